@@ -1,0 +1,50 @@
+#pragma once
+// The design engine's entry points: the front ends call nothing else.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "korvelin/model.h"
+
+namespace korvelin {
+
+// Orders above this are refused before anything is computed.
+inline constexpr int kMaxOrder = 100;
+
+// Radio-box index to code, for the type, topology and class boxes.
+struct CodeTables {
+  std::map<int, std::string> type;      // but bes ch1 ch2 ell leg
+  std::map<int, std::string> topology;  // sk mfb lum
+  std::map<int, std::string> fclass;    // lp hp bp bs
+};
+const CodeTables& getDict();
+
+// A request after conversion: codes, the whole-number order, numbers or
+// absent values, flags and texts. `pAtt` is the stop-band frequency.
+struct ConvertedRequest {
+  std::string fclass, ftype, ftopo, op;
+  std::optional<double> order;  // integral when present
+  std::optional<double> fc, pAtt, att, rip, CV, lcorner, ucorner, timp;
+  std::string tname;
+  bool kicad = false, spice = false, ptxt = false;
+  std::string tpath;
+};
+
+// (1, "") when the request is sound, else (-1, the refusal).
+StatusPair sanitycheck(const ConvertedRequest& request);
+
+// Designs the filter and writes the chosen files. (0, "Success"), or
+// (-1, a refusal, a failure, or the warnings of a design that was written).
+StatusPair netlists(const DesignRequest& request);
+
+// Minimum order for the stop-band attenuation at the stop-band frequency.
+StatusPair getN(const std::string& fc, const std::string& fs, const std::string& att, int ftype,
+                int fclass, const std::string& rip, const std::string& lcorner,
+                const std::string& ucorner);
+
+// Rough stop-band attenuation, in whole decibels, for a given order.
+StatusPair getSatt(const std::string& fc, const std::string& fs, const std::string& order,
+                   int ftype, int fclass, const std::string& rip, const std::string& lcorner,
+                   const std::string& ucorner);
+
+}  // namespace korvelin

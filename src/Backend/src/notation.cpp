@@ -1,0 +1,128 @@
+#include "Backend/notation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "korvelin/log.h"
+#include "numerics/format.h"
+
+namespace korvelin {
+namespace {
+
+struct ReadPrefix {
+  std::string_view letters;
+  double factor;
+};
+
+// The order is behaviour: the first prefix found anywhere in the text wins.
+constexpr ReadPrefix kReadPrefixes[] = {
+    {"Y", 1e24},  {"Z", 1e21},  {"E", 1e18}, {"P", 1e15},     {"T", 1e12},  {"G", 1e9},
+    {"Meg", 1e6}, {"M", 1e6},   {"k", 1e3},  {"h", 100},      {"da", 10},   {"d", 0.1},
+    {"c", 0.01},  {"m", 0.001}, {"u", 1e-6}, {"\u00B5", 1e-6}, {"n", 1e-9}, {"p", 1e-12},
+    {"f", 1e-15}, {"a", 1e-18}, {"y", 1e-24}, {"z", 1e-21},
+};
+
+struct WritePrefix {
+  int exponent;
+  std::string_view letters;
+};
+
+constexpr WritePrefix kWritePrefixes[] = {
+    {24, "Y"},   {21, "Z"},   {18, "E"},   {15, "P"},   {12, "T"},   {9, "G"},
+    {6, "Meg"},  {3, "k"},    {-3, "m"},   {-6, "\u00B5"}, {-9, "n"}, {-12, "p"},
+    {-15, "f"},  {-18, "a"},  {-21, "z"},  {-24, "y"},
+};
+
+// A typed text as it may stand in a one-line log record.
+std::string printable(std::string_view text) {
+  constexpr size_t kShown = 80;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kShown) out += "...";
+  return out;
+}
+
+void replaceAll(std::string& text, std::string_view what, std::string_view with) {
+  for (size_t pos = text.find(what); pos != std::string::npos;
+       pos = text.find(what, pos + with.size()))
+    text.replace(pos, what.size(), with);
+}
+
+std::optional<double> readWithPrefix(std::string text) {
+  for (const auto& prefix : kReadPrefixes) {
+    const auto pos = text.find(prefix.letters);
+    if (pos == std::string::npos) continue;
+    if (pos == text.size() - 1) {
+      text.erase(pos);
+    } else {
+      replaceAll(text, prefix.letters, ".");
+    }
+    const auto number = numerics::readDecimal(text);
+    if (!number) return std::nullopt;
+    return *number * prefix.factor;
+  }
+  return numerics::readDecimal(text);
+}
+
+std::optional<std::string_view> writePrefix(int exponent) {
+  for (const auto& prefix : kWritePrefixes)
+    if (prefix.exponent == exponent) return prefix.letters;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> cEEn(std::string_view chain) {
+  auto value = readWithPrefix(std::string(chain));
+  if (!value) {
+    log::critical("cEEn failed to Convert the string to something Usefull",
+                  "could not read '" + printable(chain) + "' as a number");
+  }
+  return value;
+}
+
+std::optional<EngValue> ctEE(double nmbr, int digits) {
+  // Everything works on the seven significant digits of the scientific text.
+  // Infinities and NaN come back as numbers.
+  if (!std::isfinite(nmbr)) return EngValue{nmbr};
+  const std::string sci = numerics::scientific(nmbr, 6);
+  const double sciValue = *numerics::readDecimal(sci);
+  const auto epos = sci.find('e');
+  // Three-digit exponents come back as numbers too.
+  if (sci.size() - epos - 2 != 2) return EngValue{sciValue};
+  const double mantissa = *numerics::readDecimal(sci.substr(0, epos));
+  const int t = std::atoi(sci.c_str() + epos + 1);
+
+  if (t >= 0 && t <= 2) {
+    // Plain numbers from 1 to below 1000 are written whole, cut toward zero.
+    const double rounded = numerics::roundToPlaces(sciValue, digits);
+    return EngValue{std::to_string(static_cast<long long>(std::trunc(rounded)))};
+  }
+  const int g = static_cast<int>(std::floor(t / 3.0)) * 3;
+  const auto prefix = writePrefix(g);
+  if (!prefix) {
+    log::critical("Failed in make_sk", "no SI prefix for the exponent " + std::to_string(g));
+    return std::nullopt;
+  }
+  const double scaled = mantissa * std::pow(10.0, t - g);
+  return EngValue{numerics::ShortestDecimal(numerics::roundToPlaces(scaled, digits)) +
+                  std::string(*prefix)};
+}
+
+std::string engText(const std::optional<EngValue>& value) {
+  if (!value) return "None";
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  return numerics::ShortestDecimal(std::get<double>(*value));
+}
+
+}  // namespace korvelin

@@ -1,0 +1,73 @@
+#pragma once
+// The design model's types, shared by the engine, the writers and the tests.
+#include <complex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <variant>
+
+namespace korvelin {
+
+// What ctEE gives back: engineering text for every value of ordinary size,
+// a number for values with a three-digit exponent or that are not finite.
+using EngValue = std::variant<std::string, double>;
+
+// An integer code and a message: the answer of every top-level operation.
+struct StatusPair {
+  int code = 0;
+  std::string message;
+  friend bool operator==(const StatusPair&, const StatusPair&) = default;
+};
+
+// The eighteen inputs of a design, as the window collects them: radio indices,
+// field texts exactly as typed, the three output flags and the output folder.
+// The initial values are the window's defaults.
+struct DesignRequest {
+  int fclass = 0;  // 0 lowpass, 1 highpass, 2 band-pass, 3 band-stop
+  int ftype = 0;   // 0 Butterworth, 1 Bessel, 2 Chebyshev I, 3 Chebyshev II, 4 elliptic, 5 Legendre
+  int ftopo = 0;   // 0 Sallen-Key, 1 multiple feedback, 2 lumped
+  int op = 0;      // Bessel normalisation: 0 phase, 1 magnitude, other delay
+  std::string order = "2";
+  std::string fc = "1k";
+  std::string fs = "10k";
+  std::string att = "60";
+  std::string rip = "1";
+  std::string CV = "10k";
+  std::string lcorner = "1k";
+  std::string ucorner = "2k";
+  std::string timp = "50";
+  std::string tname = "MyFilter";
+  bool kicad = false;
+  bool spice = false;
+  bool ptxt = false;
+  std::string tpath;
+};
+
+// One pole per conjugate pair, as |sigma| + j*omega (both parts positive).
+// The real pole of an odd order is never in it.
+using PoleSet = std::vector<std::complex<double>>;
+
+// What a pole operation yields: the PoleSet and, for an odd order, the
+// magnitude of the prototype's real pole (0 for an even order).
+struct PoleResult {
+  PoleSet poles;
+  double realPole = 0.0;
+};
+
+// Q and scale (|p|) of every section, index for index with the PoleSet.
+struct Sections {
+  std::vector<double> Qs;
+  std::vector<double> scales;
+};
+
+// One active stage: the stage index, then component values in ohms and farads.
+using StageValues = std::vector<double>;
+// One ladder: source resistance, element values in ladder order, load resistance.
+using LadderValues = std::vector<double>;
+// All StageValues or LadderValues of one design; band designs lowpass half first.
+using ValueTable = std::vector<std::vector<double>>;
+// The same table once every element is engineering text (or what ctEE gave back).
+using TextTable = std::vector<std::vector<std::optional<EngValue>>>;
+
+}  // namespace korvelin
