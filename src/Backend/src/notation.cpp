@@ -62,7 +62,10 @@ std::optional<double> readWithPrefix(std::string text) {
   for (const auto& prefix : kReadPrefixes) {
     const auto pos = text.find(prefix.letters);
     if (pos == std::string::npos) continue;
-    if (pos == text.size() - 1) {
+    // Only a one-character prefix can begin at the last character; "µ" is
+    // one character of two bytes.
+    const bool oneCharacter = prefix.letters.size() == 1 || prefix.letters == "\u00B5";
+    if (oneCharacter && pos + prefix.letters.size() == text.size()) {
       text.erase(pos);
     } else {
       replaceAll(text, prefix.letters, ".");
@@ -117,12 +120,6 @@ std::optional<EngValue> ctEE(double nmbr, int digits) {
   const double scaled = mantissa * std::pow(10.0, t - g);
   return EngValue{numerics::ShortestDecimal(numerics::roundToPlaces(scaled, digits)) +
                   std::string(*prefix)};
-}
-
-std::string engText(const std::optional<EngValue>& value) {
-  if (!value) return "None";
-  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
-  return numerics::ShortestDecimal(std::get<double>(*value));
 }
 
 }  // namespace korvelin

@@ -19,7 +19,4 @@ std::optional<double> cEEn(std::string_view chain);
 // CRITICAL record, when the exponent has no prefix (1e27, 1e-25).
 std::optional<EngValue> ctEE(double nmbr, int digits);
 
-// The text of a ctEE result as the output files show it.
-std::string engText(const std::optional<EngValue>& value);
-
 }  // namespace korvelin
