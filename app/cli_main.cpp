@@ -1,1 +1,149 @@
-int main() { return 0; }
+// korvelin-cli: the design engine from the command line, for scripts and batch work.
+// Every field takes its text exactly as typed, like the window's entries.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <cctype>
+#include <string>
+
+#include "Backend/Backend.h"
+#include "korvelin/log.h"
+
+namespace {
+
+using korvelin::DesignRequest;
+using korvelin::StatusPair;
+
+// Long names first, then the short codes; both give the window's index.
+const std::map<std::string, int> kClasses{{"lowpass", 0}, {"highpass", 1}, {"bandpass", 2},
+                                          {"bandstop", 3}, {"lp", 0},      {"hp", 1},
+                                          {"bp", 2},       {"bs", 3}};
+const std::map<std::string, int> kTypes{
+    {"butterworth", 0}, {"bessel", 1}, {"chebyshev1", 2}, {"chebyshev2", 3}, {"elliptic", 4},
+    {"legendre", 5},    {"but", 0},    {"bes", 1},        {"ch1", 2},        {"ch2", 3},
+    {"ell", 4},         {"leg", 5}};
+const std::map<std::string, int> kTopologies{
+    {"sallen-key", 0}, {"mfb", 1}, {"lumped", 2}, {"sk", 0}, {"lum", 2}};
+const std::map<std::string, int> kBesselNorms{
+    {"phase", 0}, {"magnitude", 1}, {"delay", 2}, {"mag", 1}};
+
+// A choice is typed as a name and reaches the engine as the window's index.
+void addChoice(CLI::App& app, const std::string& name, int& target,
+               const std::map<std::string, int>& choices, const std::string& help) {
+  std::string defaultName;
+  for (const auto& [text, index] : choices)
+    if (index == target && (defaultName.empty() || text.size() > defaultName.size()))
+      defaultName = text;
+  app.add_option_function<std::string>(
+         name,
+         [&target, &choices](const std::string& text) {
+           std::string lower = text;
+           for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+           const auto it = choices.find(lower);
+           if (it == choices.end()) throw CLI::ValidationError("unknown choice: " + text);
+           target = it->second;
+         },
+         help)
+      ->default_str(defaultName);
+}
+
+void addText(CLI::App& app, const std::string& name, std::string& target, const std::string& help) {
+  app.add_option(name, target, help)->capture_default_str();
+}
+
+void addClassAndType(CLI::App& app, DesignRequest& r) {
+  addChoice(app, "--class", r.fclass, kClasses, "Filter class: lowpass|highpass|bandpass|bandstop");
+  addChoice(app, "--type", r.ftype, kTypes,
+            "Response: butterworth|bessel|chebyshev1|chebyshev2|elliptic|legendre");
+}
+
+void addFrequencies(CLI::App& app, DesignRequest& r) {
+  addText(app, "--fc", r.fc, "Cutoff frequency [Hz]");
+  addText(app, "--fs", r.fs, "Stop-band frequency [Hz]");
+  addText(app, "--ripple", r.rip, "Pass-band ripple [dB]");
+  addText(app, "--lower", r.lcorner, "Lower corner frequency [Hz]");
+  addText(app, "--upper", r.ucorner, "Upper corner frequency [Hz]");
+}
+
+// The engine writes diagnostic dumps to standard output; here standard output
+// carries only the answer, so the dumps go to standard error meanwhile.
+template <typename Call>
+StatusPair quietly(Call call) {
+  auto* saved = std::cout.rdbuf(std::cerr.rdbuf());
+  StatusPair answer;
+  try {
+    answer = call();
+  } catch (...) {
+    std::cout.rdbuf(saved);
+    throw;
+  }
+  std::cout.rdbuf(saved);
+  return answer;
+}
+
+int report(const StatusPair& answer) {
+  std::cout << answer.message;
+  if (answer.message.empty() || answer.message.back() != '\n') std::cout << '\n';
+  return answer.code == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  korvelin::log::configure(argv[0]);
+
+  CLI::App app{"Korvelin: analog filter design from the command line"};
+  app.require_subcommand(1);
+
+  DesignRequest r;
+  std::error_code ec;
+  r.tpath = std::filesystem::current_path(ec).string();
+
+  auto* design = app.add_subcommand("design", "Design a filter and write the chosen files");
+  addClassAndType(*design, r);
+  addChoice(*design, "--topology", r.ftopo, kTopologies, "Topology: sallen-key|mfb|lumped");
+  addChoice(*design, "--bessel", r.op, kBesselNorms, "Bessel normalisation: phase|magnitude|delay");
+  addText(*design, "--order", r.order, "Filter order");
+  addFrequencies(*design, r);
+  addText(*design, "--att", r.att, "Stop-band attenuation [dB]");
+  addText(*design, "--resistor", r.CV, "Preferred resistor value [Ohm]");
+  addText(*design, "--impedance", r.timp, "Source and load impedance of ladders [Ohm]");
+  addText(*design, "--name", r.tname, "Output file name, without suffix");
+  design->add_option("--out", r.tpath, "Output folder (default: the working directory)");
+  design->add_flag("--kicad", r.kicad, "Write a KiCad schematic (.sch) and idealOpAmp.lib");
+  design->add_flag("--ltspice", r.spice, "Write an LTspice schematic (.asc)");
+  design->add_flag("--text", r.ptxt, "Write a component list (.txt)");
+
+  auto* order = app.add_subcommand("order", "Estimate the minimum order");
+  addClassAndType(*order, r);
+  addFrequencies(*order, r);
+  addText(*order, "--att", r.att, "Stop-band attenuation [dB]");
+
+  auto* attenuation =
+      app.add_subcommand("attenuation", "Estimate the stop-band attenuation of an order");
+  addClassAndType(*attenuation, r);
+  addFrequencies(*attenuation, r);
+  addText(*attenuation, "--order", r.order, "Filter order");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+
+  if (*design) return report(quietly([&] { return korvelin::netlists(r); }));
+  if (*order)
+    return report(quietly([&] {
+      return korvelin::getN(r.fc, r.fs, r.att, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner);
+    }));
+  return report(quietly([&] {
+    return korvelin::getSatt(r.fc, r.fs, r.order, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner);
+  }));
+}
