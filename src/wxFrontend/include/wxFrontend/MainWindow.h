@@ -1,0 +1,94 @@
+#pragma once
+// The program's one window: choices, fields, output options and the calls
+// into the design engine. It converts nothing: texts go to the engine as typed.
+#include <wx/wx.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "korvelin/model.h"
+
+namespace korvelin {
+
+// The modal boxes of the window. Tests put their own in place to drive the
+// handlers headless.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message box with the platform's default caption and one OK button.
+  virtual void showMessage(wxWindow* parent, const wxString& message) = 0;
+  // The About box: empty caption, one OK button.
+  virtual void showAbout(wxWindow* parent, const wxString& text) = 0;
+  // The folder chooser "Choose input directory"; no result when cancelled.
+  virtual std::optional<wxString> chooseFolder(wxWindow* parent) = 0;
+};
+
+// The real modal boxes.
+class WxDialogs : public Dialogs {
+ public:
+  void showMessage(wxWindow* parent, const wxString& message) override;
+  void showAbout(wxWindow* parent, const wxString& text) override;
+  std::optional<wxString> chooseFolder(wxWindow* parent) override;
+};
+
+class MainWindow : public wxFrame {
+ public:
+  static constexpr int kEntries = 10;
+
+  explicit MainWindow(std::unique_ptr<Dialogs> dialogs = std::make_unique<WxDialogs>());
+
+  // The request exactly as the controls hold it, hidden fields included.
+  DesignRequest gatherRequest() const;
+
+  // Handlers (public so that tests can drive them like the event loop does).
+  void OnCreate(wxCommandEvent& event);
+  void OnGetN(wxCommandEvent& event);
+  void OnCalcStop(wxCommandEvent& event);
+  void OnSaveAs(wxCommandEvent& event);
+  void onRadioClass(wxCommandEvent& event);
+  void onRadioType(wxCommandEvent& event);
+  void onRadioTopo(wxCommandEvent& event);
+  void OnExit(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void on_mouse_overN(wxMouseEvent& event);
+  void on_mouse_overFC(wxMouseEvent& event);
+  void on_mouse_overPatt(wxMouseEvent& event);
+  void on_mouse_overSatt(wxMouseEvent& event);
+  void on_mouse_overRip(wxMouseEvent& event);
+  void on_mouse_overR(wxMouseEvent& event);
+  void on_mouse_overLowC(wxMouseEvent& event);
+  void on_mouse_overUpC(wxMouseEvent& event);
+  void on_mouse_overTI(wxMouseEvent& event);
+  void on_mouse_overOF(wxMouseEvent& event);
+
+  // State, named as the rest of the program names it.
+  wxString pathname;
+  wxStatusBar* statbar = nullptr;
+  std::array<wxRadioBox*, 4> radios{};
+  std::array<wxTextCtrl*, kEntries> entrys{};
+  std::array<wxStaticBitmap*, kEntries> infolabel{};
+  wxCheckBox* kiacd = nullptr;
+  wxCheckBox* ltspice = nullptr;
+  wxCheckBox* plaintxt = nullptr;
+  std::array<wxButton*, 3> buttons{};
+  wxButton* genButt = nullptr;
+
+ private:
+  wxSizer* buildLeftColumn();
+  wxSizer* buildEntryColumn();
+  wxSizer* buildButtonColumn();
+  void buildMenu();
+  void bindEvents();
+  void applyVisibility();
+  void showTooltip(int entry);
+  void showFailure(const StatusPair& answer);
+  void dumpInputs() const;
+  // Runs an estimate and writes its result into `target` (see OnGetN/OnCalcStop).
+  void runEstimate(const wxString& status, const std::function<StatusPair()>& estimate, int target);
+
+  std::unique_ptr<Dialogs> dialogs_;
+};
+
+}  // namespace korvelin

@@ -1,0 +1,278 @@
+#include "wxFrontend/MainWindow.h"
+
+#include <wx/artprov.h>
+#include <wx/dirdlg.h>
+#include <wx/statbmp.h>
+
+#include <iostream>
+
+#include "Backend/Backend.h"
+#include "korvelin/resource_path.h"
+#include "window_texts.h"
+
+namespace korvelin {
+namespace {
+
+constexpr const char* kCalculating = "Calculating filtercomponent values. Please wait";
+constexpr const char* kDone = "Done! Thank you for using Korvelin";
+
+std::string text(const wxTextCtrl* entry) { return entry->GetValue().utf8_string(); }
+
+wxString resource(const char* relative) {
+  return wxString::FromUTF8(resource_path(relative).string());
+}
+
+}  // namespace
+
+void WxDialogs::showMessage(wxWindow* parent, const wxString& message) {
+  wxMessageDialog box(parent, message);
+  box.ShowModal();
+}
+
+void WxDialogs::showAbout(wxWindow* parent, const wxString& text) {
+  wxMessageDialog box(parent, text, wxEmptyString, wxOK);
+  box.ShowModal();
+}
+
+std::optional<wxString> WxDialogs::chooseFolder(wxWindow* parent) {
+  wxDirDialog chooser(parent, "Choose input directory", wxEmptyString,
+                      wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+  return chooser.GetPath();
+}
+
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
+    : wxFrame(nullptr, wxID_ANY, "Korvelin"), dialogs_(std::move(dialogs)) {
+  pathname = wxGetCwd();
+  wxBitmap iconBitmap(resource("./img/logo.ico"), wxBITMAP_TYPE_ANY);
+  if (iconBitmap.IsOk()) {
+    wxIcon icon;
+    icon.CopyFromBitmap(iconBitmap);
+    SetIcon(icon);
+  }
+  statbar = CreateStatusBar(1);
+  SetStatusText("");
+
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(buildLeftColumn(), 8, wxEXPAND | wxALL);
+  top->Add(buildEntryColumn(), 2, wxEXPAND);
+  top->Add(buildButtonColumn(), 2, wxEXPAND | wxALL);
+  buildMenu();
+  bindEvents();
+
+  for (int k = 0; k < kEntries; ++k) entrys[k]->Show(window::kEntries[k].shownAtStart);
+  radios[window::kBesselRadio]->Hide();
+  SetSizer(top);
+  SetAutoLayout(true);
+  top->SetSizeHints(this);
+  Show();
+}
+
+wxSizer* MainWindow::buildLeftColumn() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  auto* radioRow = new wxBoxSizer(wxHORIZONTAL);
+  for (size_t i = 0; i < radios.size(); ++i) {
+    const auto& spec = window::kRadios[i];
+    wxArrayString choices;
+    for (int c = 0; c < spec.count; ++c) choices.Add(spec.choices[c]);
+    radios[i] = new wxRadioBox(this, wxID_ANY, spec.label, wxDefaultPosition, wxDefaultSize,
+                               choices, 1, wxRA_SPECIFY_COLS);
+    radioRow->Add(radios[i], 1, wxEXPAND);
+  }
+  column->Add(radioRow, 2, wxEXPAND);
+  wxImage logo(resource("./img/ml-large.png"), wxBITMAP_TYPE_ANY);
+  if (logo.IsOk()) {
+    auto* picture = new wxStaticBitmap(this, wxID_ANY, wxBitmap(logo), wxPoint(10, 5),
+                                       wxSize(logo.GetWidth(), logo.GetHeight()));
+    column->Add(picture, 1, wxSHAPED | wxALL, 5);
+  }
+  return column;
+}
+
+wxSizer* MainWindow::buildEntryColumn() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  const wxBitmap info = wxArtProvider::GetBitmap(wxART_INFORMATION);
+  for (int k = 0; k < kEntries; ++k) {
+    auto* labelRow = new wxBoxSizer(wxHORIZONTAL);
+    labelRow->Add(new wxStaticText(this, wxID_ANY, window::kEntries[k].label), 10, wxSHAPED | wxALL, 0);
+    infolabel[k] = new wxStaticBitmap(this, wxID_ANY, info);
+    labelRow->Add(infolabel[k], 1, wxSHAPED | wxALL, 0);
+    column->Add(labelRow, 1, wxEXPAND | wxALL, 0);
+    entrys[k] = new wxTextCtrl(this, wxID_ANY, window::kEntries[k].initial);
+    column->Add(entrys[k], 2, wxEXPAND | wxALL, 0);
+  }
+  return column;
+}
+
+wxSizer* MainWindow::buildButtonColumn() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  const char* labels[] = {"Get minimun n", "Calculate stop-band attenuation", "Save under"};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i] = new wxButton(this, wxID_ANY, labels[i]);
+    column->Add(buttons[i], 1, wxEXPAND);
+  }
+  auto* outputRow = new wxBoxSizer(wxHORIZONTAL);
+  auto* options = new wxBoxSizer(wxVERTICAL);
+  options->Add(new wxStaticText(this, wxID_ANY, "Output Options:"), 1, wxEXPAND | wxALL);
+  kiacd = new wxCheckBox(this, wxID_ANY, "KiCAD");
+  ltspice = new wxCheckBox(this, wxID_ANY, "LTspice");
+  plaintxt = new wxCheckBox(this, wxID_ANY, "Textfile");
+  for (auto* box : {kiacd, ltspice, plaintxt}) options->Add(box, 1, wxEXPAND | wxALL);
+  outputRow->Add(options, 1, wxEXPAND | wxALL);
+  genButt = new wxButton(this, wxID_ANY, "Create Netlists");
+  outputRow->Add(genButt, 1, wxEXPAND | wxALL);
+  column->Add(outputRow, 1, wxEXPAND);
+  return column;
+}
+
+void MainWindow::buildMenu() {
+  auto* file = new wxMenu;
+  file->Append(wxID_EXIT, "E&xit", " Terminate the program");
+  auto* about = new wxMenu;
+  about->Append(wxID_ABOUT, "&Version", "Version information and Contact Link");
+  auto* bar = new wxMenuBar;
+  bar->Append(file, "&File");
+  bar->Append(about, "&About");
+  SetMenuBar(bar);
+}
+
+void MainWindow::bindEvents() {
+  genButt->Bind(wxEVT_BUTTON, &MainWindow::OnCreate, this);
+  buttons[0]->Bind(wxEVT_BUTTON, &MainWindow::OnGetN, this);
+  buttons[1]->Bind(wxEVT_BUTTON, &MainWindow::OnCalcStop, this);
+  buttons[2]->Bind(wxEVT_BUTTON, &MainWindow::OnSaveAs, this);
+  radios[0]->Bind(wxEVT_RADIOBOX, &MainWindow::onRadioClass, this);
+  radios[1]->Bind(wxEVT_RADIOBOX, &MainWindow::onRadioType, this);
+  radios[2]->Bind(wxEVT_RADIOBOX, &MainWindow::onRadioTopo, this);
+  using Handler = void (MainWindow::*)(wxMouseEvent&);
+  constexpr Handler tooltipHandlers[kEntries] = {
+      &MainWindow::on_mouse_overN,    &MainWindow::on_mouse_overFC,
+      &MainWindow::on_mouse_overPatt, &MainWindow::on_mouse_overSatt,
+      &MainWindow::on_mouse_overRip,  &MainWindow::on_mouse_overR,
+      &MainWindow::on_mouse_overLowC, &MainWindow::on_mouse_overUpC,
+      &MainWindow::on_mouse_overTI,   &MainWindow::on_mouse_overOF};
+  for (int k = 0; k < kEntries; ++k) infolabel[k]->Bind(wxEVT_MOTION, tooltipHandlers[k], this);
+  Bind(wxEVT_MENU, &MainWindow::OnExit, this, wxID_EXIT);
+  Bind(wxEVT_MENU, &MainWindow::OnAbout, this, wxID_ABOUT);
+}
+
+DesignRequest MainWindow::gatherRequest() const {
+  DesignRequest r;
+  r.fclass = radios[0]->GetSelection();
+  r.ftype = radios[1]->GetSelection();
+  r.ftopo = radios[2]->GetSelection();
+  r.op = radios[3]->GetSelection();
+  std::string* fields[kEntries] = {&r.order, &r.fc,      &r.fs,      &r.att,  &r.rip,
+                                   &r.CV,    &r.lcorner, &r.ucorner, &r.timp, &r.tname};
+  for (int k = 0; k < kEntries; ++k) *fields[k] = text(entrys[k]);
+  r.kicad = kiacd->GetValue();
+  r.spice = ltspice->GetValue();
+  r.ptxt = plaintxt->GetValue();
+  r.tpath = pathname.utf8_string();
+  return r;
+}
+
+void MainWindow::dumpInputs() const {
+  std::cout << "Entry Fields:\n";
+  for (const auto* entry : entrys) std::cout << text(entry) << '\n';
+  std::cout << "Radio Buttons:\n";
+  for (const auto* radio : radios) std::cout << radio->GetSelection() << '\n';
+  std::cout << "Checkbuttons:\n"
+            << kiacd->GetValue() << '\n'
+            << ltspice->GetValue() << '\n'
+            << plaintxt->GetValue() << '\n';
+  std::cout << "Outputpath:\n" << pathname.utf8_string() << std::endl;
+}
+
+void MainWindow::showFailure(const StatusPair& answer) {
+  const wxString message = wxString::FromUTF8(answer.message);
+  SetStatusText(message);
+  dialogs_->showMessage(this, message);
+}
+
+void MainWindow::OnCreate(wxCommandEvent&) {
+  dumpInputs();
+  SetStatusText(kCalculating);
+  const StatusPair answer = netlists(gatherRequest());
+  if (answer.code == -1) {
+    showFailure(answer);
+  } else {
+    SetStatusText(kDone);
+  }
+}
+
+void MainWindow::runEstimate(const wxString& status, const std::function<StatusPair()>& estimate,
+                             int target) {
+  SetStatusText(status);
+  const StatusPair answer = estimate();
+  if (answer.code == -1) {
+    showFailure(answer);
+  } else {
+    entrys[target]->SetValue(wxString::FromUTF8(answer.message));
+  }
+  SetStatusText("");
+}
+
+void MainWindow::OnGetN(wxCommandEvent&) {
+  const int type = radios[1]->GetSelection();
+  const int fclass = radios[0]->GetSelection();
+  const auto att = text(entrys[3]), fc = text(entrys[1]), fs = text(entrys[2]);
+  const auto rip = text(entrys[4]), lower = text(entrys[6]), upper = text(entrys[7]);
+  runEstimate("Calculating \"n\"",
+              [&] { return getN(fc, fs, att, type, fclass, rip, lower, upper); }, 0);
+}
+
+void MainWindow::OnCalcStop(wxCommandEvent&) {
+  const int type = radios[1]->GetSelection();
+  const int fclass = radios[0]->GetSelection();
+  const auto order = text(entrys[0]), fc = text(entrys[1]), fs = text(entrys[2]);
+  const auto rip = text(entrys[4]), lower = text(entrys[6]), upper = text(entrys[7]);
+  runEstimate("Calculating \"stopband attenuation\"",
+              [&] { return getSatt(fc, fs, order, type, fclass, rip, lower, upper); }, 3);
+}
+
+void MainWindow::OnSaveAs(wxCommandEvent&) {
+  const auto folder = dialogs_->chooseFolder(this);
+  if (!folder) return;
+  pathname = *folder;
+  SetStatusText("Output directory set to: " + pathname);
+}
+
+void MainWindow::applyVisibility() {
+  const int fclass = radios[0]->GetSelection();
+  const int type = radios[1]->GetSelection();
+  const int topology = radios[2]->GetSelection();
+  const bool bandDesign = fclass == 2 || fclass == 3;
+  entrys[window::kLowerCornerEntry]->Show(bandDesign);
+  entrys[window::kUpperCornerEntry]->Show(bandDesign);
+  const bool rippleType = type == 2 || type == 4;  // Chebyshev I, elliptic
+  entrys[window::kRippleEntry]->Show(rippleType);
+  radios[window::kBesselRadio]->Show(type == 1);
+  entrys[window::kImpedanceEntry]->Show(topology == 2);
+  Layout();
+}
+
+void MainWindow::onRadioClass(wxCommandEvent&) { applyVisibility(); }
+void MainWindow::onRadioType(wxCommandEvent&) { applyVisibility(); }
+void MainWindow::onRadioTopo(wxCommandEvent&) { applyVisibility(); }
+
+void MainWindow::OnExit(wxCommandEvent&) { Close(true); }
+
+void MainWindow::OnAbout(wxCommandEvent&) { dialogs_->showAbout(this, window::kAboutText); }
+
+void MainWindow::showTooltip(int entry) {
+  infolabel[entry]->SetToolTip(wxString::FromUTF8(window::kTooltips[entry]));
+}
+
+void MainWindow::on_mouse_overN(wxMouseEvent&) { showTooltip(0); }
+void MainWindow::on_mouse_overFC(wxMouseEvent&) { showTooltip(1); }
+void MainWindow::on_mouse_overPatt(wxMouseEvent&) { showTooltip(2); }
+void MainWindow::on_mouse_overSatt(wxMouseEvent&) { showTooltip(3); }
+void MainWindow::on_mouse_overRip(wxMouseEvent&) { showTooltip(4); }
+void MainWindow::on_mouse_overR(wxMouseEvent&) { showTooltip(5); }
+void MainWindow::on_mouse_overLowC(wxMouseEvent&) { showTooltip(6); }
+void MainWindow::on_mouse_overUpC(wxMouseEvent&) { showTooltip(7); }
+void MainWindow::on_mouse_overTI(wxMouseEvent&) { showTooltip(8); }
+void MainWindow::on_mouse_overOF(wxMouseEvent&) { showTooltip(9); }
+
+}  // namespace korvelin

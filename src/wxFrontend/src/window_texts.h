@@ -1,0 +1,91 @@
+#pragma once
+// The window's fixed texts, kept as tables.
+#include <array>
+
+namespace korvelin::window {
+
+struct EntrySpec {
+  const char* label;
+  const char* initial;
+  bool shownAtStart;
+};
+
+inline constexpr std::array<EntrySpec, 10> kEntries{{
+    {"Filterorder 'n': ", "2", true},
+    {"Cutoff frequency [Hz]:", "1k", true},
+    {"Stop-band Frequency [Hz] :", "10k", true},
+    {"Stop-band Attenuation [dB] :", "60", true},
+    {"Pass-band Ripple [dB] :", "1", false},
+    {"Optimize R to [Ohm]:", "10k", true},
+    {"Lower corner frequency [Hz]:", "1k", false},
+    {"Upper corner frequency [Hz]:", "2k", false},
+    {"Target impedance [Ohm]:", "50", false},
+    {"Output filename:", "MyFilter", true},
+}};
+
+// Tooltip of each information icon, index for index with the entries.
+inline constexpr std::array<const char*, 10> kTooltips{{
+    "\"n\" must be a integer number greater 0.\n"
+    "It sets the filter order and hence the sharpness of the responses\"knee\" as well as the "
+    "resulting stop-band attenuation.",
+    "The cutoff frequency in [Hz]. Must be given as integer, float or in SI notation.\n"
+    "It is the frequency at which the pass-band attenuation is reached.",
+    "The stop-band frequency given as integer,or float in [Hz].\n"
+    "It determines when the stop-band attenuation is reached for the first time",
+    "The stop-band attenuation given as integer, or float in [dB].",
+    "The pass-band ripple given as integer,or float in [dB].\n"
+    "Specifies the amount of ripple allowed in the passband.\n"
+    "Only available for Chebychev I and Elliptic filters.",
+    "The resistor value in [Ohm]. Must be given as integer, float or in SI notation.\n"
+    "The algorithm tries to match the given value where it is possible.\n"
+    "Not available when using lumped filters.",
+    "The lower corner frequency in [Hz]. Must be given as integer, float or in SI notation.\n"
+    "It is either the frequency at which the pass-band is left (band-stop) or entered "
+    "(band-pass) for the first time.\n"
+    "Only available for band-pass and band-stop filters.",
+    "The upper corner frequency in [Hz]. Must be given as integer, float or in SI notation.\n"
+    "It is either the frequency at which the pass-band is left again (band-pass) or entered "
+    "(Bandstop).\n"
+    "Only available for band-pass and band-stop filters.",
+    "The source and load resistance in [Ohm]. Must be given as integer, float or in SI "
+    "notation.\n"
+    "Only available when using lumped filters.",
+    "This contains the name of the output file. Depending on which checkbox you mark on the "
+    "right a file with this name and the corresponding ending *.asc, *.sch and/or *.txt will be "
+    "created either in the working directory of this program or in the folder you specified "
+    "under \"Save under\"",
+}};
+
+struct RadioSpec {
+  const char* label;
+  std::array<const char*, 6> choices;
+  int count;
+};
+
+inline constexpr std::array<RadioSpec, 4> kRadios{{
+    {"Filterclass", {"Lowpass", "Highpass", "Bandpass", "Bandstop"}, 4},
+    {"Filtertype",
+     {"Butterworth", "Bessel", "Chebyshev I", "Chebyshev II", "Elliptic", "Legendre"},
+     6},
+    {"Filtertopology", {"Sallen Key", "MFB", "Lumped"}, 3},
+    {"Bessel Normalisation", {"Phase", "Magnitude", "Delay"}, 3},
+}};
+
+// Entry boxes and the normalisation box that follow the selections.
+inline constexpr int kRippleEntry = 4;
+inline constexpr int kLowerCornerEntry = 6;
+inline constexpr int kUpperCornerEntry = 7;
+inline constexpr int kImpedanceEntry = 8;
+inline constexpr int kBesselRadio = 3;
+
+inline constexpr const char* kAboutText =
+    "Korvelin 0.1.0\n"
+    "Designs analog filters and draws them as KiCad and LTspice schematics.\n"
+    "\n"
+    "Product information: https://korvelin.example.org\n"
+    "\n"
+    "Licensed under the MIT License.\n"
+    "The software is provided \"as is\", without warranty of any kind.\n"
+    "See https://opensource.org/licenses/MIT for the full licence text.";
+
+}  // namespace korvelin::window

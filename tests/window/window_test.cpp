@@ -1,0 +1,212 @@
+// The main window driven headless: defaults, visibility rules, the request it
+// gathers and how it reports the engine's answers.
+#include <wx/filename.h>
+
+#include "window_fixture.h"
+
+namespace korvelin::testing {
+namespace {
+
+constexpr int kRipple = 4, kLower = 6, kUpper = 7, kImpedance = 8, kBessel = 3;
+
+TEST_F(WindowTest, StartsWithTheDefaults) {
+  EXPECT_EQ(window->GetTitle(), "Korvelin");
+  const char* defaults[] = {"2", "1k", "10k", "60", "1", "10k", "1k", "2k", "50", "MyFilter"};
+  for (int k = 0; k < MainWindow::kEntries; ++k) EXPECT_EQ(entry(k), defaults[k]) << k;
+  for (auto* radio : window->radios) EXPECT_EQ(radio->GetSelection(), 0);
+  for (auto* box : {window->kiacd, window->ltspice, window->plaintxt}) EXPECT_FALSE(box->GetValue());
+  EXPECT_EQ(window->kiacd->GetLabel(), "KiCAD");
+  EXPECT_EQ(window->ltspice->GetLabel(), "LTspice");
+  EXPECT_EQ(window->plaintxt->GetLabel(), "Textfile");
+  EXPECT_EQ(window->buttons[0]->GetLabel(), "Get minimun n");
+  EXPECT_EQ(window->buttons[1]->GetLabel(), "Calculate stop-band attenuation");
+  EXPECT_EQ(window->buttons[2]->GetLabel(), "Save under");
+  EXPECT_EQ(window->genButt->GetLabel(), "Create Netlists");
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(window->pathname, wxGetCwd());
+  EXPECT_EQ(window->radios[1]->GetString(2), "Chebyshev I");
+  EXPECT_EQ(window->radios[3]->GetLabel(), "Bessel Normalisation");
+}
+
+TEST_F(WindowTest, HidesTheBoxesTheDefaultChoicesDoNotUse) {
+  for (int k = 0; k < MainWindow::kEntries; ++k) {
+    const bool hidden = k == kRipple || k == kLower || k == kUpper || k == kImpedance;
+    EXPECT_EQ(window->entrys[k]->IsShown(), !hidden) << k;
+    EXPECT_TRUE(window->infolabel[k]->IsShown()) << k;  // icons and labels always stay
+  }
+  EXPECT_FALSE(window->radios[kBessel]->IsShown());
+}
+
+TEST_F(WindowTest, MenusCarryTheirTextsAndHelp) {
+  auto* bar = window->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), 2u);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&About");
+  auto* exit = bar->FindItem(wxID_EXIT);
+  auto* about = bar->FindItem(wxID_ABOUT);
+  ASSERT_TRUE(exit && about);
+  EXPECT_EQ(exit->GetItemLabel(), "E&xit");
+  EXPECT_EQ(exit->GetHelp(), " Terminate the program");
+  EXPECT_EQ(about->GetItemLabel(), "&Version");
+  EXPECT_EQ(about->GetHelp(), "Version information and Contact Link");
+}
+
+struct VisibilityCase {
+  int radio, selection;
+  int ripple, lower, upper, impedance, bessel;  // 1 shown, 0 hidden
+};
+
+class VisibilityRules : public WindowTest, public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(VisibilityRules, FollowTheSelections) {
+  const auto c = GetParam();
+  choose(c.radio, c.selection);
+  EXPECT_EQ(window->entrys[kRipple]->IsShown(), c.ripple == 1);
+  EXPECT_EQ(window->entrys[kLower]->IsShown(), c.lower == 1);
+  EXPECT_EQ(window->entrys[kUpper]->IsShown(), c.upper == 1);
+  EXPECT_EQ(window->entrys[kImpedance]->IsShown(), c.impedance == 1);
+  EXPECT_EQ(window->radios[kBessel]->IsShown(), c.bessel == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VisibilityRules,
+    ::testing::Values(VisibilityCase{0, 1, 0, 0, 0, 0, 0}, VisibilityCase{0, 2, 0, 1, 1, 0, 0},
+                      VisibilityCase{0, 3, 0, 1, 1, 0, 0}, VisibilityCase{1, 1, 0, 0, 0, 0, 1},
+                      VisibilityCase{1, 2, 1, 0, 0, 0, 0}, VisibilityCase{1, 3, 0, 0, 0, 0, 0},
+                      VisibilityCase{1, 4, 1, 0, 0, 0, 0}, VisibilityCase{1, 5, 0, 0, 0, 0, 0},
+                      VisibilityCase{2, 1, 0, 0, 0, 0, 0}, VisibilityCase{2, 2, 0, 0, 0, 1, 0}));
+
+TEST_F(WindowTest, BandChoicesShowCornersAndLowpassHidesThemKeepingTexts) {
+  choose(0, 2);
+  window->entrys[kLower]->SetValue("3k");
+  choose(0, 0);
+  EXPECT_FALSE(window->entrys[kLower]->IsShown());
+  EXPECT_FALSE(window->entrys[kUpper]->IsShown());
+  EXPECT_EQ(entry(kLower), "3k");
+  EXPECT_EQ(window->gatherRequest().lcorner, "3k");
+}
+
+TEST_F(WindowTest, BesselNormalisationStaysSelectedWhenHidden) {
+  choose(1, 1);
+  EXPECT_TRUE(window->radios[kBessel]->IsShown());
+  choose(kBessel, 1);
+  choose(1, 2);
+  EXPECT_FALSE(window->radios[kBessel]->IsShown());
+  EXPECT_TRUE(window->entrys[kRipple]->IsShown());
+  EXPECT_EQ(window->gatherRequest().op, 1);
+}
+
+TEST_F(WindowTest, LumpedShowsImpedanceAndKeepsResistor) {
+  choose(2, 2);
+  EXPECT_TRUE(window->entrys[kImpedance]->IsShown());
+  EXPECT_TRUE(window->entrys[5]->IsShown());
+}
+
+TEST_F(WindowTest, GathersEveryFieldAsTypedHiddenOnesIncluded) {
+  window->entrys[1]->SetValue(" 1k ");
+  choose(0, 3);
+  choose(1, 4);
+  choose(2, 1);
+  window->kiacd->SetValue(true);
+  window->plaintxt->SetValue(true);
+  const DesignRequest r = window->gatherRequest();
+  EXPECT_EQ(r.fclass, 3);
+  EXPECT_EQ(r.ftype, 4);
+  EXPECT_EQ(r.ftopo, 1);
+  EXPECT_EQ(r.op, 0);
+  EXPECT_EQ(r.order, "2");
+  EXPECT_EQ(r.fc, " 1k ");
+  EXPECT_EQ(r.fs, "10k");
+  EXPECT_EQ(r.att, "60");
+  EXPECT_EQ(r.rip, "1");
+  EXPECT_EQ(r.CV, "10k");
+  EXPECT_EQ(r.lcorner, "1k");
+  EXPECT_EQ(r.ucorner, "2k");
+  EXPECT_EQ(r.timp, "50");  // hidden for multiple feedback, still sent
+  EXPECT_EQ(r.tname, "MyFilter");
+  EXPECT_TRUE(r.kicad);
+  EXPECT_FALSE(r.spice);
+  EXPECT_TRUE(r.ptxt);
+  EXPECT_EQ(r.tpath, wxGetCwd().utf8_string());
+}
+
+TEST_F(WindowTest, CreateWithoutFormatShowsTheRefusalTwice) {
+  press(window->genButt);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0], "Please choose a output format");
+  EXPECT_EQ(dialogs->statusWhenShown[0], "Please choose a output format");
+  EXPECT_EQ(status(), "Please choose a output format");
+}
+
+TEST_F(WindowTest, CreateReportsRefusalsOfTheEngine) {
+  window->kiacd->SetValue(true);
+  window->entrys[0]->SetValue("0");
+  press(window->genButt);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0], "Please choose a order grater than 0");
+  EXPECT_EQ(status(), "Please choose a order grater than 0");
+  EXPECT_EQ(entry(0), "0");  // inputs are kept
+}
+
+TEST_F(WindowTest, AnEmptiedHiddenBoxStillReachesTheEngine) {
+  window->plaintxt->SetValue(true);
+  choose(1, 2);
+  window->entrys[kRipple]->SetValue("");
+  choose(1, 0);
+  EXPECT_FALSE(window->entrys[kRipple]->IsShown());
+  press(window->genButt);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0], "Please fill out all Entry fields.\n");
+}
+
+TEST_F(WindowTest, SaveUnderSetsTheFolderAndCancelChangesNothing) {
+  const wxString before = window->pathname;
+  window->SetStatusText("earlier");
+  dialogs->folderAnswers.push_back(std::nullopt);
+  press(window->buttons[2]);
+  EXPECT_EQ(window->pathname, before);
+  EXPECT_EQ(status(), "earlier");
+
+  dialogs->folderAnswers.push_back(wxString("/tmp"));
+  press(window->buttons[2]);
+  EXPECT_EQ(window->pathname, "/tmp");
+  EXPECT_EQ(status(), "Output directory set to: /tmp");
+  EXPECT_EQ(window->gatherRequest().tpath, "/tmp");
+}
+
+TEST_F(WindowTest, TooltipsAppearOnFirstMotionOverTheirIcon) {
+  for (auto* icon : window->infolabel) EXPECT_EQ(icon->GetToolTip(), nullptr);
+  const std::pair<int, const char*> expected[] = {
+      {0,
+       "\"n\" must be a integer number greater 0.\nIt sets the filter order and hence the "
+       "sharpness of the responses\"knee\" as well as the resulting stop-band attenuation."},
+      {3, "The stop-band attenuation given as integer, or float in [dB]."},
+      {8,
+       "The source and load resistance in [Ohm]. Must be given as integer, float or in SI "
+       "notation.\nOnly available when using lumped filters."},
+  };
+  for (const auto& [k, text] : expected) {
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetEventObject(window->infolabel[k]);
+    window->infolabel[k]->ProcessWindowEvent(motion);
+    ASSERT_NE(window->infolabel[k]->GetToolTip(), nullptr) << k;
+    EXPECT_EQ(window->infolabel[k]->GetToolTipText().utf8_string(), text);
+  }
+  EXPECT_EQ(window->infolabel[1]->GetToolTip(), nullptr);  // no motion over it yet
+}
+
+TEST_F(WindowTest, AboutShowsTheVersionBox) {
+  menu(wxID_ABOUT);
+  ASSERT_EQ(dialogs->abouts.size(), 1u);
+  EXPECT_NE(dialogs->abouts[0].find("Korvelin"), std::string::npos);
+}
+
+TEST_F(WindowTest, ExitClosesTheWindow) {
+  menu(wxID_EXIT);
+  // A closed top-level window is hidden and queued for deletion.
+  EXPECT_FALSE(window->IsShown());
+  EXPECT_TRUE(wxPendingDelete.Member(window));
+}
+
+}  // namespace
+}  // namespace korvelin::testing
