@@ -1,0 +1,109 @@
+// korvelin-cli as a script uses it: answers on standard output, exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "run_program.h"
+
+namespace korvelin::testing {
+namespace {
+
+ProgramResult cli(const std::vector<std::string>& args) {
+  return runProgram(KORVELIN_CLI, args, ::testing::TempDir());
+}
+
+TEST(Cli, RefusesOrderZero) {
+  const auto r = cli({"design", "--order", "0", "--kicad"});
+  EXPECT_EQ(r.out, "Please choose a order grater than 0\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(Cli, RefusesARequestWithoutFormat) {
+  const auto r = cli({"design"});
+  EXPECT_EQ(r.out, "Please choose a output format\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(Cli, ChoicesAcceptNamesAndShortCodes) {
+  // An odd band-pass is refused by its own message: the class reached the engine.
+  for (const char* name : {"bandpass", "bp", "BandPass"}) {
+    const auto r = cli({"design", "--class", name, "--order", "3", "--text"});
+    EXPECT_EQ(r.out, "Sorry, odd order Band-pass filter are not yet supported\n") << name;
+    EXPECT_EQ(r.exitCode, 1);
+  }
+  const auto r = cli({"design", "--class", "bs", "--order", "5", "--ltspice"});
+  EXPECT_EQ(r.out, "Sorry, odd order Band-stop filter are not yet supported\n");
+}
+
+TEST(Cli, FieldTextsReachTheEngineAsTyped) {
+  auto r = cli({"design", "--fc", "1.5Meg", "--kicad"});
+  EXPECT_EQ(r.out, "Please fill out all Entry fields.\n");
+  r = cli({"design", "--lower", "2k", "--upper", "1k", "--kicad"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("corner"), std::string::npos);
+  r = cli({"design", "--order=-2", "--text"});
+  EXPECT_EQ(r.out, "Please choose a order grater than 0\n");
+}
+
+TEST(Cli, UsageErrorsExitWithTwo) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {},
+           {"design", "--class", "notch"},
+           {"design", "--type", "chebyshev3"},
+           {"design", "--unknown"},
+           {"frobnicate"},
+           {"order", "--topology", "sk"}}) {
+    const auto r = cli(args);
+    EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
+  }
+}
+
+TEST(Cli, HelpListsEveryOption) {
+  const auto r = cli({"design", "--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--order", "--fc", "--fs", "--att", "--ripple", "--resistor",
+                             "--lower", "--upper", "--impedance", "--name", "--out", "--class",
+                             "--type", "--topology", "--bessel", "--kicad", "--ltspice", "--text"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, AnyTextInAnyFieldGetsAnAnswer) {
+  const std::vector<std::string> texts = {"",     " ",    "inf",  "nan", "1e999",
+                                          "-0",   std::string(10000, '9'), "\xff\xfe",
+                                          "1k5k", "-1e999"};
+  for (const char* field : {"--order", "--fc", "--fs", "--att", "--ripple", "--resistor",
+                            "--lower", "--upper", "--impedance"}) {
+    for (const auto& text : texts) {
+      const auto r = cli({"design", std::string(field) + "=" + text, "--text"});
+      EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << field << " " << text.substr(0, 20);
+      EXPECT_FALSE(r.out.empty()) << field;
+    }
+  }
+}
+
+TEST(Cli, LogsBesideTheInvocationPath) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "cli_log_case";
+  std::filesystem::create_directories(dir);
+  const auto copy = dir / "korvelin-cli";
+  std::filesystem::copy_file(KORVELIN_CLI, copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  runProgram(copy.string(), {"design", "--order", "abc", "--text"});
+  EXPECT_TRUE(std::filesystem::exists(dir / "korvelin-cli.log"));
+}
+
+TEST(Cli, UnwritableLogFolderStillAnswers) {
+  // The log goes beside the invocation path; a folder under a regular file
+  // can never be created, not even by root.
+  const auto blocker = std::filesystem::path(::testing::TempDir()) / "not_a_folder";
+  { std::ofstream(blocker) << "x"; }
+  const auto argv0 = (blocker / "korvelin-cli").string();
+  const auto r = runProgram(KORVELIN_CLI, {"design", "--order", "abc", "--kicad"}, {}, argv0);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_FALSE(r.out.empty());
+  EXPECT_NE(r.err.find("logging to standard error"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("CRITICAL:root:"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace korvelin::testing

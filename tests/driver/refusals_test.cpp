@@ -1,0 +1,140 @@
+// The driver from the window's texts: conversion, refusals and failures.
+#include <gtest/gtest.h>
+
+#include "Backend/Backend.h"
+#include "log_capture.h"
+
+namespace korvelin {
+namespace {
+
+constexpr const char* kFillOut = "Please fill out all Entry fields.\n";
+constexpr const char* kOrder = "Please choose a order grater than 0";
+
+DesignRequest withKicad() {
+  DesignRequest r;
+  r.kicad = true;
+  r.tpath = ::testing::TempDir();
+  return r;
+}
+
+TEST(Netlists, OrderBelowOneIsRefused) {
+  for (const char* order : {"0", "0.7", "-2", "-0", "1m"}) {
+    DesignRequest r = withKicad();
+    r.order = order;
+    EXPECT_EQ(netlists(r), (StatusPair{-1, kOrder})) << order;
+  }
+}
+
+TEST(Netlists, UnreadableOrderFailsWithTheIntegerStepsText) {
+  for (const char* order : {"abc", "", "1e999", "inf"}) {
+    DesignRequest r = withKicad();
+    r.order = order;
+    testing::LogCapture log;
+    const StatusPair answer = netlists(r);
+    EXPECT_EQ(answer.code, -1) << order;
+    EXPECT_NE(answer.message, kFillOut) << order;
+    EXPECT_FALSE(answer.message.empty()) << order;
+    EXPECT_EQ(log.countContaining("Failed in the main Backend Function"), 1u) << order;
+  }
+}
+
+TEST(Netlists, UnconvertibleFieldsGiveTheAbsentFieldMessage) {
+  using Field = std::string DesignRequest::*;
+  const std::pair<Field, const char*> cases[] = {
+      {&DesignRequest::fc, ""},        {&DesignRequest::fc, "1.5Meg"},
+      {&DesignRequest::fs, ""},        {&DesignRequest::att, "x"},
+      {&DesignRequest::rip, "1,5"},    {&DesignRequest::CV, "k"},
+      {&DesignRequest::lcorner, "nan"}, {&DesignRequest::ucorner, " "},
+      {&DesignRequest::timp, "inf"},
+  };
+  for (const auto& [field, text] : cases) {
+    DesignRequest r = withKicad();
+    r.*field = text;
+    testing::LogCapture log;
+    EXPECT_EQ(netlists(r), (StatusPair{-1, kFillOut})) << text;
+    EXPECT_EQ(log.countContaining("cEEn failed"), 1u) << text;
+  }
+}
+
+TEST(Netlists, CornerTestAppliesToEveryClass) {
+  for (int fclass : {0, 1, 2, 3}) {
+    DesignRequest r = withKicad();
+    r.fclass = fclass;
+    r.lcorner = "2k";
+    r.ucorner = "1k";
+    const StatusPair answer = netlists(r);
+    EXPECT_EQ(answer.code, -1);
+    EXPECT_NE(answer.message.find("corner"), std::string::npos) << answer.message;
+  }
+}
+
+TEST(Netlists, OddBandDesignsAreRefused) {
+  DesignRequest r = withKicad();
+  r.order = "3";
+  r.fclass = 2;
+  EXPECT_EQ(netlists(r).message, "Sorry, odd order Band-pass filter are not yet supported");
+  r.fclass = 3;
+  EXPECT_EQ(netlists(r).message, "Sorry, odd order Band-stop filter are not yet supported");
+}
+
+TEST(Netlists, NoOutputChosenIsRefused) {
+  DesignRequest r;
+  EXPECT_EQ(netlists(r), (StatusPair{-1, "Please choose a output format"}));
+}
+
+TEST(Netlists, OrdersThatWouldExhaustTheMachineAreRefusedFirst) {
+  for (const char* order : {"101", "1G", "1e300", "1Y"}) {
+    DesignRequest r = withKicad();
+    r.order = order;
+    const StatusPair answer = netlists(r);
+    EXPECT_EQ(answer.code, -1);
+    EXPECT_NE(answer.message.find("100"), std::string::npos) << order;
+  }
+}
+
+TEST(Netlists, IndicesOutsideTheTablesFail) {
+  const std::pair<int DesignRequest::*, int> cases[] = {
+      {&DesignRequest::fclass, 4}, {&DesignRequest::ftype, 6}, {&DesignRequest::ftopo, -1}};
+  for (const auto& [field, index] : cases) {
+    DesignRequest r = withKicad();
+    r.*field = index;
+    testing::LogCapture log;
+    const StatusPair answer = netlists(r);
+    EXPECT_EQ(answer.code, -1);
+    EXPECT_NE(answer.message.find(std::to_string(index)), std::string::npos) << answer.message;
+    EXPECT_EQ(log.countContaining("Failed in the main Backend Function"), 1u);
+  }
+}
+
+TEST(GetDict, MapsIndicesToCodes) {
+  const auto& d = getDict();
+  EXPECT_EQ(d.type, (std::map<int, std::string>{
+                        {0, "but"}, {1, "bes"}, {2, "ch1"}, {3, "ch2"}, {4, "ell"}, {5, "leg"}}));
+  EXPECT_EQ(d.topology, (std::map<int, std::string>{{0, "sk"}, {1, "mfb"}, {2, "lum"}}));
+  EXPECT_EQ(d.fclass, (std::map<int, std::string>{{0, "lp"}, {1, "hp"}, {2, "bp"}, {3, "bs"}}));
+}
+
+// Any text in any field: the engine answers, it never crashes or hangs.
+TEST(Netlists, AnyTextInAnyFieldGetsAnAnswer) {
+  const std::string texts[] = {"",      " ",     "inf",   "nan",  "1e999",
+                               "-0",    "-1e999", std::string(10000, '7'),
+                               std::string(10000, 'k'), "\xff\xfe\x80", std::string("1\0k", 3),
+                               "\t\n",  "1k5k",  "1/0",   "%s%n", "0x1p3"};
+  using Field = std::string DesignRequest::*;
+  const Field fields[] = {&DesignRequest::order,   &DesignRequest::fc,      &DesignRequest::fs,
+                          &DesignRequest::att,     &DesignRequest::rip,     &DesignRequest::CV,
+                          &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp};
+  testing::LogCapture quiet;
+  for (const auto field : fields) {
+    for (const auto& text : texts) {
+      DesignRequest r;  // no output chosen: nothing is written
+      r.*field = text;
+      const StatusPair answer = netlists(r);
+      EXPECT_EQ(answer.code, -1);
+      EXPECT_FALSE(answer.message.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvelin
