@@ -1,9 +1,146 @@
 #include "design.h"
 
-namespace korvelin {
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
 
-StatusPair runDesign(const ConvertedRequest&) {
-  return {-1, "Sorry, this build checks requests but cannot design filters yet."};
+#include "Backend/notation.h"
+#include "Backend/poles.h"
+#include "Backend/stage_values.h"
+#include "createSchematics/createSchematics.h"
+
+namespace korvelin {
+namespace {
+
+constexpr double kHighQ = 25.0;
+constexpr double kLargeValue = 1e9;
+constexpr double kSmallValue = 7e-12;
+constexpr int kDigits = 4;
+
+constexpr const char* kHighQWarning =
+    "[Warning] The Filter you created has very high Q values. You will most likely experience "
+    "excessive gain ripple.\n";
+constexpr const char* kPolesOnlyWarning =
+    "[Warning] Sallen-Key and multiple-feedback stages realise only the poles of Chebyshev II "
+    "and elliptic responses: without the stop-band zeros the pass band is not flat and the stop "
+    "band falls short of the attenuation asked for.\n";
+constexpr const char* kActiveBandStopWarning =
+    "[Warning] In the active band-stop stage the lowpass and highpass networks share one op-amp "
+    "input and load each other, so its pass bands lose gain. Simulate the circuit before you "
+    "build it.\n";
+constexpr const char* kLumpedPending =
+    "Sorry, lumped (LC ladder) filters are not available in this version yet";
+
+struct Warnings {
+  std::string text;
+  bool any = false;
+  void add(const std::string& warning) {
+    text += warning;
+    any = true;
+  }
+};
+
+std::optional<PoleResult> polesFor(const ConvertedRequest& r, int order) {
+  if (r.ftype == "but") return butter_poles(order);
+  if (r.ftype == "bes") return bessel_poles(order, r.op);
+  if (r.ftype == "ch1") return chebI_poles(order, *r.rip);
+  if (r.ftype == "ch2") return chebII_poles(order, *r.att);
+  if (r.ftype == "ell") return ellip_poles(order, *r.rip, *r.att);
+  if (r.ftype == "leg") return legendre_poles(order);
+  throw std::invalid_argument("unknown filter type " + r.ftype);
+}
+
+// Optimum-L sections go into ascending order of Q, each pole with its Q and scale.
+void sortByQ(PoleSet& poles, Sections& sections) {
+  std::vector<size_t> index(sections.Qs.size());
+  std::iota(index.begin(), index.end(), 0);
+  std::stable_sort(index.begin(), index.end(),
+                   [&](size_t a, size_t b) { return sections.Qs[a] < sections.Qs[b]; });
+  PoleSet sortedPoles;
+  Sections sorted;
+  for (size_t i : index) {
+    if (i < poles.size()) sortedPoles.push_back(poles[i]);
+    sorted.Qs.push_back(sections.Qs[i]);
+    sorted.scales.push_back(sections.scales[i]);
+  }
+  poles = std::move(sortedPoles);
+  sections = std::move(sorted);
+}
+
+void designWarnings(const ConvertedRequest& r, const Sections& sections, Warnings& warnings) {
+  const bool active = r.ftopo == "sk" || r.ftopo == "mfb";
+  if (std::any_of(sections.Qs.begin(), sections.Qs.end(), [](double q) { return q > kHighQ; }))
+    warnings.add(kHighQWarning);
+  if (active && (r.ftype == "ch2" || r.ftype == "ell")) warnings.add(kPolesOnlyWarning);
+  if (active && r.fclass == "bs") warnings.add(kActiveBandStopWarning);
+}
+
+// Checks every value for its size and replaces it by its engineering text.
+TextTable convertTable(const std::optional<ValueTable>& table, Warnings& warnings) {
+  if (!table) throw std::runtime_error("The component values could not be computed");
+  TextTable converted;
+  for (size_t k = 0; k < table->size(); ++k) {
+    const auto& list = (*table)[k];
+    if (list.empty()) throw std::runtime_error("A stage has no component values");
+    bool large = false, small = false;
+    std::vector<std::optional<EngValue>> texts;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const double value = list[i];
+      if (i > 0 && value > kLargeValue && !large) {
+        warnings.add("[Warning] Large component value in stage " + std::to_string(k) +
+                     " detected\n");
+        large = true;
+      }
+      if (i > 0 && value < kSmallValue && !small) {
+        warnings.add("[Warning] Very small component value in stage " + std::to_string(k) +
+                     " detected\n");
+        small = true;
+      }
+      texts.push_back(ctEE(value, kDigits));
+    }
+    converted.push_back(std::move(texts));
+  }
+  return converted;
+}
+
+std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
+                       const std::vector<double>& Qs) {
+  std::string problems;
+  const std::pair<bool, const char*> formats[] = {
+      {r.spice, "spice"}, {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}};
+  for (const auto& [chosen, app] : formats) {
+    if (!chosen) continue;
+    problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,
+                            *r.lcorner, *r.ucorner, Qs, r.ftype);
+  }
+  return problems;
+}
+
+}  // namespace
+
+DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
+  if (r.ftopo == "lum") return {{-1, kLumpedPending}, {}, {}};
+  const int order = static_cast<int>(*r.order);
+  Warnings warnings;
+
+  auto poles = polesFor(r, order);
+  auto sections = getQs(poles ? std::optional<PoleSet>(poles->poles) : std::nullopt);
+  if (!poles || !sections) throw std::runtime_error("The filter's poles could not be computed");
+  if (r.ftype == "leg") sortByQ(poles->poles, *sections);
+
+  designWarnings(r, *sections, warnings);
+  const auto values =
+      getValues_active(*r.CV, sections->Qs, sections->scales, *r.fc, *r.ucorner, *r.lcorner,
+                       r.fclass, r.ftopo, order, poles->realPole);
+  DesignOutcome outcome{{0, "Success"}, convertTable(values, warnings), sections->Qs};
+
+  const std::string problems = write ? writeFiles(r, outcome.table, order, outcome.Qs) : "";
+  if (!problems.empty()) {
+    outcome.answer = {-1, warnings.text + problems};
+  } else if (warnings.any) {
+    outcome.answer = {-1, warnings.text};
+  }
+  return outcome;
 }
 
 }  // namespace korvelin

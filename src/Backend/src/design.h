@@ -5,7 +5,8 @@
 
 namespace korvelin {
 
-// Runs inside the driver's catch-all: a failure throws.
-StatusPair runDesign(const ConvertedRequest& request);
+// Runs inside the driver's catch-all: a failure throws. With `write` set the
+// chosen files are written and the answer names any that could not be.
+DesignOutcome runDesign(const ConvertedRequest& request, bool write);
 
 }  // namespace korvelin

@@ -104,17 +104,26 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
   }
 }
 
-StatusPair netlists(const DesignRequest& request) {
+namespace {
+
+DesignOutcome handle(const DesignRequest& request, bool write) {
   try {
     const ConvertedRequest converted = convert(request);
     const StatusPair check = sanitycheck(converted);
-    if (check.code != 1) return {-1, check.message};
-    return runDesign(converted);
+    if (check.code != 1) return {{-1, check.message}, {}, {}};
+    return runDesign(converted, write);
   } catch (const std::exception& e) {
+    // Warnings gathered so far are dropped: the failure is the answer.
     log::critical("Failed in the main Backend Function", e.what());
     std::cout << e.what() << "\nFailed in the main Backend Function" << std::endl;
-    return {-1, e.what()};
+    return {{-1, e.what()}, {}, {}};
   }
 }
+
+}  // namespace
+
+StatusPair netlists(const DesignRequest& request) { return handle(request, true).answer; }
+
+DesignOutcome designValues(const DesignRequest& request) { return handle(request, false); }
 
 }  // namespace korvelin

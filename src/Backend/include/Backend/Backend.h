@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "korvelin/model.h"
 
@@ -36,6 +37,16 @@ StatusPair sanitycheck(const ConvertedRequest& request);
 // Designs the filter and writes the chosen files. (0, "Success"), or
 // (-1, a refusal, a failure, or the warnings of a design that was written).
 StatusPair netlists(const DesignRequest& request);
+
+// A design up to its converted table, before any file is written.
+struct DesignOutcome {
+  StatusPair answer;            // what netlists answers when every file is written
+  TextTable table;              // every value as engineering text (empty on refusal or failure)
+  std::vector<double> Qs;       // the Q list the files are written with
+};
+
+// The same request handling as netlists, without writing files.
+DesignOutcome designValues(const DesignRequest& request);
 
 // Minimum order for the stop-band attenuation at the stop-band frequency.
 StatusPair getN(const std::string& fc, const std::string& fs, const std::string& att, int ftype,

@@ -1,0 +1,48 @@
+#pragma once
+// Component values of a cascade of unity-gain active stages (Sallen-Key or
+// multiple feedback), with a first-order RC stage in front for odd orders.
+//
+// Element orders (element 0 is the stage index):
+//   Sallen-Key lowpass         k, R1, R2, C1, C2
+//   multiple-feedback lowpass  k, R1, R2, C1, C2, R3
+//   Sallen-Key highpass        k, C1, C2, R2, R1
+//   multiple-feedback highpass k, C1, C2, R2, R1, C3
+//   RC lowpass                 0, R, C
+//   RC highpass                0, C, R
+//
+// Every operation traps its own failures (a resistor or frequency of zero,
+// lists too short): one CRITICAL record and no result.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvelin/model.h"
+
+namespace korvelin {
+
+// The design's table: for odd orders the RC stage first, then by class
+// lp: lowpass stages at fc; hp: highpass stages at fc;
+// bp: lowpass stages at ucorner, highpass stages at lcorner;
+// bs: lowpass stages at lcorner, highpass stages at ucorner.
+// `realPole` is the magnitude of the prototype's real pole: the RC stage
+// sits at realPole * fc (lowpass) or fc / realPole (highpass).
+std::optional<ValueTable> getValues_active(double CV, const std::vector<double>& Qs,
+                                           const std::vector<double>& scales, double fc,
+                                           double ucorner, double lcorner,
+                                           const std::string& fclass, const std::string& ftopo,
+                                           int order, double realPole);
+
+// One lowpass stage per section at the frequency `fc`, numbered from 0.
+std::optional<ValueTable> getValues_LP(const std::vector<double>& Qs, double CV, double fc,
+                                       const std::vector<double>& scales,
+                                       const std::string& ftopo);
+
+// One highpass stage per section at the frequency `fc`, numbered from 0.
+std::optional<ValueTable> getValues_HP(const std::vector<double>& Qs, double CV, double fc,
+                                       const std::vector<double>& scales,
+                                       const std::string& ftopo);
+
+// The first-order stage with its corner at `fc`, for "lp" or "hp".
+std::optional<StageValues> getSimpleRC(double fc, double CV, const std::string& fclass);
+
+}  // namespace korvelin

@@ -1,0 +1,35 @@
+#pragma once
+// The output writers: a design's KiCad schematic, LTspice schematic or text
+// report, assembled in memory and written into the output folder.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvelin/model.h"
+
+namespace korvelin {
+
+// Writes one output file of one design in the format `app` ("eeschema",
+// "spice" or "ptxt"); a KiCad run also writes idealOpAmp.lib beside it.
+// Returns an empty text when every file was written, otherwise one line per
+// file that was not written, naming it and the reason, for example
+// "Could not write /path/MyFilter.sch: Permission denied\n". A failed call
+// also logs one CRITICAL record "Failed in createSceme".
+// The templates come from the program's resource folder.
+std::string drawScemeAP(const std::string& arch, const TextTable& values, int order,
+                        const std::string& fclass, const std::string& filename,
+                        const std::string& tpath, const std::string& app, double fc, double lcorner,
+                        double ucorner, const std::vector<double>& Qs, const std::string& ftype);
+
+// The plain-text component list of a design, every line ended by "\n";
+// no result (and one CRITICAL record "Failed in write textfile") when a code
+// or the table does not fit. Dumps `values` to standard output first.
+std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable& values,
+                                 const std::string& fclass, const std::string& arch,
+                                 const std::string& ftype, int order);
+
+// A table element as the output files show it: text unchanged, a number as
+// its shortest round-trip decimal ("1000.0"), an absent value "None".
+std::string cellText(const std::optional<EngValue>& cell);
+
+}  // namespace korvelin

@@ -1,0 +1,114 @@
+// drawScemeAP: one output file of one design, assembled in memory from its
+// template (or the text report) and the stage drawings, then written whole.
+#include <stdexcept>
+
+#include "ac_directive.h"
+#include "createSchematics/createSchematics.h"
+#include "createSchematics/detail/assembly.h"
+#include "createSchematics/detail/drawing_plan.h"
+#include "file_writer.h"
+#include "korvelin/log.h"
+#include "korvelin/resource_path.h"
+#include "opamp_model.h"
+#include "output_format.h"
+#include "render_drawing.h"
+#include "schematic_template.h"
+#include "write_failure.h"
+
+namespace korvelin {
+namespace {
+
+constexpr const char* kPathSeparator = "/";
+
+// The arguments of one call, gathered so the steps below stay short.
+struct Job {
+  const detail::TemplateLocator& locate;
+  const std::string& arch;
+  const TextTable& values;
+  int order;
+  const std::string& fclass;
+  const std::string& app;
+  double fc, lcorner, ucorner;
+  const std::vector<double>& Qs;
+  const std::string& ftype;
+  std::string target;  // the output file's path
+};
+
+std::string startText(const Job& job) {
+  if (job.app == "ptxt") {
+    auto report = wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order);
+    if (!report) throw std::runtime_error("the text report could not be built");
+    return *report;
+  }
+  const std::string name =
+      job.app == "spice" ? kSpiceTemplate : kicadTemplateName(job.arch, job.fclass, job.order);
+  std::string text = readTemplate(job.locate(name), job.target);
+  return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
+}
+
+std::string drawings(const Job& job) {
+  const auto calls = job.app == "spice"
+                         ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order)
+                         : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order);
+  std::string text;
+  for (const auto& call : calls) {
+    const auto drawing = renderDrawing(call, job.arch, job.values, job.order);
+    if (!drawing)
+      throw std::runtime_error("the drawing of stage " + std::to_string(call.stagenumber) +
+                               " failed");
+    text += *drawing;
+  }
+  return text;
+}
+
+void writeOutputs(const Job& job, const std::string& tpath) {
+  std::string text = startText(job);
+  if (job.app != "ptxt") text += drawings(job);
+  writeFileReplacing(job.target, closeText(job.app, std::move(text)));
+  if (job.app == "eeschema") writeOpAmpModel(tpath);
+}
+
+std::string failed(const std::string& file, const std::string& reason) {
+  const std::string line = "Could not write " + file + ": " + reason;
+  log::critical("Failed in createSceme", line);
+  return line + "\n";
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
+                        const TextTable& values, int order, const std::string& fclass,
+                        const std::string& filename, const std::string& tpath,
+                        const std::string& app, double fc, double lcorner, double ucorner,
+                        const std::vector<double>& Qs, const std::string& ftype) {
+  Job job{locate, arch,    values,  order, fclass, app,
+          fc,     lcorner, ucorner, Qs,    ftype,  tpath + kPathSeparator + filename};
+  try {
+    job.target += suffixFor(app);
+    writeOutputs(job, tpath);
+    return {};
+  } catch (const WriteFailure& failure) {
+    return failed(failure.file, failure.reason);
+  } catch (const std::exception& failure) {
+    return failed(job.target, failure.what());
+  } catch (...) {
+    return failed(job.target, "an unknown failure");
+  }
+}
+
+}  // namespace detail
+
+std::string drawScemeAP(const std::string& arch, const TextTable& values, int order,
+                        const std::string& fclass, const std::string& filename,
+                        const std::string& tpath, const std::string& app, double fc, double lcorner,
+                        double ucorner, const std::vector<double>& Qs, const std::string& ftype) {
+  const detail::TemplateLocator fromResources = [](std::string_view relative) {
+    return resource_path(relative);
+  };
+  return detail::drawScemeAP(fromResources, arch, values, order, fclass, filename, tpath, app, fc,
+                             lcorner, ucorner, Qs, ftype);
+}
+
+}  // namespace korvelin

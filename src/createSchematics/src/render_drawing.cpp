@@ -1,0 +1,28 @@
+#include "render_drawing.h"
+
+#include "drawings.h"
+
+namespace korvelin {
+
+std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std::string& arch,
+                                         const TextTable& table, int order) {
+  using detail::Drawing;
+  switch (c.drawing) {
+    case Drawing::active_stage:
+      return draw_active_stage(arch, c.fclass, c.values, c.stagenumber, c.odd, "eeschema",
+                               c.labeloffset);
+    case Drawing::active_bs:
+      return draw_active_bs(arch, c.values, c.stagenumber);
+    case Drawing::passive_stage:
+      return draw_passive_stage(arch, c.fclass, table, order);
+    case Drawing::spice_sk:
+      return draw_spice_sk(arch, c.fclass, c.values, c.stagenumber, c.odd);
+    case Drawing::spice_mfb:
+      return draw_spice_mfb(arch, c.fclass, c.values, c.stagenumber, c.odd, c.labeloffset);
+    case Drawing::spice_lum:
+      return draw_spice_lum(c.fclass, table, order);
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvelin

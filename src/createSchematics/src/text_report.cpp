@@ -1,0 +1,110 @@
+// wptxt: the plain-text component list of a design.
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
+#include "createSchematics/createSchematics.h"
+#include "korvelin/log.h"
+#include "numerics/format.h"
+#include "report_blocks.h"
+#include "report_tables.h"
+
+namespace korvelin {
+namespace {
+
+struct Report {
+  const std::vector<double>& Qs;
+  const std::string& fclass;
+  const std::string& arch;
+  int order;
+  LabelLists labels;
+  // An odd lowpass or highpass starts with its first-order block.
+  bool oddCascade() const { return order % 2 != 0 && (fclass == "lp" || fclass == "hp"); }
+  int halfCount() const { return order / 2; }  // sections per half of a band-pass
+};
+
+void dumpTable(const TextTable& values) {
+  std::cout << "[";
+  for (std::size_t r = 0; r < values.size(); ++r) {
+    std::cout << (r ? ", [" : "[");
+    for (std::size_t c = 0; c < values[r].size(); ++c)
+      std::cout << (c ? ", " : "") << cellText(values[r][c]);
+    std::cout << "]";
+  }
+  std::cout << "]" << std::endl;
+}
+
+std::string header(const Report& r, const std::string& ftype) {
+  return "This Filter was created using Korvelin\nFilterorder: " + std::to_string(r.order) +
+         "\nFiltertype: " + displayName(ftype) + "\nFilterclass: " + displayName(r.fclass) +
+         "\nFiltertopology: " + displayName(r.arch) +
+         "\nUnits:\nC's: [F]\nR's: [Ohm]\nL's: [Henry]\n";
+}
+
+std::string ladderEnds(const TextTable::value_type& ladder) {
+  if (ladder.empty()) throw std::out_of_range("an empty ladder");
+  return "Rsource : " + cellText(ladder.front()) + "\nRsink : " + cellText(ladder.back()) + "\n";
+}
+
+// The Q list entry of block k: odd cascades have no Q for their first block,
+// a band-pass reads the list once per half.
+double blockQ(const Report& r, std::size_t k) {
+  if (r.fclass == "bp") {
+    if (r.halfCount() <= 0) throw std::out_of_range("a band-pass without sections");
+    return r.Qs.at(k % static_cast<std::size_t>(r.halfCount()));
+  }
+  return r.Qs.at(r.oddCascade() ? k - 1 : k);
+}
+
+const Labels& activeLabels(const Report& r, std::size_t k) {
+  if (r.oddCascade() && k == 0)
+    return r.fclass == "hp" ? r.labels.oddHighpass : r.labels.oddLowpass;
+  if (r.fclass == "bp" && k >= static_cast<std::size_t>(r.halfCount())) return r.labels.b;
+  return r.labels.a;
+}
+
+std::string activeBlock(const Report& r, const TextTable::value_type& block, std::size_t k) {
+  std::string text = "Stage " + cellText(block.at(0)) + "\n";
+  if (!(r.oddCascade() && k == 0)) text += "Q =" + numerics::ShortestDecimal(blockQ(r, k)) + "\n";
+  const Labels& labels = activeLabels(r, k);
+  for (std::size_t i = 1; i < block.size(); ++i)
+    text += labels.at(i - 1) + " = " + cellText(block[i]) + "\n";
+  return text;
+}
+
+// Elements between the source and the load, numbered from 0, the letters alternating.
+std::string ladderBlock(const Report& r, const TextTable::value_type& block, std::size_t k) {
+  const Labels& letters = r.fclass == "bp" && k == 1 ? r.labels.b : r.labels.a;
+  std::string text;
+  for (std::size_t i = 1; i + 1 < block.size(); ++i)
+    text += letters.at((i - 1) % 2) + std::to_string(i - 1) + " = " + cellText(block[i]) + "\n";
+  return text;
+}
+
+std::string reportText(const Report& r, const TextTable& values, const std::string& ftype) {
+  const TextTable blocks = reportBlocks(r.fclass, r.arch, values);
+  const bool ladder = r.arch == "lum";
+  std::string text = header(r, ftype);
+  if (ladder) text += ladderEnds(blocks.at(0));
+  text += "\n";
+  for (std::size_t k = 0; k < blocks.size(); ++k)
+    text += "\n" + (ladder ? ladderBlock(r, blocks[k], k) : activeBlock(r, blocks[k], k));
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable& values,
+                                 const std::string& fclass, const std::string& arch,
+                                 const std::string& ftype, int order) {
+  try {
+    dumpTable(values);
+    const Report report{Qs, fclass, arch, order, labelLists(fclass, arch)};
+    return reportText(report, values, ftype);
+  } catch (const std::exception& e) {
+    log::critical("Failed in write textfile", e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace korvelin

@@ -1,0 +1,278 @@
+// drawScemeAP: template choice, directive fitting, closing, writing and failures.
+#include "createSchematics/detail/assembly.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "createSchematics/createSchematics.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using korvelin::TextTable;
+using schematics_test::readFile;
+using schematics_test::RecordCounter;
+using schematics_test::ScratchFolder;
+using schematics_test::writeFile;
+using schematics_test::fs::path;
+
+const std::string kPlaceholder = ".ac oct 10k 1 100k";
+
+// A table of the shape the design's drawings and report expect: one ladder
+// per half for the ladder, one stage list per stage (both halves for band
+// designs) for the active topologies, the first-order stage first.
+TextTable tableFor(const std::string& arch, const std::string& fclass, int order) {
+  const auto text = [](const char* t) { return std::optional<korvelin::EngValue>(std::string(t)); };
+  if (arch == "lum") {
+    TextTable ladders(fclass == "bp" || fclass == "bs" ? 2 : 1);
+    for (auto& ladder : ladders) ladder.assign(order + 2, text("1.0k"));
+    return ladders;
+  }
+  const int stages = (order + 1) / 2 * (fclass == "bp" || fclass == "bs" ? 2 : 1);
+  TextTable stagesTable(stages,
+                        {text("0"), text("10.0k"), text("10.0k"), text("1.0n"), text("2.0n")});
+  if (order % 2) stagesTable.front() = {text("0"), text("10.0k"), text("1.0n")};
+  return stagesTable;
+}
+
+// Templates of our own in a scratch folder, told apart by their first line.
+class Assembly : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeTemplate("head.txt", "HEAD\n" + kPlaceholder + "\n");
+    writeTemplate("bighead.txt", "BIGHEAD\n" + kPlaceholder + "\n");
+    writeTemplate("shead.txt", "SHEAD\n!" + kPlaceholder + "\n");
+  }
+  void writeTemplate(const std::string& name, const std::string& text) {
+    writeFile(templates.path() / "media" / name, text);
+  }
+  std::string draw(const std::string& app, const std::string& arch, const std::string& fclass,
+                   int order, double fc = 1000, double lcorner = 1000, double ucorner = 2000,
+                   const std::string& folder = {}) {
+    const auto locate = [this](std::string_view relative) {
+      return templates.path() / path(relative);
+    };
+    const std::vector<double> Qs(order / 2, 0.7071067811865474);
+    return korvelin::detail::drawScemeAP(locate, arch, tableFor(arch, fclass, order), order, fclass,
+                                         "MyFilter", folder.empty() ? out.str() : folder, app, fc,
+                                         lcorner, ucorner, Qs, "but");
+  }
+  std::string output(const std::string& suffix) {
+    return readFile(out.path() / ("MyFilter" + suffix));
+  }
+  std::vector<std::string> outputNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : schematics_test::fs::directory_iterator(out.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ScratchFolder templates;
+  ScratchFolder out;
+};
+
+struct SheetCase {
+  const char* arch;
+  const char* fclass;
+  int order;
+  const char* firstLine;
+};
+
+TEST_F(Assembly, LargerSheetOnlyAboveEachThreshold) {
+  const SheetCase cases[] = {
+      {"lum", "bs", 48, "HEAD"},    {"lum", "bs", 50, "BIGHEAD"}, {"lum", "bp", 24, "HEAD"},
+      {"lum", "bp", 26, "BIGHEAD"}, {"lum", "lp", 48, "HEAD"},    {"lum", "hp", 49, "BIGHEAD"},
+      {"sk", "bp", 12, "HEAD"},     {"mfb", "bp", 14, "BIGHEAD"}, {"mfb", "bs", 18, "HEAD"},
+      {"sk", "bs", 20, "BIGHEAD"},  {"sk", "lp", 24, "HEAD"},     {"mfb", "hp", 25, "BIGHEAD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arch) + " " + c.fclass + " " + std::to_string(c.order));
+    ASSERT_EQ(draw("eeschema", c.arch, c.fclass, c.order), "");
+    const std::string text = output(".sch");
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+  }
+}
+
+struct DirectiveCase {
+  const char* fclass;
+  double fc, lcorner, ucorner;
+  const char* directive;
+};
+
+TEST_F(Assembly, DirectiveFittedToTheDesignInBothSchematics) {
+  writeTemplate("head.txt", "HEAD " + kPlaceholder + " and again\n" + kPlaceholder + "\n");
+  const DirectiveCase cases[] = {
+      {"lp", 1000, 1, 2, ".ac oct 10k 1 1000.0"},
+      {"hp", 1000, 1, 2, ".ac oct 10k 1000.0 100000.0"},
+      {"bp", 5, 1000, 10000, ".ac oct 10k 100.0 19000.0"},
+      {"bs", 5, 1, 10000, ".ac oct 10k 0.09999999999999998 19000.0"},
+      {"lp", 2.5e-05, 1, 2, ".ac oct 10k 1 2.5e-05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directive);
+    ASSERT_EQ(draw("eeschema", "sk", c.fclass, 2, c.fc, c.lcorner, c.ucorner), "");
+    EXPECT_EQ(output(".sch"),
+              "HEAD " + std::string(c.directive) + " and again\n" + c.directive + "\n$EndSCHEMATC");
+    ASSERT_EQ(draw("spice", "sk", c.fclass, 2, c.fc, c.lcorner, c.ucorner), "");
+    EXPECT_EQ(output(".asc"), "SHEAD\n!" + std::string(c.directive) + "\n");
+  }
+}
+
+TEST_F(Assembly, TemplateWithoutDirectivePassesUnchanged) {
+  const std::string text = "EESchema\n.ac oct 10k 1 100 k\n.AC OCT 10K 1 100K\n";
+  writeTemplate("head.txt", text);
+  ASSERT_EQ(draw("eeschema", "mfb", "hp", 3), "");
+  EXPECT_EQ(output(".sch"), text + "$EndSCHEMATC");
+}
+
+TEST_F(Assembly, MicroSignReplacedInLtspiceFileOnly) {
+  const std::string micro = "\u00B5";
+  writeTemplate("head.txt", "C1 4.7" + micro + " C2 1" + micro + micro + "\n");
+  writeTemplate("shead.txt", "C1 4.7" + micro + " C2 1" + micro + micro + "\n");
+  ASSERT_EQ(draw("eeschema", "sk", "lp", 2), "");
+  ASSERT_EQ(draw("spice", "sk", "lp", 2), "");
+  EXPECT_EQ(output(".sch"), "C1 4.7\xC2\xB5 C2 1\xC2\xB5\xC2\xB5\n$EndSCHEMATC");
+  EXPECT_EQ(output(".asc"), "C1 4.7u C2 1uu\n");
+}
+
+TEST_F(Assembly, OverwritesSchematicAndModelWithoutLeavingTemporaries) {
+  writeFile(out.path() / "MyFilter.sch", std::string(5000, 'x'));
+  writeFile(out.path() / "idealOpAmp.lib", "stale model, much longer than the real one........");
+  ASSERT_EQ(draw("eeschema", "sk", "lp", 2, 1000), "");
+  EXPECT_EQ(output(".sch"), "HEAD\n.ac oct 10k 1 1000.0\n$EndSCHEMATC");
+  ASSERT_EQ(draw("eeschema", "sk", "lp", 2, 2000), "");
+  EXPECT_EQ(output(".sch"), "HEAD\n.ac oct 10k 1 2000.0\n$EndSCHEMATC");
+  EXPECT_EQ(readFile(out.path() / "idealOpAmp.lib"),
+            ".SUBCKT idealOpAmp   in+   in-  out  v+   v- \nGx 0 out in+ in- 10000meg\n"
+            "Rx out 0 1 \n.ends");
+  EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.sch", "idealOpAmp.lib"}));
+}
+
+TEST_F(Assembly, OpAmpModelIsFourLinesWithIdealGain) {
+  ASSERT_EQ(draw("eeschema", "mfb", "bp", 4), "");
+  const std::string model = readFile(out.path() / "idealOpAmp.lib");
+  EXPECT_EQ(std::count(model.begin(), model.end(), '\n'), 3);
+  EXPECT_NE(model.back(), '\n');
+  // Open-loop gain = transconductance x load: 10000meg = 1e10 S into 1 ohm.
+  EXPECT_NE(model.find("\nGx 0 out in+ in- 10000meg\n"), std::string::npos);
+  EXPECT_NE(model.find("\nRx out 0 1 \n"), std::string::npos);
+}
+
+TEST_F(Assembly, OnlyKicadWritesTheModel) {
+  ASSERT_EQ(draw("spice", "sk", "lp", 2), "");
+  ASSERT_EQ(draw("ptxt", "sk", "lp", 2), "");
+  EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.asc", "MyFilter.txt"}));
+}
+
+struct MissingCase {
+  const char* app;
+  const char* templ;
+  const char* suffix;
+};
+
+TEST_F(Assembly, MissingTemplateWritesNothingAndSaysWhy) {
+  const MissingCase cases[] = {{"eeschema", "head.txt", ".sch"}, {"spice", "shead.txt", ".asc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.app);
+    schematics_test::fs::remove(templates.path() / "media" / c.templ);
+    RecordCounter records("Failed in createSceme");
+    const std::string answer = draw(c.app, "sk", "lp", 2);
+    EXPECT_EQ(records.matching(), 1);
+    const std::string target = out.str() + "/MyFilter" + c.suffix;
+    EXPECT_EQ(answer.rfind("Could not write " + target + ": ", 0), 0u) << answer;
+    EXPECT_NE(answer.find(c.templ), std::string::npos) << answer;
+    EXPECT_NE(answer.find("No such file or directory"), std::string::npos) << answer;
+    EXPECT_EQ(answer.back(), '\n');
+    EXPECT_TRUE(outputNames().empty());
+  }
+}
+
+TEST_F(Assembly, FailedAssemblyKeepsThePreviousFile) {
+  writeFile(out.path() / "MyFilter.sch", "the previous schematic");
+  schematics_test::fs::remove(templates.path() / "media" / "head.txt");
+  EXPECT_NE(draw("eeschema", "sk", "lp", 2), "");
+  EXPECT_EQ(output(".sch"), "the previous schematic");
+}
+
+TEST_F(Assembly, UnwritableFolderNamesFileAndSystemReason) {
+  // A path through a regular file cannot be written, not even by root.
+  writeFile(out.path() / "plainfile", "not a folder");
+  const std::string folder = out.str() + "/plainfile/sub";
+  RecordCounter records("Failed in createSceme");
+  EXPECT_EQ(draw("eeschema", "sk", "lp", 2, 1000, 1, 2, folder),
+            "Could not write " + folder + "/MyFilter.sch: Not a directory\n");
+  EXPECT_EQ(draw("ptxt", "sk", "lp", 2, 1000, 1, 2, folder),
+            "Could not write " + folder + "/MyFilter.txt: Not a directory\n");
+  EXPECT_EQ(records.matching(), 2);
+  // The same design still goes into a folder that can be written.
+  EXPECT_EQ(draw("spice", "sk", "lp", 2), "");
+  EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.asc", "plainfile"}));
+}
+
+TEST_F(Assembly, FailedRenameLeavesNoTemporaryBehind) {
+  schematics_test::fs::create_directory(out.path() / "MyFilter.txt");
+  RecordCounter records("Failed in createSceme");
+  EXPECT_EQ(draw("ptxt", "sk", "lp", 2),
+            "Could not write " + out.str() + "/MyFilter.txt: Is a directory\n");
+  EXPECT_EQ(records.matching(), 1);
+  EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.txt"}));
+}
+
+TEST_F(Assembly, ModelFailureNamesTheModelAndKeepsTheSchematic) {
+  schematics_test::fs::create_directory(out.path() / "idealOpAmp.lib");
+  RecordCounter records("Failed in createSceme");
+  EXPECT_EQ(draw("eeschema", "sk", "lp", 2),
+            "Could not write " + out.str() + "/idealOpAmp.lib: Is a directory\n");
+  EXPECT_EQ(records.matching(), 1);
+  EXPECT_EQ(output(".sch"), "HEAD\n.ac oct 10k 1 1000.0\n$EndSCHEMATC");
+}
+
+// The temporary file behind the rename must not leave the output private.
+TEST_F(Assembly, NewFilesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {
+  const mode_t saved = ::umask(022);
+  ASSERT_EQ(draw("spice", "sk", "lp", 2), "");
+  writeFile(out.path() / "MyFilter.txt", "old");
+  schematics_test::fs::permissions(out.path() / "MyFilter.txt",
+                                   schematics_test::fs::perms::owner_read |
+                                       schematics_test::fs::perms::owner_write |
+                                       schematics_test::fs::perms::group_write);
+  ASSERT_EQ(draw("ptxt", "sk", "lp", 2), "");
+  ::umask(saved);
+  using schematics_test::fs::perms;
+  EXPECT_EQ(schematics_test::fs::status(out.path() / "MyFilter.asc").permissions(),
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+  EXPECT_EQ(schematics_test::fs::status(out.path() / "MyFilter.txt").permissions(),
+            perms::owner_read | perms::owner_write | perms::group_write);
+}
+
+TEST_F(Assembly, UnknownCodesFailWithOneRecord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"gerber", "lp"}, {"eeschema", "xx"}, {"spice", "xx"}};
+  for (const auto& [app, fclass] : cases) {
+    SCOPED_TRACE(std::string(app) + " " + fclass);
+    RecordCounter records("Failed in createSceme");
+    const std::string answer = draw(app, "sk", fclass, 2);
+    EXPECT_EQ(answer.rfind("Could not write " + out.str() + "/MyFilter", 0), 0u) << answer;
+    EXPECT_EQ(records.matching(), 1);
+    EXPECT_TRUE(outputNames().empty());
+  }
+}
+
+TEST_F(Assembly, TableTooShortForTheOrderFails) {
+  const auto locate = [this](std::string_view relative) {
+    return templates.path() / path(relative);
+  };
+  RecordCounter records("Failed in createSceme");
+  EXPECT_NE(korvelin::detail::drawScemeAP(locate, "sk", tableFor("sk", "lp", 2), 8, "lp",
+                                          "MyFilter", out.str(), "eeschema", 1000, 1, 2, {}, "but"),
+            "");
+  EXPECT_EQ(records.matching(), 1);
+  EXPECT_TRUE(outputNames().empty());
+}
+
+}  // namespace

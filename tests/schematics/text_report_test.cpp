@@ -1,0 +1,288 @@
+// wptxt: the text report, to the byte.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "createSchematics/createSchematics.h"
+#include "createSchematics/detail/assembly.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using korvelin::EngValue;
+using korvelin::TextTable;
+using korvelin::wptxt;
+using schematics_test::RecordCounter;
+
+using Row = TextTable::value_type;
+
+Row texts(std::initializer_list<const char*> items) {
+  Row row;
+  for (const char* item : items) row.emplace_back(std::string(item));
+  return row;
+}
+
+// The 2nd-order Butterworth Sallen-Key lowpass at 1 kHz with 10 kOhm resistors.
+const std::string kOrder2Report =
+    "This Filter was created using Korvelin\n"
+    "Filterorder: 2\n"
+    "Filtertype: Butterworth\n"
+    "Filterclass: Lowpass\n"
+    "Filtertopology: Sallen-Key\n"
+    "Units:\n"
+    "C's: [F]\n"
+    "R's: [Ohm]\n"
+    "L's: [Henry]\n"
+    "\n"
+    "\n"
+    "Stage 0\n"
+    "Q =0.7071067811865474\n"
+    "R1 = 10.0k\n"
+    "R2 = 10.0k\n"
+    "C1 = 11.2539n\n"
+    "C2 = 22.5079n\n";
+
+TEST(TextReport, SecondOrderWorkedExample) {
+  const TextTable table{texts({"0", "10.0k", "10.0k", "11.2539n", "22.5079n"})};
+  EXPECT_EQ(wptxt({0.7071067811865474}, table, "lp", "sk", "but", 2), kOrder2Report);
+}
+
+TEST(TextReport, ThirdOrderWorkedExample) {
+  const TextTable table{texts({"0", "10.0k", "15.9155n"}),
+                        texts({"0", "10.0k", "10.0k", "7.9577n", "31.831n"})};
+  EXPECT_EQ(wptxt({0.9999999999999991}, table, "lp", "sk", "but", 3),
+            "This Filter was created using Korvelin\n"
+            "Filterorder: 3\n"
+            "Filtertype: Butterworth\n"
+            "Filterclass: Lowpass\n"
+            "Filtertopology: Sallen-Key\n"
+            "Units:\n"
+            "C's: [F]\n"
+            "R's: [Ohm]\n"
+            "L's: [Henry]\n"
+            "\n"
+            "\n"
+            "Stage 0\n"
+            "R = 10.0k\n"
+            "C = 15.9155n\n"
+            "\n"
+            "Stage 0\n"
+            "Q =0.9999999999999991\n"
+            "R1 = 10.0k\n"
+            "R2 = 10.0k\n"
+            "C1 = 7.9577n\n"
+            "C2 = 31.831n\n");
+}
+
+TEST(TextReport, WrittenAsTheTextFormatOfTheAssembly) {
+  schematics_test::ScratchFolder out;
+  const TextTable table{texts({"0", "10.0k", "10.0k", "11.2539n", "22.5079n"})};
+  const auto noTemplates = [](std::string_view) { return std::filesystem::path("/nonexistent"); };
+  ASSERT_EQ(korvelin::detail::drawScemeAP(noTemplates, "sk", table, 2, "lp", "MyFilter", out.str(),
+                                          "ptxt", 1000, 1, 2, {0.7071067811865474}, "but"),
+            "");
+  EXPECT_EQ(schematics_test::readFile(out.path() / "MyFilter.txt"), kOrder2Report);
+}
+
+struct ReportCase {
+  const char* name;
+  std::vector<double> Qs;
+  TextTable table;
+  const char* fclass;
+  const char* arch;
+  int order;
+  std::string expected;  // everything after the header
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportCases : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportCases, BlocksLabelsAndQs) {
+  const auto& c = GetParam();
+  const auto report = wptxt(c.Qs, c.table, c.fclass, c.arch, "ell", c.order);
+  ASSERT_TRUE(report.has_value());
+  // The class and topology lines are DisplayNames' concern.
+  const std::string start =
+      "This Filter was created using Korvelin\nFilterorder: " + std::to_string(c.order) +
+      "\nFiltertype: Elliptic\nFilterclass: ";
+  EXPECT_EQ(report->substr(0, start.size()), start);
+  const std::string units = "\nUnits:\nC's: [F]\nR's: [Ohm]\nL's: [Henry]\n";
+  const auto body = report->find(units);
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(report->substr(body + units.size()), c.expected);
+}
+
+const ReportCase kCases[] = {
+    {"ActiveOrder1",
+     {},
+     {texts({"0", "10.0k", "15.9155n"})},
+     "lp",
+     "mfb",
+     1,
+     "\n\nStage 0\nR = 10.0k\nC = 15.9155n\n"},
+    {"LadderOrder1",
+     {},
+     {texts({"50.0", "3.1831\u00B5", "75.0"})},
+     "lp",
+     "lum",
+     1,
+     "Rsource : 50.0\nRsink : 75.0\n\n\nC0 = 3.1831\u00B5\n"},
+    {"OddHighpass",
+     {1.5},
+     {texts({"0", "15.9n", "10.0k"}), texts({"1", "1n", "2n", "3k", "4k", "5n"})},
+     "hp",
+     "mfb",
+     3,
+     "\n\nStage 0\nC = 15.9n\nR = 10.0k\n\nStage 1\nQ =1.5\nC1 = 1n\nC2 = 2n\nR1 = 3k\nR2 = 4k\n"
+     "C3 = 5n\n"},
+    {"SallenKeyBandPass",
+     {0.5, 1.25},
+     {texts({"0", "r1", "r2", "c1", "c2"}), texts({"1", "r3", "r4", "c3", "c4"}),
+      texts({"0", "c5", "c6", "r5", "r6"}), texts({"1", "c7", "c8", "r7", "r8"})},
+     "bp",
+     "sk",
+     4,
+     "\n\nStage 0\nQ =0.5\nR1 = r1\nR2 = r2\nC1 = c1\nC2 = c2\n"
+     "\nStage 1\nQ =1.25\nR1 = r3\nR2 = r4\nC1 = c3\nC2 = c4\n"
+     "\nStage 0\nQ =0.5\nC1 = c5\nC2 = c6\nR1 = r5\nR2 = r6\n"
+     "\nStage 1\nQ =1.25\nC1 = c7\nC2 = c8\nR1 = r7\nR2 = r8\n"},
+    {"MultipleFeedbackBandStop",
+     {0.5, 2.0},
+     {texts({"0", "a1", "a2", "a3", "a4", "a5"}), texts({"1", "b1", "b2", "b3", "b4", "b5"}),
+      texts({"0", "c1", "c2", "c3", "c4", "c5"}), texts({"1", "d1", "d2", "d3", "d4", "d5"})},
+     "bs",
+     "mfb",
+     4,
+     "\n\nStage 0\nQ =0.5\nR1 = a1\nR2 = a2\nC1 = a3\nC2 = a4\nR3 = a5\nC3 = c1\nC4 = c2\n"
+     "R4 = c3\nR5 = c4\nC6 = c5\n"
+     "\nStage 1\nQ =2.0\nR1 = b1\nR2 = b2\nC1 = b3\nC2 = b4\nR3 = b5\nC3 = d1\nC4 = d2\n"
+     "R4 = d3\nR5 = d4\nC6 = d5\n"},
+    {"SallenKeyBandStop",
+     {3.0},
+     {texts({"0", "a1", "a2", "a3", "a4"}), texts({"0", "c1", "c2", "c3", "c4"})},
+     "bs",
+     "sk",
+     2,
+     "\n\nStage 0\nQ =3.0\nR1 = a1\nR2 = a2\nC1 = a3\nC2 = a4\nC3 = c1\nC4 = c2\nR3 = c3\n"
+     "R4 = c4\n"},
+    {"BandStopLadder",
+     {},
+     {texts({"RsA", "x1", "x2", "RlA"}), texts({"RsB", "y1", "y2", "RlB"})},
+     "bs",
+     "lum",
+     2,
+     "Rsource : RsA\nRsink : RlB\n\n\nC0 = x1\nL1 = x2\nC2 = y1\nL3 = y2\n"},
+    {"BandPassLadder",
+     {},
+     {texts({"RsA", "x1", "x2", "RlA"}), texts({"RsB", "y1", "y2", "RlB"})},
+     "bp",
+     "lum",
+     2,
+     "Rsource : RsA\nRsink : RlA\n\n\nC0 = x1\nL1 = x2\n\nL0 = y1\nC1 = y2\n"},
+    {"HighpassLadder",
+     {},
+     {texts({"Rs", "x1", "x2", "x3", "Rl"})},
+     "hp",
+     "lum",
+     3,
+     "Rsource : Rs\nRsink : Rl\n\n\nL0 = x1\nC1 = x2\nL2 = x3\n"},
+    {"NumbersAndAbsentValues",
+     {2.0},
+     {Row{EngValue(0.0), EngValue(10000.0), std::nullopt, EngValue(std::string("1n")),
+          EngValue(1.5e-08)}},
+     "lp",
+     "sk",
+     2,
+     "\n\nStage 0.0\nQ =2.0\nR1 = 10000.0\nR2 = None\nC1 = 1n\nC2 = 1.5e-08\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ReportCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextReport, DisplayNames) {
+  const TextTable one{texts({"0", "a", "b", "c"})};
+  const TextTable ladders{texts({"0", "a", "b", "c"}), texts({"0", "a", "b", "c"})};
+  const std::pair<const char*, const char*> types[] = {
+      {"but", "Butterworth"},  {"bes", "Bessel"},   {"ch1", "Chebychev I"},
+      {"ch2", "Chebychev II"}, {"ell", "Elliptic"}, {"leg", "Legendre"}};
+  for (const auto& [code, name] : types)
+    EXPECT_NE(wptxt({1.0}, one, "lp", "sk", code, 2)
+                  .value_or("")
+                  .find(std::string("\nFiltertype: ") + name + "\nFilterclass: Lowpass\n"),
+              std::string::npos)
+        << code;
+  const std::pair<const char*, const char*> classes[] = {
+      {"lp", "Lowpass"}, {"hp", "Highpass"}, {"bp", "Band-pass"}, {"bs", "Band-stop"}};
+  for (const auto& [code, name] : classes)
+    EXPECT_NE(wptxt({}, ladders, code, "lum", "but", 2)
+                  .value_or("")
+                  .find(std::string("\nFilterclass: ") + name + "\nFiltertopology: Cauer\n"),
+              std::string::npos)
+        << code;
+  const std::pair<const char*, const char*> topologies[] = {
+      {"sk", "Sallen-Key"}, {"mfb", "Multiple feedback"}, {"lum", "Cauer"}};
+  for (const auto& [code, name] : topologies)
+    EXPECT_NE(wptxt({1.0}, one, "lp", code, "but", 2)
+                  .value_or("")
+                  .find(std::string("\nFiltertopology: ") + name + "\nUnits:\n"),
+              std::string::npos)
+        << code;
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<double> Qs;
+  TextTable table;
+  const char* fclass;
+  const char* arch;
+  const char* ftype;
+  int order;
+};
+
+TEST(TextReport, FailuresYieldNoResultAndOneRecord) {
+  const TextTable stage{texts({"0", "a", "b", "c", "d"})};
+  const FailureCase cases[] = {
+      {"unknown type", {1.0}, stage, "lp", "sk", "xyz", 2},
+      {"unknown class", {1.0}, stage, "ap", "sk", "but", 2},
+      {"unknown topology", {1.0}, stage, "lp", "rc", "but", 2},
+      {"Q list too short", {}, stage, "lp", "sk", "but", 2},
+      {"more values than labels",
+       {1.0},
+       {texts({"0", "a", "b", "c", "d", "e"})},
+       "lp",
+       "sk",
+       "but",
+       2},
+      {"band-stop ladder without its highpass half",
+       {},
+       {texts({"R", "a", "b", "R"})},
+       "bs",
+       "lum",
+       "but",
+       2},
+      {"empty table entry", {1.0}, {Row{}}, "lp", "sk", "but", 2},
+      {"band-pass without sections", {1.0}, stage, "bp", "sk", "but", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordCounter records("Failed in write textfile");
+    EXPECT_EQ(wptxt(c.Qs, c.table, c.fclass, c.arch, c.ftype, c.order), std::nullopt);
+    EXPECT_EQ(records.matching(), 1);
+    EXPECT_EQ(records.all(), 1);
+  }
+}
+
+TEST(CellText, TextNumbersAndAbsentValues) {
+  using korvelin::cellText;
+  EXPECT_EQ(cellText(EngValue(std::string("4.7\u00B5"))), "4.7\u00B5");
+  EXPECT_EQ(cellText(EngValue(1000.0)), "1000.0");
+  EXPECT_EQ(cellText(EngValue(std::numeric_limits<double>::infinity())), "inf");
+  EXPECT_EQ(cellText(EngValue(1.5e16)), "1.5e+16");
+  EXPECT_EQ(cellText(std::nullopt), "None");
+}
+
+}  // namespace
