@@ -1,0 +1,206 @@
+// The driver from texts to the converted table: values, warnings and failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Backend/Backend.h"
+#include "log_capture.h"
+
+namespace korvelin {
+namespace {
+
+constexpr const char* kHighQ =
+    "[Warning] The Filter you created has very high Q values. You will most likely experience "
+    "excessive gain ripple.\n";
+constexpr const char* kPolesOnly =
+    "[Warning] Sallen-Key and multiple-feedback stages realise only the poles of Chebyshev II "
+    "and elliptic responses: without the stop-band zeros the pass band is not flat and the stop "
+    "band falls short of the attenuation asked for.\n";
+constexpr const char* kBandStop =
+    "[Warning] In the active band-stop stage the lowpass and highpass networks share one op-amp "
+    "input and load each other, so its pass bands lose gain. Simulate the circuit before you "
+    "build it.\n";
+
+std::string large(int k) {
+  return "[Warning] Large component value in stage " + std::to_string(k) + " detected\n";
+}
+std::string small(int k) {
+  return "[Warning] Very small component value in stage " + std::to_string(k) + " detected\n";
+}
+
+DesignRequest request() {
+  DesignRequest r;
+  r.ptxt = true;
+  return r;
+}
+
+std::vector<std::string> texts(const std::vector<std::optional<EngValue>>& row) {
+  std::vector<std::string> out;
+  for (const auto& cell : row) out.push_back(cell ? std::get<std::string>(*cell) : "<absent>");
+  return out;
+}
+
+TEST(Design, WindowDefaults) {
+  const auto outcome = designValues(request());
+  EXPECT_EQ(outcome.answer, (StatusPair{0, "Success"}));
+  ASSERT_EQ(outcome.table.size(), 1u);
+  EXPECT_EQ(texts(outcome.table[0]),
+            (std::vector<std::string>{"0", "10.0k", "10.0k", "11.2539n", "22.5079n"}));
+}
+
+TEST(Design, FractionalOrderIsCutTowardZero) {
+  DesignRequest r = request();
+  r.order = "2.9";
+  const auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.code, 0);
+  EXPECT_EQ(outcome.table.size(), 1u);
+  EXPECT_EQ(outcome.Qs.size(), 1u);
+}
+
+TEST(Design, ChebyshevHighQWarningFromOrderTwelve) {
+  DesignRequest r = request();
+  r.ftype = 2;
+  r.order = "10";
+  auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer, (StatusPair{0, "Success"}));
+  EXPECT_NEAR(*std::max_element(outcome.Qs.begin(), outcome.Qs.end()), 22.26, 0.01);
+  r.order = "12";
+  outcome = designValues(r);
+  EXPECT_EQ(outcome.answer, (StatusPair{-1, kHighQ}));
+  EXPECT_NEAR(*std::max_element(outcome.Qs.begin(), outcome.Qs.end()), 32.07, 0.01);
+  EXPECT_EQ(outcome.table.size(), 6u);  // the values are still computed
+}
+
+TEST(Design, ValueWarningsInTableOrder) {
+  DesignRequest r = request();
+  r.order = "4";
+  r.CV = "2G";
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, large(0) + small(0) + large(1) + small(1)}));
+  r.CV = "1G";
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, small(0) + small(1)}));
+  r.CV = "10k";
+  r.fc = "1M";
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, small(1)}));
+}
+
+TEST(Design, ActiveLimitsAreSaid) {
+  DesignRequest r = request();
+  for (int type : {3, 4}) {
+    r.ftype = type;
+    EXPECT_EQ(designValues(r).answer, (StatusPair{-1, kPolesOnly})) << type;
+  }
+  r.ftype = 4;
+  r.ftopo = 1;
+  r.order = "14";  // high Q comes first
+  const auto answer = designValues(r).answer;
+  EXPECT_EQ(answer.message.rfind(kHighQ, 0), 0u) << answer.message;
+  EXPECT_NE(answer.message.find(kPolesOnly), std::string::npos);
+  r = request();
+  r.fclass = 3;
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, kBandStop}));
+}
+
+TEST(Design, LegendreSectionsAscendInQ) {
+  DesignRequest r = request();
+  r.ftype = 5;
+  r.order = "9";
+  const auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.code, 0);
+  ASSERT_EQ(outcome.Qs.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(outcome.Qs.begin(), outcome.Qs.end()));
+}
+
+TEST(Design, FailuresReachTheUserAsTheDriversText) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* field;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"ripple 0", 2, "rip", "0", "failed in chebI_poles"},
+      {"attenuation 3 dB", 3, "att", "3", "failed in chebI_poles"},
+      {"Legendre 26", 5, "order", "26", "Legendre filter cannot be accurately computed for order 26"},
+      {"resistor 0", 0, "CV", "0", "Failed in make_sk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesignRequest r = request();
+    r.ftype = c.type;
+    std::string& field = std::string(c.field) == "rip"   ? r.rip
+                         : std::string(c.field) == "att" ? r.att
+                         : std::string(c.field) == "CV"  ? r.CV
+                                                          : r.order;
+    field = c.text;
+    testing::LogCapture log;
+    const auto outcome = designValues(r);
+    EXPECT_EQ(outcome.answer.code, -1);
+    EXPECT_FALSE(outcome.answer.message.empty());
+    EXPECT_EQ(outcome.answer.message.find("[Warning]"), std::string::npos);
+    EXPECT_TRUE(outcome.table.empty());
+    EXPECT_GE(log.countContaining(c.logged), 1u);
+    EXPECT_EQ(log.countContaining("Failed in the main Backend Function"), 1u);
+  }
+}
+
+TEST(Design, LegendreAboveTwentyFiveWritesNothing) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "legendre26";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  DesignRequest r = request();
+  r.ftype = 5;
+  r.order = "26";
+  r.tpath = dir.string();
+  r.kicad = r.spice = true;
+  EXPECT_EQ(netlists(r).code, -1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Design, OrderThreeReportFromTheWindowDefaults) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "report3";
+  std::filesystem::create_directories(dir);
+  DesignRequest r = request();
+  r.order = "3";
+  r.tpath = dir.string();
+  ASSERT_EQ(netlists(r), (StatusPair{0, "Success"}));
+  EXPECT_EQ(readFile(dir / "MyFilter.txt"),
+            "This Filter was created using Korvelin\nFilterorder: 3\nFiltertype: Butterworth\n"
+            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
+            "L's: [Henry]\n\n\nStage 0\nR = 10.0k\nC = 15.9155n\n\nStage 0\n"
+            "Q =0.9999999999999991\nR1 = 10.0k\nR2 = 10.0k\nC1 = 7.9577n\nC2 = 31.831n\n");
+}
+
+TEST(Design, UnwritableFolderIsReportedAndOtherFormatsStillWritten) {
+  const auto base = std::filesystem::path(::testing::TempDir()) / "unwritable";
+  std::filesystem::create_directories(base);
+  { std::ofstream(base / "file") << "x"; }
+  DesignRequest r = request();
+  r.kicad = r.spice = true;
+  r.tpath = (base / "file").string();  // a folder path through a regular file
+  testing::LogCapture log;
+  const StatusPair answer = netlists(r);
+  EXPECT_EQ(answer.code, -1);
+  for (const char* suffix : {".asc", ".sch", ".txt"})
+    EXPECT_NE(answer.message.find("MyFilter" + std::string(suffix)), std::string::npos) << suffix;
+  EXPECT_EQ(log.countContaining("Failed in createSceme"), 3u);
+}
+
+TEST(Design, LumpedDesignsAreRefusedUntilLaddersAreRealised) {
+  DesignRequest r = request();
+  r.ftopo = 2;
+  const auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.code, -1);
+  EXPECT_TRUE(outcome.table.empty());
+}
+
+}  // namespace
+}  // namespace korvelin
