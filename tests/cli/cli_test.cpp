@@ -107,3 +107,31 @@ TEST(Cli, UnwritableLogFolderStillAnswers) {
 
 }  // namespace
 }  // namespace korvelin::testing
+
+namespace korvelin::testing {
+namespace {
+
+TEST(CliEstimates, OrderAndAttenuationPrintTheirResult) {
+  auto r = cli({"order"});
+  EXPECT_EQ(r.out, "4\n");
+  EXPECT_EQ(r.exitCode, 0);
+  r = cli({"order", "--type", "elliptic"});
+  EXPECT_EQ(r.out, "3\n");
+  r = cli({"attenuation", "--type", "bessel", "--class", "highpass"});
+  EXPECT_EQ(r.out, "-22\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(CliEstimates, RefusalsExitWithOne) {
+  auto r = cli({"order", "--class", "bandpass"});
+  EXPECT_EQ(r.out,
+            "Please set the stop band frequency somewhere in between the lower and the upper "
+            "corner frequency.\n");
+  EXPECT_EQ(r.exitCode, 1);
+  r = cli({"attenuation", "--order", "301"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("Sorry, the engine can't handle such high numbers"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvelin::testing

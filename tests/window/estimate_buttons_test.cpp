@@ -1,0 +1,68 @@
+// The two estimate buttons: results into their entries, refusals shown.
+#include "window_fixture.h"
+
+namespace korvelin::testing {
+namespace {
+
+constexpr const char* kBetweenCorners =
+    "Please set the stop band frequency somewhere in between the lower and the upper corner "
+    "frequency.";
+constexpr const char* kLimit =
+    "Sorry, the engine can't handle such high numbers. You can still increase n on your own if "
+    "you'd like";
+
+TEST_F(WindowTest, GetMinimumOrderWritesIntoTheOrderEntry) {
+  press(window->buttons[0]);
+  EXPECT_EQ(entry(0), "4");
+  EXPECT_EQ(status(), "");
+  EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(WindowTest, StopBandAttenuationWritesIntoTheAttenuationEntry) {
+  press(window->buttons[1]);
+  EXPECT_EQ(entry(3), "46");
+  choose(1, 2);
+  press(window->buttons[1]);
+  EXPECT_EQ(entry(3), "49");
+  choose(0, 1);
+  choose(1, 1);
+  press(window->buttons[1]);
+  EXPECT_EQ(entry(3), "-22");
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(WindowTest, EstimateRefusalIsShownAndChangesNoEntry) {
+  choose(0, 2);
+  press(window->buttons[0]);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0], kBetweenCorners);
+  EXPECT_EQ(dialogs->statusWhenShown[0], kBetweenCorners);
+  EXPECT_EQ(entry(0), "2");
+  EXPECT_EQ(status(), "");  // cleared once the box is closed
+}
+
+TEST_F(WindowTest, EstimateLimits) {
+  window->entrys[3]->SetValue("3001");
+  press(window->buttons[0]);
+  window->entrys[0]->SetValue("301");
+  press(window->buttons[1]);
+  ASSERT_EQ(dialogs->messages.size(), 2u);
+  EXPECT_EQ(dialogs->messages[0], kLimit);
+  EXPECT_EQ(dialogs->messages[1], kLimit);
+  EXPECT_EQ(entry(0), "301");
+  EXPECT_EQ(entry(3), "3001");
+}
+
+TEST_F(WindowTest, CreateReportsSuccessInTheStatusBar) {
+  const wxString folder = wxString::FromUTF8(::testing::TempDir());
+  dialogs->folderAnswers.push_back(folder);
+  press(window->buttons[2]);
+  window->plaintxt->SetValue(true);
+  press(window->genButt);
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_EQ(status(), "Done! Thank you for using Korvelin");
+  EXPECT_TRUE(wxFileExists(folder + "/MyFilter.txt"));
+}
+
+}  // namespace
+}  // namespace korvelin::testing
