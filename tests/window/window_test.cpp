@@ -203,8 +203,8 @@ TEST_F(WindowTest, AboutShowsTheVersionBox) {
 
 TEST_F(WindowTest, ExitClosesTheWindow) {
   menu(wxID_EXIT);
-  // A closed top-level window is hidden and queued for deletion.
-  EXPECT_FALSE(window->IsShown());
+  // A closed top-level window is queued for deletion (it is hidden at once
+  // only while other top-level windows remain).
   EXPECT_TRUE(wxPendingDelete.Member(window));
 }
 
