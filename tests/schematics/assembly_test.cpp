@@ -33,8 +33,10 @@ TextTable tableFor(const std::string& arch, const std::string& fclass, int order
     return ladders;
   }
   const int stages = (order + 1) / 2 * (fclass == "bp" || fclass == "bs" ? 2 : 1);
-  TextTable stagesTable(stages,
-                        {text("0"), text("10.0k"), text("10.0k"), text("1.0n"), text("2.0n")});
+  std::vector<std::optional<korvelin::EngValue>> row{text("0"), text("10.0k"), text("10.0k"),
+                                                     text("4.7\u00B5"), text("2.0n")};
+  if (arch == "mfb") row.push_back(text("10.0k"));
+  TextTable stagesTable(stages, row);
   if (order % 2) stagesTable.front() = {text("0"), text("10.0k"), text("1.0n")};
   return stagesTable;
 }
@@ -63,6 +65,17 @@ class Assembly : public ::testing::Test {
   }
   std::string output(const std::string& suffix) {
     return readFile(out.path() / ("MyFilter" + suffix));
+  }
+  // The written schematic starts with the fitted template; the stage drawings
+  // follow it, and a KiCad file ends with the closing record.
+  void expectFramed(const std::string& suffix, const std::string& start) {
+    const std::string text = output(suffix);
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_GT(text.size(), start.size() + std::string("$EndSCHEMATC").size());  // drawings
+    if (suffix == ".sch") {
+      EXPECT_EQ(text.substr(text.size() - 12), "$EndSCHEMATC");
+      EXPECT_EQ(text.find("$EndSCHEMATC"), text.size() - 12);
+    }
   }
   std::vector<std::string> outputNames() {
     std::vector<std::string> names;
@@ -116,10 +129,9 @@ TEST_F(Assembly, DirectiveFittedToTheDesignInBothSchematics) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directive);
     ASSERT_EQ(draw("eeschema", "sk", c.fclass, 2, c.fc, c.lcorner, c.ucorner), "");
-    EXPECT_EQ(output(".sch"),
-              "HEAD " + std::string(c.directive) + " and again\n" + c.directive + "\n$EndSCHEMATC");
+    expectFramed(".sch", "HEAD " + std::string(c.directive) + " and again\n" + c.directive + "\n");
     ASSERT_EQ(draw("spice", "sk", c.fclass, 2, c.fc, c.lcorner, c.ucorner), "");
-    EXPECT_EQ(output(".asc"), "SHEAD\n!" + std::string(c.directive) + "\n");
+    expectFramed(".asc", "SHEAD\n!" + std::string(c.directive) + "\n");
   }
 }
 
@@ -127,7 +139,7 @@ TEST_F(Assembly, TemplateWithoutDirectivePassesUnchanged) {
   const std::string text = "EESchema\n.ac oct 10k 1 100 k\n.AC OCT 10K 1 100K\n";
   writeTemplate("head.txt", text);
   ASSERT_EQ(draw("eeschema", "mfb", "hp", 3), "");
-  EXPECT_EQ(output(".sch"), text + "$EndSCHEMATC");
+  expectFramed(".sch", text);
 }
 
 TEST_F(Assembly, MicroSignReplacedInLtspiceFileOnly) {
@@ -136,17 +148,22 @@ TEST_F(Assembly, MicroSignReplacedInLtspiceFileOnly) {
   writeTemplate("shead.txt", "C1 4.7" + micro + " C2 1" + micro + micro + "\n");
   ASSERT_EQ(draw("eeschema", "sk", "lp", 2), "");
   ASSERT_EQ(draw("spice", "sk", "lp", 2), "");
-  EXPECT_EQ(output(".sch"), "C1 4.7\xC2\xB5 C2 1\xC2\xB5\xC2\xB5\n$EndSCHEMATC");
-  EXPECT_EQ(output(".asc"), "C1 4.7u C2 1uu\n");
+  // Template and drawings alike: the stage's capacitor is "4.7µ".
+  expectFramed(".sch", "C1 4.7\xC2\xB5 C2 1\xC2\xB5\xC2\xB5\n");
+  EXPECT_NE(output(".sch").find("\"4.7\xC2\xB5\""), std::string::npos);
+  expectFramed(".asc", "C1 4.7u C2 1uu\n");
+  EXPECT_EQ(output(".asc").find("\xC2\xB5"), std::string::npos);
+  EXPECT_EQ(output(".asc").find("\xB5"), std::string::npos);
+  EXPECT_NE(output(".asc").find("SYMATTR Value 4.7u\n"), std::string::npos);
 }
 
 TEST_F(Assembly, OverwritesSchematicAndModelWithoutLeavingTemporaries) {
   writeFile(out.path() / "MyFilter.sch", std::string(5000, 'x'));
   writeFile(out.path() / "idealOpAmp.lib", "stale model, much longer than the real one........");
   ASSERT_EQ(draw("eeschema", "sk", "lp", 2, 1000), "");
-  EXPECT_EQ(output(".sch"), "HEAD\n.ac oct 10k 1 1000.0\n$EndSCHEMATC");
+  expectFramed(".sch", "HEAD\n.ac oct 10k 1 1000.0\n");
   ASSERT_EQ(draw("eeschema", "sk", "lp", 2, 2000), "");
-  EXPECT_EQ(output(".sch"), "HEAD\n.ac oct 10k 1 2000.0\n$EndSCHEMATC");
+  expectFramed(".sch", "HEAD\n.ac oct 10k 1 2000.0\n");
   EXPECT_EQ(readFile(out.path() / "idealOpAmp.lib"),
             ".SUBCKT idealOpAmp   in+   in-  out  v+   v- \nGx 0 out in+ in- 10000meg\n"
             "Rx out 0 1 \n.ends");
@@ -229,7 +246,7 @@ TEST_F(Assembly, ModelFailureNamesTheModelAndKeepsTheSchematic) {
   EXPECT_EQ(draw("eeschema", "sk", "lp", 2),
             "Could not write " + out.str() + "/idealOpAmp.lib: Is a directory\n");
   EXPECT_EQ(records.matching(), 1);
-  EXPECT_EQ(output(".sch"), "HEAD\n.ac oct 10k 1 1000.0\n$EndSCHEMATC");
+  expectFramed(".sch", "HEAD\n.ac oct 10k 1 1000.0\n");
 }
 
 // The temporary file behind the rename must not leave the output private.

@@ -1,6 +1,7 @@
 #include "render_drawing.h"
 
 #include "drawings.h"
+#include "spice_mfb.h"
 
 namespace korvelin {
 
@@ -18,7 +19,11 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
     case Drawing::spice_sk:
       return draw_spice_sk(arch, c.fclass, c.values, c.stagenumber, c.odd);
     case Drawing::spice_mfb:
-      return draw_spice_mfb(arch, c.fclass, c.values, c.stagenumber, c.odd, c.labeloffset);
+      // A band-pass of order 6 or more numbers its highpass resistors past
+      // the lowpass half's, so no two resistors share a name.
+      return draw_spice_mfb_numbered(arch, c.fclass, c.values, c.stagenumber, c.odd,
+                                     c.labeloffset,
+                                     highpassResistorOffset(c.labeloffset, order));
     case Drawing::spice_lum:
       return draw_spice_lum(c.fclass, table, order);
   }

@@ -1,0 +1,88 @@
+// One active stage of a KiCad schematic: its part list with designators and
+// values, placed in its cell of the sheet, followed by its wiring.
+#include <map>
+#include <span>
+#include <stdexcept>
+
+#include "createSchematics/createSchematics.h"
+#include "drawings.h"
+#include "kicad_active_wiring.h"
+#include "kicad_stage_tables.h"
+#include "korvelin/log.h"
+
+namespace korvelin {
+namespace {
+
+using kicad::PartEntry;
+using kicad::PartSpot;
+
+std::span<const PartSpot> partList(const std::string& arch, const std::string& fclass, int odd) {
+  const bool low = fclass == "lp";
+  if (!low && fclass != "hp") throw std::invalid_argument("unknown stage class '" + fclass + "'");
+  if (odd != 0) return low ? std::span(kicad::kRcLowpassParts) : std::span(kicad::kRcHighpassParts);
+  if (arch == "sk")
+    return low ? std::span(kicad::kSkLowpassParts) : std::span(kicad::kSkHighpassParts);
+  if (arch == "mfb")
+    return low ? std::span(kicad::kMfbLowpassParts) : std::span(kicad::kMfbHighpassParts);
+  throw std::invalid_argument("unknown topology '" + arch + "'");
+}
+
+bool takesValue(char kind) { return kind == 'R' || kind == 'C'; }
+
+// Designator strides: each kind advances by its count per stage; the label
+// offset widens the R and C strides of a band-pass's highpass half.
+std::map<char, int> strides(std::span<const PartSpot> parts, int labeloffset) {
+  std::map<char, int> stride;
+  for (const auto& part : parts) ++stride[part.kind];
+  for (auto& [kind, count] : stride)
+    if (takesValue(kind)) count += labeloffset;
+  return stride;
+}
+
+std::vector<PartEntry> stageParts(std::span<const PartSpot> parts, const TextRow& values,
+                                  const kicad::StagePlace& place, int labeloffset) {
+  const auto stride = strides(parts, labeloffset);
+  std::map<char, int> seen;
+  std::size_t nextValue = 1;  // element 0 is the stage index
+  std::vector<PartEntry> entries;
+  for (const auto& part : parts) {
+    const int number = ++seen[part.kind] + stride.at(part.kind) * place.stage;
+    std::string value;
+    if (takesValue(part.kind)) {
+      if (nextValue >= values.size())
+        throw std::out_of_range("the stage list holds too few values for its parts");
+      value = cellText(values[nextValue++]);
+    }
+    entries.push_back(
+        {part.kind + std::to_string(number), value, part.x + place.dx, part.y + place.dy, part.r});
+  }
+  return entries;
+}
+
+std::string activeStage(const std::string& arch, const std::string& fclass, const TextRow& values,
+                        int stagenumber, int odd, const std::string& app, int labeloffset) {
+  const auto place = kicad::placeOf(stagenumber, odd, kicad::kActiveRowPitch);
+  std::string text =
+      kicad::componentText(stageParts(partList(arch, fclass, odd), values, place, labeloffset));
+  const auto wiring = (odd != 0 || arch == "sk") ? wires_sk(stagenumber, odd, app)
+                                                 : wires_mfb(stagenumber, odd, app);
+  if (!wiring) throw std::runtime_error("the stage's wiring failed");
+  return text + *wiring;
+}
+
+}  // namespace
+
+std::optional<std::string> draw_active_stage(const std::string& arch, const std::string& fclass,
+                                             const TextRow& values, int stagenumber, int odd,
+                                             const std::string& app, int labeloffset) {
+  try {
+    return activeStage(arch, fclass, values, stagenumber, odd, app, labeloffset);
+  } catch (const std::exception& failure) {
+    log::critical("failed in draw_active_stage", failure.what());
+  } catch (...) {
+    log::critical("failed in draw_active_stage", "an unknown failure");
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,16 @@
+#pragma once
+// The wiring of one active stage: wire records, then junction records, then
+// label records. No result, and one CRITICAL record, when a record fails.
+#include <optional>
+#include <string>
+
+namespace korvelin {
+
+// Sallen-Key wiring of stage `stagenumber`; with `odd` 1 the first-order
+// stage's single input wire replaces the rows of node A.
+std::optional<std::string> wires_sk(int stagenumber, int odd, const std::string& app);
+// Multiple-feedback wiring; `odd` is taken but has no variant, since the
+// first-order stage is always wired by wires_sk.
+std::optional<std::string> wires_mfb(int stagenumber, int odd, const std::string& app);
+
+}  // namespace korvelin

@@ -1,0 +1,123 @@
+// The KiCad component record: symbol line, stamp, position, the four standard
+// fields, the hidden SPICE fields, the unit line and the orientation matrix.
+#include "createSchematics/detail/kicad_records.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "kicad_field_layouts.h"
+#include "korvelin/log.h"
+
+namespace korvelin {
+
+std::uint64_t uid = 0;
+
+namespace {
+
+using kicad::FieldLayout;
+using kicad::PartKind;
+
+PartKind kindOf(char letter) {
+  switch (letter) {
+    case 'U':
+      return PartKind::opamp;
+    case 'P':
+      return PartKind::ground;
+    case 'C':
+      return PartKind::capacitor;
+    default:
+      return PartKind::twoPin;
+  }
+}
+
+struct Symbol {
+  std::string library, symbol, reference;
+};
+
+Symbol symbolOf(const std::string& name) {
+  const char letter = name.front();
+  const std::string number = name.substr(1);
+  for (const auto& special : kicad::kSpecialSymbols)
+    if (special.letter == letter)
+      return {std::string(special.library), std::string(special.symbol),
+              std::string(special.referencePrefix) + number};
+  return {std::string(kicad::kDeviceLibrary), std::string(1, letter), name};
+}
+
+std::string stamp(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%08llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string at(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Field 0 (reference) and field 1 (value), placed by the layout.
+std::string shownFields(const Symbol& symbol, const std::string& value, int x, int y,
+                        const FieldLayout& f) {
+  const std::string tail = std::string(" ") + f.justify + " CNN\n";
+  return "F 0 " + quoted(symbol.reference) + " " + f.o0 + " " + at(x + f.dx0, y + f.dy0) + " 50  " +
+         std::string(f.v0) + tail + "F 1 " + quoted(value) + " " + f.o1 + " " +
+         at(x + f.dx1, y + f.dy1) + " 50  0000" + tail;
+}
+
+std::string hiddenField(int number, const std::string& text, char orientation, int x, int y) {
+  return "F " + std::to_string(number) + " " + quoted(text) + " " + orientation + " " + at(x, y) +
+         " 50  0001 C CNN";
+}
+
+template <typename Fields>
+std::string spiceFields(const Fields& fields, char letter, const std::string& value, int x, int y) {
+  std::string text;
+  int number = 4;
+  for (const auto& field : fields) {
+    std::string content(field.text);
+    if (field.text == kicad::kKindLetter) content = std::string(1, letter);
+    if (field.text == kicad::kPartValue) content = value;
+    text +=
+        hiddenField(number++, content, 'H', x, y) + " " + quoted(std::string(field.name)) + "\n";
+  }
+  return text;
+}
+
+std::string spiceFieldsOf(char letter, const std::string& value, int x, int y) {
+  if (letter == 'U') return spiceFields(kicad::kOpAmpSpiceFields, letter, value, x, y);
+  if (kicad::kSpicePassives.find(letter) != std::string_view::npos)
+    return spiceFields(kicad::kPassiveSpiceFields, letter, value, x, y);
+  return {};
+}
+
+std::string componentRecord(const std::string& name, const std::string& value, int x, int y,
+                            int r) {
+  if (name.empty()) throw std::invalid_argument("a component without a name");
+  const Symbol symbol = symbolOf(name);
+  const FieldLayout& layout =
+      kicad::kFieldLayouts[static_cast<int>(kindOf(name.front()))][r == 0 ? 0 : 1];
+  std::string text = "$Comp\nL " + symbol.library + ":" + symbol.symbol + " " + symbol.reference +
+                     "\nU 1 1 " + stamp(uid) + "\nP " + at(x, y) + "\n";
+  text += shownFields(symbol, value, x, y, layout);
+  text += hiddenField(2, "", 'V', x, y) + "\n" + hiddenField(3, "~", 'H', x, y) + "\n";
+  text += spiceFieldsOf(name.front(), value, x, y);
+  text += " 1    " + at(x, y) + "\n" + std::string(layout.matrix) + "\n$EndComp\n";
+  ++uid;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> create_eeschema_component(const std::string& name,
+                                                     const std::string& value, int x, int y,
+                                                     int r) {
+  try {
+    return componentRecord(name, value, x, y, r);
+  } catch (const std::exception& failure) {
+    log::critical("failed in create_eeschema_component", failure.what());
+  } catch (...) {
+    log::critical("failed in create_eeschema_component", "an unknown failure");
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,81 @@
+#include "kicad_sheet_lists.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace korvelin::kicad {
+namespace {
+
+constexpr int kStagesPerRow = 3;
+constexpr int kColumnPitch = 4350;
+
+int column(int stage) { return stage % kStagesPerRow; }
+
+bool present(Presence when, const StagePlace& place) {
+  switch (when) {
+    case Presence::always:
+      return true;
+    case Presence::evenStage:
+      return place.odd == 0;
+    case Presence::oddStage:
+      return place.odd != 0;
+    case Presence::laterStage:
+      return place.stage != 0;
+    case Presence::midRow:
+      return column(place.stage) != 0;
+  }
+  return false;
+}
+
+std::optional<std::string> netName(Net net, int stage) {
+  switch (net) {
+    case Net::input:
+      if (stage == 0) return "SignalIn";
+      if (column(stage) == 0) return "OutStage" + std::to_string(stage - 1);
+      return std::nullopt;
+    case Net::stageOut:
+      return "OutStage" + std::to_string(stage);
+    case Net::supplyPlus:
+      return "V+";
+    case Net::supplyMinus:
+      return "V-";
+  }
+  return std::nullopt;
+}
+
+std::string recordOf(const SheetElement& element, const char* etype, const std::string& app) {
+  const auto text = draw_wireelement(element, etype, app);
+  if (!text) throw std::runtime_error(std::string("a ") + etype + " record failed");
+  return *text;
+}
+
+}  // namespace
+
+StagePlace placeOf(int stage, int odd, int rowPitch) {
+  return {stage, odd, kColumnPitch * column(stage), rowPitch * (stage / kStagesPerRow)};
+}
+
+std::string componentText(const std::vector<PartEntry>& parts) {
+  std::string text;
+  for (const auto& part : parts) {
+    const auto record = create_eeschema_component(part.name, part.value, part.x, part.y, part.r);
+    if (!record) throw std::runtime_error("the record of " + part.name + " failed");
+    text += *record;
+  }
+  return text;
+}
+
+std::string wiringText(const WiringTable& table, const StagePlace& p, const std::string& app) {
+  std::string text;
+  for (const auto& w : table.wires)
+    if (present(w.when, p))
+      text += recordOf({{w.x1 + p.dx, w.y1 + p.dy, w.x2 + p.dx, w.y2 + p.dy}, {}}, "wire", app);
+  for (const auto& j : table.junctions)
+    if (present(j.when, p)) text += recordOf({{j.x + p.dx, j.y + p.dy}, {}}, "junction", app);
+  for (const auto& l : table.labels)
+    if (const auto name = netName(l.net, p.stage))
+      text += recordOf({{l.x + p.dx, l.y + p.dy}, *name}, "label", app);
+  return text;
+}
+
+}  // namespace korvelin::kicad

@@ -1,0 +1,66 @@
+#pragma once
+// The building blocks of the KiCad stage drawings: wiring tables in stage
+// coordinates, the stage's place on the sheet, and the writing of the lists
+// through the record writers.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "createSchematics/detail/kicad_records.h"
+
+namespace korvelin::kicad {
+
+// When a table row is drawn.
+enum class Presence {
+  always,
+  evenStage,   // odd flag 0 (a second-order stage)
+  oddStage,    // odd flag 1 (the first-order stage)
+  laterStage,  // every stage but stage 0
+  midRow,      // a stage in column 1 or 2
+};
+
+struct WireRow {
+  int x1, y1, x2, y2;
+  Presence when = Presence::always;
+};
+struct DotRow {
+  int x, y;
+  Presence when = Presence::always;
+};
+// The nets a stage labels. `input` is "SignalIn" on stage 0, the previous
+// stage's output name on the first stage of a later row, and absent otherwise.
+enum class Net { input, stageOut, supplyPlus, supplyMinus };
+struct LabelRow {
+  int x, y;
+  Net net;
+};
+
+struct WiringTable {
+  std::span<const WireRow> wires;
+  std::span<const DotRow> junctions;
+  std::span<const LabelRow> labels;
+};
+
+// A stage's number, odd flag and its offset on the sheet: three stages per
+// row, `rowPitch` mils between rows.
+struct StagePlace {
+  int stage = 0;
+  int odd = 0;
+  int dx = 0, dy = 0;
+};
+StagePlace placeOf(int stage, int odd, int rowPitch);
+
+// One component entry, in sheet coordinates.
+struct PartEntry {
+  std::string name;
+  std::string value;
+  int x = 0, y = 0, r = 0;
+};
+
+// The component records of `parts`, in order; throws when a record fails.
+std::string componentText(const std::vector<PartEntry>& parts);
+// The wire, junction and label records of `table` at `place`, in that order;
+// throws when a record fails.
+std::string wiringText(const WiringTable& table, const StagePlace& place, const std::string& app);
+
+}  // namespace korvelin::kicad

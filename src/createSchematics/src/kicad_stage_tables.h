@@ -1,0 +1,108 @@
+#pragma once
+// The active stages of a KiCad schematic as data: part lists (written in
+// this order), wires, junctions and labels, all in stage coordinates (mils,
+// y downwards). Node names in the comments: I the stage input (900, 1900),
+// A the node after the first series part, B/N the op-amp input node, O the
+// output column x = 5250 with the output rail y = 1100.
+#include <array>
+
+#include "kicad_sheet_lists.h"
+
+namespace korvelin::kicad {
+
+// A part of a stage's list: its kind letter, anchor and rotation flag. The
+// R and C parts take the stage's values in list order.
+struct PartSpot {
+  char kind;
+  int x, y, r;
+};
+
+inline constexpr int kActiveRowPitch = 2100;
+
+// First-order stage: the series part, the shunt part, a follower.
+inline constexpr std::array<PartSpot, 4> kRcLowpassParts = {{
+    {'R', 3400, 1900, 0}, {'C', 3800, 2350, 1}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
+inline constexpr std::array<PartSpot, 4> kRcHighpassParts = {{
+    {'C', 3400, 1900, 0}, {'R', 3800, 2350, 1}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
+
+// Sallen-Key: I-A, A-B, B-ground, A-O, the follower, its ground.
+inline constexpr std::array<PartSpot, 6> kSkLowpassParts = {{
+    {'R', 2350, 1900, 0}, {'R', 3400, 1900, 0}, {'C', 3800, 2350, 1},
+    {'C', 3400, 1100, 0}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
+inline constexpr std::array<PartSpot, 6> kSkHighpassParts = {{
+    {'C', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 3800, 2350, 1},
+    {'R', 3400, 1100, 0}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
+
+// Multiple feedback: I-A, A-N, then N-O and A-ground (swapped between the
+// classes), A-O, the inverting op-amp, two grounds.
+inline constexpr std::array<PartSpot, 8> kMfbLowpassParts = {{
+    {'R', 2350, 1900, 0}, {'R', 3400, 1900, 0}, {'C', 3800, 1500, 1}, {'C', 2850, 2300, 1},
+    {'R', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
+inline constexpr std::array<PartSpot, 8> kMfbHighpassParts = {{
+    {'C', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 2850, 2300, 1}, {'R', 3800, 1500, 1},
+    {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
+
+// Sallen-Key wiring; the first-order stage replaces the rows of node A by one
+// input wire to its series part.
+inline constexpr std::array<WireRow, 17> kSkWires = {{
+    {2500, 1900, 2850, 1900, Presence::evenStage},
+    {3250, 1100, 2850, 1100, Presence::evenStage},
+    {2850, 1100, 2850, 1900, Presence::evenStage},
+    {2850, 1900, 3250, 1900, Presence::evenStage},
+    {3550, 1100, 3800, 1100, Presence::evenStage},
+    {900, 1900, 2200, 1900, Presence::evenStage},
+    {900, 1900, 3250, 1900, Presence::oddStage},
+    {5250, 1100, 5250, 1800},
+    {5250, 1800, 4650, 1800},
+    {4050, 1900, 3800, 1900},
+    {3800, 2200, 3800, 1900},
+    {3800, 1900, 3550, 1900},
+    {4050, 1700, 3800, 1700},
+    {3800, 1700, 3800, 1100},
+    {3800, 1100, 5250, 1100},
+    {3800, 2500, 3800, 2600},
+    {5250, 1900, 5250, 1800},
+}};
+inline constexpr std::array<DotRow, 4> kSkJunctions = {{
+    {2850, 1900, Presence::evenStage}, {3800, 1900}, {3800, 1100}, {5250, 1800}}};
+inline constexpr std::array<LabelRow, 4> kSkLabels = {{
+    {900, 1900, Net::input},
+    {5250, 1900, Net::stageOut},
+    {4250, 2100, Net::supplyPlus},
+    {4250, 1500, Net::supplyMinus},
+}};
+
+// Multiple-feedback wiring; the output column passes through the next
+// stage's input point, hence the junction there on every later stage.
+inline constexpr std::array<WireRow, 17> kMfbWires = {{
+    {4050, 2100, 3800, 2100},
+    {3800, 2100, 3800, 2600},
+    {4650, 2000, 5250, 2000},
+    {5250, 1100, 5250, 2000},
+    {3550, 1900, 3800, 1900},
+    {3800, 1650, 3800, 1900},
+    {3800, 1900, 4050, 1900},
+    {900, 1900, 2200, 1900},
+    {2500, 1900, 2850, 1900},
+    {2850, 2150, 2850, 1900},
+    {2850, 1900, 3250, 1900},
+    {3250, 1100, 2850, 1100},
+    {2850, 1100, 2850, 1900},
+    {3550, 1100, 3800, 1100},
+    {3800, 1350, 3800, 1100},
+    {3800, 1100, 5250, 1100},
+    {2850, 2600, 2850, 2450},
+}};
+inline constexpr std::array<DotRow, 4> kMfbJunctions = {{
+    {900, 1900, Presence::laterStage}, {3800, 1900}, {2850, 1900}, {3800, 1100}}};
+inline constexpr std::array<LabelRow, 4> kMfbLabels = {{
+    {5250, 1900, Net::stageOut},
+    {4250, 2300, Net::supplyPlus},
+    {4250, 1700, Net::supplyMinus},
+    {900, 1900, Net::input},
+}};
+
+inline constexpr WiringTable kSkWiring{kSkWires, kSkJunctions, kSkLabels};
+inline constexpr WiringTable kMfbWiring{kMfbWires, kMfbJunctions, kMfbLabels};
+
+}  // namespace korvelin::kicad

@@ -1,0 +1,90 @@
+// Renders an LTspice stage layout into records: components, wires, labels.
+#include <stdexcept>
+
+#include "createSchematics/createSchematics.h"
+#include "createSchematics/detail/spice_records.h"
+#include "spice_stage_grid.h"
+#include "spice_stage_layout.h"
+
+namespace korvelin::spice {
+namespace {
+
+struct Label {
+  Point at;
+  std::string net;
+};
+
+std::string required(const std::optional<std::string>& record) {
+  if (!record) throw std::runtime_error("a record could not be written");
+  return *record;
+}
+
+Point shifted(Point p, Point origin) { return {p.x + origin.x, p.y + origin.y}; }
+
+std::string instanceName(const PartEntry& part, int k, const StageLayout& layout,
+                         Numbering numbering) {
+  int number = part.step * k + part.base;
+  if (layout.shiftedNumbers) number += part.letter == 'R' ? numbering.resistors : numbering.parts;
+  return part.letter + std::to_string(number);
+}
+
+std::string valueText(const PartEntry& part, const std::vector<std::string>& values) {
+  if (part.entry == kNoValue) return {};
+  if (static_cast<std::size_t>(part.entry) >= values.size())
+    throw std::out_of_range("the stage's value list has no entry " + std::to_string(part.entry));
+  return values[static_cast<std::size_t>(part.entry)];
+}
+
+std::string components(const StageLayout& layout, const std::vector<std::string>& values, int k,
+                       Numbering numbering, Point origin) {
+  std::string text;
+  for (const auto& part : layout.parts) {
+    const Point at = shifted(part.anchor, origin);
+    text += required(create_spice_component(instanceName(part, k, layout, numbering),
+                                            valueText(part, values), at.x, at.y, part.flag));
+  }
+  return text;
+}
+
+std::string wire(const WireEntry& w, Point origin) {
+  const Point a = shifted(w.from, origin);
+  const Point b = shifted(w.to, origin);
+  return required(spice_wireelement({a.x, a.y, b.x, b.y}, {}, "wire"));
+}
+
+std::vector<Label> labels(const StageLayout& layout, int k) {
+  std::vector<Label> list{{kStageOutput, "OutStage" + std::to_string(k)},
+                          {layout.supplyPlus, "V+"},
+                          {layout.supplyMinus, "V-"}};
+  // A stage that starts a row has no neighbour on its left to touch.
+  if (k == 0)
+    list.push_back({kStageInput, "SignalIn"});
+  else if (startsRow(k))
+    list.push_back({kStageInput, "OutStage" + std::to_string(k - 1)});
+  return list;
+}
+
+}  // namespace
+
+std::vector<std::string> valueTexts(const TextTable::value_type& values) {
+  std::vector<std::string> texts;
+  texts.reserve(values.size());
+  for (const auto& cell : values) texts.push_back(cellText(cell));
+  return texts;
+}
+
+std::string drawStage(const StageLayout& layout, const std::vector<std::string>& values, int k,
+                      Numbering numbering) {
+  if (k < 0) throw std::invalid_argument("a negative stage number");
+  const Point origin = cellOrigin(k);
+  std::string text = components(layout, values, k, numbering, origin);
+  for (const auto& w : layout.wires) text += wire(w, origin);
+  for (const auto& w : layout.commonWires) text += wire(w, origin);
+  for (const auto& label : labels(layout, k)) {
+    const Point at = shifted(label.at, origin);
+    text += required(spice_wireelement({at.x, at.y}, label.net, "label"));
+  }
+  return text;
+}
+
+}  // namespace korvelin::spice

@@ -1,0 +1,232 @@
+#pragma once
+// The LTspice stage drawings as data: for every stage kind its parts and
+// wires, relative to the stage's cell. Every stage takes its input at
+// (-288, 128) and gives its output at (560, 128), so stages side by side in
+// a row touch, and the op-amp's supply pins carry the "V+" and "V-" labels.
+#include <array>
+
+#include "spice_stage_layout.h"
+
+namespace korvelin::spice {
+
+// ---- Sallen-Key stages (op-amp anchor (352, 112), wired as a follower) ----
+
+inline constexpr std::array<WireEntry, 2> kSallenKeyCommon{{
+    {{480, 128}, {480, 112}},
+    {{560, 128}, {480, 128}},
+}};
+
+// The feedback capacitor C(2k+1) from node A to the output, the ground
+// capacitor C(2k+2) from node B (the lower input) to ground.
+inline constexpr std::array<PartEntry, 6> kSallenKeyLowpassParts{{
+    {'R', 2, 1, 0, {0, 112}, kLying},
+    {'R', 2, 2, 1, {176, 112}, kLying},
+    {'C', 2, 1, 3, {160, 0}, kLying},
+    {'C', 2, 2, 2, {224, 160}, kStanding},
+    {'U', 1, 1, kNoValue, {352, 112}, 0},
+    {'P', 1, 1, kNoValue, {240, 240}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 15> kSallenKeyLowpassWires{{
+    {{96, 16}, {32, 16}},     {{240, 16}, {160, 16}},   {{480, 16}, {240, 16}},
+    {{240, 96}, {240, 16}},   {{320, 96}, {240, 96}},   {{480, 112}, {480, 16}},
+    {{480, 112}, {384, 112}}, {{-96, 128}, {-288, 128}}, {{32, 128}, {32, 16}},
+    {{32, 128}, {-16, 128}},  {{80, 128}, {32, 128}},   {{240, 128}, {160, 128}},
+    {{320, 128}, {240, 128}}, {{240, 160}, {240, 128}}, {{240, 240}, {240, 224}},
+}};
+
+// First-order stages: always R1 and C1, whatever the stage number.
+inline constexpr std::array<PartEntry, 4> kFirstOrderLowpassParts{{
+    {'R', 0, 1, 0, {176, 112}, kLying},
+    {'C', 0, 1, 1, {224, 160}, kStanding},
+    {'U', 1, 1, kNoValue, {352, 112}, 0},
+    {'P', 1, 1, kNoValue, {240, 240}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 10> kFirstOrderLowpassWires{{
+    {{480, 16}, {240, 16}},   {{240, 96}, {240, 16}},   {{320, 96}, {240, 96}},
+    {{480, 112}, {480, 16}},  {{480, 112}, {384, 112}}, {{240, 128}, {160, 128}},
+    {{320, 128}, {240, 128}}, {{240, 160}, {240, 128}}, {{240, 240}, {240, 224}},
+    {{80, 128}, {-288, 128}},
+}};
+
+// The resistor to ground R(2k+1) at node B, the feedback resistor R(2k+2)
+// from node A to the output.
+inline constexpr std::array<PartEntry, 6> kSallenKeyHighpassParts{{
+    {'C', 2, 1, 0, {-32, 112}, kLying},
+    {'C', 2, 2, 1, {144, 112}, kLying},
+    {'R', 2, 1, 2, {224, 144}, kStanding},
+    {'R', 2, 2, 3, {176, 0}, kLying},
+    {'U', 1, 1, kNoValue, {352, 112}, 0},
+    {'P', 1, 1, kNoValue, {240, 256}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 15> kSallenKeyHighpassWires{{
+    {{80, 16}, {32, 16}},     {{240, 16}, {160, 16}},   {{480, 16}, {240, 16}},
+    {{240, 96}, {240, 16}},   {{320, 96}, {240, 96}},   {{480, 112}, {480, 16}},
+    {{480, 112}, {384, 112}}, {{-96, 128}, {-288, 128}}, {{32, 128}, {32, 16}},
+    {{32, 128}, {-32, 128}},  {{80, 128}, {32, 128}},   {{240, 128}, {144, 128}},
+    {{320, 128}, {240, 128}}, {{240, 160}, {240, 128}}, {{240, 256}, {240, 240}},
+}};
+
+// The capacitance (entry 0) on C1, the resistance (entry 1) on R1.
+inline constexpr std::array<PartEntry, 4> kFirstOrderHighpassParts{{
+    {'C', 0, 1, 0, {144, 112}, kLying},
+    {'R', 0, 1, 1, {224, 144}, kStanding},
+    {'U', 1, 1, kNoValue, {352, 112}, 0},
+    {'P', 1, 1, kNoValue, {240, 256}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 10> kFirstOrderHighpassWires{{
+    {{480, 16}, {240, 16}},   {{240, 96}, {240, 16}},   {{320, 96}, {240, 96}},
+    {{480, 112}, {480, 16}},  {{480, 112}, {384, 112}}, {{80, 128}, {-288, 128}},
+    {{240, 128}, {144, 128}}, {{240, 160}, {240, 128}}, {{320, 128}, {240, 128}},
+    {{240, 256}, {240, 240}},
+}};
+
+// A lowpass network (entries 0 to 3) and a highpass network (entries 4 to 7)
+// feeding the same follower.
+inline constexpr std::array<PartEntry, 10> kSallenKeyBandStopParts{{
+    {'R', 4, 1, 0, {0, 112}, kLying},
+    {'R', 4, 2, 1, {176, 112}, kLying},
+    {'C', 4, 1, 3, {160, 0}, kLying},
+    {'C', 4, 2, 2, {368, 224}, kLying},
+    {'C', 4, 3, 4, {-32, 224}, kLying},
+    {'C', 4, 4, 5, {160, 224}, kLying},
+    {'R', 4, 3, 7, {176, 384}, kLying},
+    {'R', 4, 4, 6, {400, 320}, kLying},
+    {'U', 1, 1, kNoValue, {352, 112}, 0},
+    {'P', 1, 1, kNoValue, {432, 336}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 31> kSallenKeyBandStopWires{{
+    {{96, 16}, {32, 16}},       {{240, 16}, {160, 16}},    {{480, 16}, {240, 16}},
+    {{240, 96}, {240, 16}},     {{320, 96}, {240, 96}},    {{480, 112}, {480, 16}},
+    {{480, 112}, {384, 112}},   {{-160, 128}, {-288, 128}}, {{-96, 128}, {-160, 128}},
+    {{32, 128}, {32, 16}},      {{32, 128}, {-16, 128}},   {{80, 128}, {32, 128}},
+    {{240, 128}, {160, 128}},   {{320, 128}, {240, 128}},  {{-160, 240}, {-160, 128}},
+    {{-96, 240}, {-160, 240}},  {{32, 240}, {-32, 240}},   {{96, 240}, {32, 240}},
+    {{240, 240}, {240, 128}},   {{240, 240}, {160, 240}},  {{304, 240}, {240, 240}},
+    {{416, 240}, {368, 240}},   {{240, 336}, {240, 240}},  {{304, 336}, {240, 336}},
+    {{416, 336}, {416, 240}},   {{416, 336}, {384, 336}},  {{432, 336}, {416, 336}},
+    {{32, 400}, {32, 240}},     {{80, 400}, {32, 400}},    {{480, 400}, {480, 112}},
+    {{480, 400}, {160, 400}},
+}};
+
+inline constexpr Point kSallenKeyPlus{352, 80};
+inline constexpr Point kSallenKeyMinus{352, 144};
+
+inline constexpr StageLayout kSallenKeyLowpass{
+    kSallenKeyLowpassParts, kSallenKeyLowpassWires, kSallenKeyCommon,
+    kSallenKeyPlus,         kSallenKeyMinus,        false};
+inline constexpr StageLayout kFirstOrderLowpass{
+    kFirstOrderLowpassParts, kFirstOrderLowpassWires, kSallenKeyCommon,
+    kSallenKeyPlus,          kSallenKeyMinus,         false};
+inline constexpr StageLayout kSallenKeyHighpass{
+    kSallenKeyHighpassParts, kSallenKeyHighpassWires, kSallenKeyCommon,
+    kSallenKeyPlus,          kSallenKeyMinus,         false};
+inline constexpr StageLayout kFirstOrderHighpass{
+    kFirstOrderHighpassParts, kFirstOrderHighpassWires, kSallenKeyCommon,
+    kSallenKeyPlus,           kSallenKeyMinus,          false};
+inline constexpr StageLayout kSallenKeyBandStop{
+    kSallenKeyBandStopParts, kSallenKeyBandStopWires, kSallenKeyCommon,
+    kSallenKeyPlus,          kSallenKeyMinus,         false};
+
+// ---- multiple-feedback stages (op-amp anchor (352, 144), inverting) ----
+
+inline constexpr std::array<WireEntry, 2> kFeedbackCommon{{
+    {{480, 128}, {464, 128}},
+    {{560, 128}, {480, 128}},
+}};
+
+inline constexpr std::array<PartEntry, 8> kFeedbackLowpassParts{{
+    {'R', 3, 1, 0, {0, 112}, kLying},
+    {'R', 3, 2, 1, {176, 112}, kLying},
+    {'C', 2, 1, 3, {-32, -16}, kLying},
+    {'C', 2, 2, 2, {224, 32}, kStanding},
+    {'R', 3, 3, 4, {176, -16}, kLying},
+    {'U', 1, 1, kNoValue, {352, 144}, 0},
+    {'P', 1, 1, kNoValue, {288, 192}, 0},
+    {'P', 1, 1, kNoValue, {-128, 0}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 19> kFeedbackLowpassWires{{
+    {{-96, 0}, {-128, 0}},    {{32, 0}, {-32, 0}},       {{80, 0}, {32, 0}},
+    {{240, 0}, {160, 0}},     {{432, 0}, {240, 0}},      {{240, 32}, {240, 0}},
+    {{-96, 128}, {-288, 128}}, {{32, 128}, {32, 0}},     {{32, 128}, {-16, 128}},
+    {{80, 128}, {32, 128}},   {{240, 128}, {240, 96}},   {{240, 128}, {160, 128}},
+    {{320, 128}, {240, 128}}, {{432, 128}, {432, 0}},    {{464, 128}, {432, 128}},
+    {{432, 144}, {432, 128}}, {{432, 144}, {384, 144}},  {{320, 160}, {288, 160}},
+    {{288, 192}, {288, 160}},
+}};
+
+// Numbered past the label offset when it is a band-pass's highpass half.
+inline constexpr std::array<PartEntry, 8> kFeedbackHighpassParts{{
+    {'C', 3, 1, 0, {-32, 112}, kLying},
+    {'C', 3, 2, 1, {144, 112}, kLying},
+    {'R', 2, 1, 2, {0, -16}, kLying},
+    {'R', 2, 2, 3, {224, 0}, kStanding},
+    {'C', 3, 3, 4, {144, -16}, kLying},
+    {'U', 1, 1, kNoValue, {352, 144}, 0},
+    {'P', 1, 1, kNoValue, {288, 192}, 0},
+    {'P', 1, 1, kNoValue, {-128, 0}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 19> kFeedbackHighpassWires{{
+    {{-96, 0}, {-128, 0}},    {{32, 0}, {-16, 0}},       {{80, 0}, {32, 0}},
+    {{240, 0}, {144, 0}},     {{432, 0}, {240, 0}},      {{240, 16}, {240, 0}},
+    {{-96, 128}, {-288, 128}}, {{32, 128}, {32, 0}},     {{32, 128}, {-32, 128}},
+    {{80, 128}, {32, 128}},   {{240, 128}, {240, 96}},   {{240, 128}, {144, 128}},
+    {{320, 128}, {240, 128}}, {{432, 128}, {432, 0}},    {{464, 128}, {432, 128}},
+    {{432, 144}, {432, 128}}, {{432, 144}, {384, 144}},  {{320, 160}, {288, 160}},
+    {{288, 192}, {288, 160}},
+}};
+
+// The lowpass network (entries 0 to 4) above, the highpass network (entries
+// 5 to 9) below, both ending at the inverting input.
+inline constexpr std::array<PartEntry, 14> kFeedbackBandStopParts{{
+    {'R', 5, 1, 0, {0, 112}, kLying},
+    {'R', 5, 2, 1, {176, 112}, kLying},
+    {'C', 5, 1, 2, {224, 32}, kStanding},
+    {'C', 5, 2, 3, {-32, -16}, kLying},
+    {'R', 5, 3, 4, {176, -16}, kLying},
+    {'C', 5, 3, 5, {-32, 224}, kLying},
+    {'C', 5, 4, 6, {160, 224}, kLying},
+    {'R', 5, 5, 7, {0, 336}, kLying},
+    {'R', 5, 4, 8, {224, 240}, kStanding},
+    {'C', 5, 5, 9, {160, 336}, kLying},
+    {'U', 1, 1, kNoValue, {352, 144}, 0},
+    {'P', 1, 1, kNoValue, {288, 192}, 0},
+    {'P', 1, 1, kNoValue, {-128, 0}, 0},
+    {'P', 1, 1, kNoValue, {-128, 352}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 35> kFeedbackBandStopWires{{
+    {{-96, 0}, {-128, 0}},      {{32, 0}, {-32, 0}},        {{80, 0}, {32, 0}},
+    {{240, 0}, {160, 0}},       {{432, 0}, {240, 0}},       {{240, 32}, {240, 0}},
+    {{-160, 128}, {-288, 128}}, {{-96, 128}, {-160, 128}},  {{32, 128}, {32, 0}},
+    {{32, 128}, {-16, 128}},    {{80, 128}, {32, 128}},     {{240, 128}, {240, 96}},
+    {{240, 128}, {160, 128}},   {{320, 128}, {240, 128}},   {{432, 128}, {432, 0}},
+    {{464, 128}, {432, 128}},   {{432, 144}, {432, 128}},   {{432, 144}, {384, 144}},
+    {{320, 160}, {288, 160}},   {{288, 192}, {288, 160}},   {{-160, 240}, {-160, 128}},
+    {{-96, 240}, {-160, 240}},  {{32, 240}, {-32, 240}},    {{96, 240}, {32, 240}},
+    {{240, 240}, {240, 128}},   {{240, 240}, {160, 240}},   {{240, 256}, {240, 240}},
+    {{-96, 352}, {-128, 352}},  {{32, 352}, {32, 240}},     {{32, 352}, {-16, 352}},
+    {{96, 352}, {32, 352}},     {{240, 352}, {240, 336}},   {{240, 352}, {160, 352}},
+    {{432, 352}, {432, 144}},   {{432, 352}, {240, 352}},
+}};
+
+inline constexpr Point kFeedbackPlus{352, 112};
+inline constexpr Point kFeedbackMinus{352, 176};
+
+inline constexpr StageLayout kFeedbackLowpass{
+    kFeedbackLowpassParts, kFeedbackLowpassWires, kFeedbackCommon,
+    kFeedbackPlus,         kFeedbackMinus,        false};
+inline constexpr StageLayout kFeedbackHighpass{
+    kFeedbackHighpassParts, kFeedbackHighpassWires, kFeedbackCommon,
+    kFeedbackPlus,          kFeedbackMinus,         true};
+inline constexpr StageLayout kFeedbackBandStop{
+    kFeedbackBandStopParts, kFeedbackBandStopWires, kFeedbackCommon,
+    kFeedbackPlus,          kFeedbackMinus,         false};
+
+}  // namespace korvelin::spice

@@ -1,0 +1,44 @@
+// korvelin-cli design --kicad writes a closed schematic and the op-amp model
+// beside it, for every class and active topology (ladders are refused by
+// this version of the engine).
+#include <gtest/gtest.h>
+
+#include "../schematics/scratch_folder.h"
+#include "kicad_netlist.h"
+#include "run_program.h"
+
+namespace kicad_test {
+namespace {
+
+TEST(CliKicad, EveryClassAndActiveTopologyWritesSchematicAndModel) {
+  const std::string model =
+      ".SUBCKT idealOpAmp   in+   in-  out  v+   v- \n"
+      "Gx 0 out in+ in- 10000meg\n"
+      "Rx out 0 1 \n"
+      ".ends";
+  for (const char* fclass : {"lowpass", "highpass", "bandpass", "bandstop"}) {
+    for (const char* topology : {"sallen-key", "mfb"}) {
+      const std::string where = std::string(fclass) + "/" + topology;
+      schematics_test::ScratchFolder folder;
+      const auto r = korvelin::testing::runProgram(
+          KORVELIN_CLI, {"design", "--class", fclass, "--topology", topology, "--order", "4",
+                         "--kicad", "--out", folder.str(), "--name", "Cli"});
+      // A design with warnings is written too and answers with its warnings.
+      const bool warned = r.exitCode == 1 && r.out.rfind("[Warning] ", 0) == 0;
+      EXPECT_TRUE(r.exitCode == 0 || warned) << where << ": " << r.out;
+      const std::string sch = schematics_test::readFile(folder.path() / "Cli.sch");
+      ASSERT_GE(sch.size(), 12u) << where;
+      EXPECT_EQ(sch.substr(sch.size() - 12), "$EndSCHEMATC") << where;
+      EXPECT_EQ(schematics_test::readFile(folder.path() / "idealOpAmp.lib"), model) << where;
+      // The schematic reads back; an active order-4 design holds one op-amp per
+      // section, twice over for a band-pass.
+      const auto sheet = korvelin::testing::kicad::readSheet(sch);
+      std::size_t opamps = 0;
+      for (const auto& c : sheet.components) opamps += c.symbol == "OPAMP";
+      EXPECT_EQ(opamps, std::string(fclass) == "bandpass" ? 4u : 2u) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kicad_test

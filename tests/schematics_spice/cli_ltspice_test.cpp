@@ -1,0 +1,31 @@
+// korvelin-cli design --ltspice writes a schematic for every class and active
+// topology.
+#include <gtest/gtest.h>
+
+#include "../schematics/scratch_folder.h"
+#include "asc_netlist.h"
+#include "run_program.h"
+
+namespace {
+
+TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
+  for (const char* topology : {"sallen-key", "mfb"})
+    for (const char* fclass : {"lowpass", "highpass", "bandpass", "bandstop"}) {
+      SCOPED_TRACE(std::string(topology) + " " + fclass);
+      schematics_test::ScratchFolder folder;
+      const auto r = korvelin::testing::runProgram(
+          KORVELIN_CLI, {"design", "--class", fclass, "--topology", topology, "--order", "4",
+                         "--lower", "1k", "--upper", "4k", "--ltspice", "--out", folder.str()},
+          folder.str());
+      // Band-stop designs come with a warning, and the files written all the same.
+      EXPECT_TRUE(r.out == "Success\n" || r.out.rfind("[Warning] ", 0) == 0) << r.out << r.err;
+      const auto file = folder.path() / "MyFilter.asc";
+      ASSERT_TRUE(schematics_test::fs::exists(file));
+      const auto sheet = korvelin::testing::readAscFile(file);
+      EXPECT_NE(sheet.find("V1"), nullptr);  // the template's input source
+      // One op-amp per stage: two, or four for a band-pass.
+      EXPECT_EQ(sheet.ofKind('U').size(), std::string(fclass) == "bandpass" ? 4u : 2u);
+    }
+}
+
+}  // namespace

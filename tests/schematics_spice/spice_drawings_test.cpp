@@ -1,0 +1,223 @@
+// LTspice stage drawings as the assembly writes them: names, cells, labels,
+// record counts and failures, drawn from value tables of marked texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "../schematics/scratch_folder.h"
+#include "asc_netlist.h"
+#include "createSchematics/detail/assembly.h"
+#include "log_capture.h"
+
+namespace {
+
+using korvelin::TextTable;
+using korvelin::testing::AscSchematic;
+using korvelin::testing::LogCapture;
+using korvelin::testing::readAsc;
+using schematics_test::ScratchFolder;
+
+// Row s, value j (stage index not counted) holds the text "s<s>v<j>".
+TextTable markedTable(const std::string& arch, const std::string& fclass, int order) {
+  const bool band = fclass == "bp" || fclass == "bs";
+  const int rows = band ? order : (order + 1) / 2;
+  const int width = arch == "mfb" ? 5 : 4;
+  TextTable table;
+  for (int s = 0; s < rows; ++s) {
+    const int values = (s == 0 && !band && order % 2) ? 2 : width;
+    table.emplace_back(1, std::string("0"));
+    for (int j = 0; j < values; ++j)
+      table.back().emplace_back("s" + std::to_string(s) + "v" + std::to_string(j));
+  }
+  return table;
+}
+
+class SpiceDrawings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    schematics_test::writeFile(templates.path() / "media" / "shead.txt", "Version 4\n");
+  }
+  // The drawings alone: the template holds only the version line. Empty when
+  // the file was not written.
+  std::string draw(const std::string& arch, const std::string& fclass, int order,
+                   const TextTable& table) {
+    const auto locate = [this](std::string_view relative) {
+      return templates.path() / schematics_test::fs::path(relative);
+    };
+    const auto file = out.path() / "Stage.asc";
+    schematics_test::fs::remove(file);
+    const std::vector<double> Qs(order / 2, 0.7071067811865476);
+    korvelin::detail::drawScemeAP(locate, arch, table, order, fclass, "Stage", out.str(), "spice",
+                                  1000, 1000, 2000, Qs, "but");
+    return schematics_test::fs::exists(file) ? schematics_test::readFile(file) : std::string();
+  }
+  std::string draw(const std::string& arch, const std::string& fclass, int order) {
+    return draw(arch, fclass, order, markedTable(arch, fclass, order));
+  }
+  ScratchFolder templates;
+  ScratchFolder out;
+};
+
+std::string namesInOrder(const AscSchematic& s) {
+  std::string names;
+  for (const auto& c : s.components) names += (names.empty() ? "" : " ") + c.name;
+  return names;
+}
+
+struct NamesCase {
+  const char* arch;
+  const char* fclass;
+  int order;
+  const char* names;  // every instance name, in the order written
+};
+
+TEST_F(SpiceDrawings, InstanceNamesPerStageKind) {
+  const NamesCase cases[] = {
+      {"sk", "lp", 3, "R1 C1 U1 R3 R4 C3 C4 U2"},
+      {"sk", "hp", 1, "C1 R1 U1"},
+      {"sk", "bp", 4,
+       "R1 R2 C1 C2 U1 R3 R4 C3 C4 U2 C5 C6 R5 R6 U3 C7 C8 R7 R8 U4"},
+      {"sk", "bs", 2, "R1 R2 C1 C2 C3 C4 R3 R4 U1"},
+      {"sk", "bs", 4, "R1 R2 C1 C2 C3 C4 R3 R4 U1 R5 R6 C5 C6 C7 C8 R7 R8 U2"},
+      {"mfb", "bp", 2, "R1 R2 C1 C2 R3 U1 C6 C7 R5 R6 C8 U4"},
+      {"mfb", "bp", 4,
+       "R1 R2 C1 C2 R3 U1 R4 R5 C3 C4 R6 U2 C9 C10 R7 R8 C11 U5 C12 C13 R9 R10 C14 U6"},
+      // From order 6 on the highpass resistors follow the lowpass half's R1..R9.
+      {"mfb", "bp", 6,
+       "R1 R2 C1 C2 R3 U1 R4 R5 C3 C4 R6 U2 R7 R8 C5 C6 R9 U3 "
+       "C12 C13 R10 R11 C14 U6 C15 C16 R12 R13 C17 U7 C18 C19 R14 R15 C20 U8"},
+      {"mfb", "hp", 4, "C1 C2 R1 R2 C3 U1 C4 C5 R3 R4 C6 U2"},
+      {"mfb", "lp", 3, "R1 C1 U1 R4 R5 C3 C4 R6 U2"},
+      {"mfb", "hp", 3, "C1 R1 U1 C4 C5 R3 R4 C6 U2"},
+      {"mfb", "bs", 2, "R1 R2 C1 C2 R3 C3 C4 R5 R4 C5 U1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arch) + " " + c.fclass + " " + std::to_string(c.order));
+    EXPECT_EQ(namesInOrder(readAsc(draw(c.arch, c.fclass, c.order))), c.names);
+  }
+}
+
+TEST_F(SpiceDrawings, NoTwoPartsShareAName) {
+  for (const char* arch : {"sk", "mfb"})
+    for (const char* fclass : {"lp", "hp", "bp", "bs"})
+      for (int order = 1; order <= 20; ++order) {
+        const bool band = fclass == std::string("bp") || fclass == std::string("bs");
+        if (band && order % 2) continue;
+        SCOPED_TRACE(std::string(arch) + " " + fclass + " " + std::to_string(order));
+        const auto sheet = readAsc(draw(arch, fclass, order));
+        std::set<std::string> names;
+        for (const auto& c : sheet.components) EXPECT_TRUE(names.insert(c.name).second) << c.name;
+        EXPECT_FALSE(sheet.components.empty());
+      }
+}
+
+struct Flag {
+  int x, y;
+  std::string net;
+  friend auto operator<=>(const Flag&, const Flag&) = default;
+};
+
+std::vector<Flag> signalFlags(const AscSchematic& s) {
+  std::vector<Flag> flags;
+  for (const auto& f : s.flags)
+    if (f.net != "0" && f.net != "V+" && f.net != "V-") flags.push_back({f.at.x, f.at.y, f.net});
+  std::sort(flags.begin(), flags.end());
+  return flags;
+}
+
+TEST_F(SpiceDrawings, FourthStageStartsTheSecondRowWithTheThirdOutput) {
+  // Stage k lies in cell (848 * (k mod 3), 496 * (k div 3)); only the first
+  // stage of a row carries an input label.
+  std::vector<Flag> expected{{-288, 128, "SignalIn"}, {560, 128, "OutStage0"},
+                             {1408, 128, "OutStage1"}, {2256, 128, "OutStage2"},
+                             {-288, 624, "OutStage2"}, {560, 624, "OutStage3"}};
+  std::sort(expected.begin(), expected.end());
+  const struct {
+    const char* arch;
+    const char* fclass;
+    int order;
+    const char* lastOpAmp;
+    int y;
+  } cases[] = {{"sk", "lp", 8, "U4", 608}, {"sk", "bp", 4, "U4", 608},
+               {"mfb", "bp", 4, "U6", 640}, {"mfb", "hp", 7, "U4", 640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arch) + " " + c.fclass + " " + std::to_string(c.order));
+    const auto sheet = readAsc(draw(c.arch, c.fclass, c.order));
+    EXPECT_EQ(signalFlags(sheet), expected);
+    const auto* opamp = sheet.find(c.lastOpAmp);
+    ASSERT_NE(opamp, nullptr);
+    EXPECT_EQ(opamp->anchor, (korvelin::testing::AscPoint{352, c.y}));
+  }
+}
+
+int countLines(const std::string& text, const std::string& start) {
+  std::istringstream lines(text);
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) n += line.rfind(start, 0) == 0;
+  return n;
+}
+
+TEST_F(SpiceDrawings, BandStopRecordCounts) {
+  const struct {
+    const char* arch;
+    int order, components, wires, labels;
+  } cases[] = {{"sk", 2, 10, 33, 4}, {"mfb", 2, 14, 37, 4}, {"sk", 4, 20, 66, 7},
+               {"mfb", 4, 28, 74, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arch) + " " + std::to_string(c.order));
+    const std::string text = draw(c.arch, "bs", c.order);
+    const int grounds = countLines(text, "FLAG") - c.labels;
+    EXPECT_EQ(countLines(text, "SYMBOL") + grounds, c.components);
+    EXPECT_EQ(countLines(text, "WIRE"), c.wires);
+    EXPECT_EQ(grounds, c.order / 2 * (c.arch == std::string("sk") ? 1 : 3));
+  }
+}
+
+TEST_F(SpiceDrawings, FirstOrderStagesPutEachValueOnItsPart) {
+  for (const char* arch : {"sk", "mfb"}) {
+    const auto high = readAsc(draw(arch, "hp", 1));
+    EXPECT_EQ(high.find("C1")->value, "s0v0");
+    EXPECT_EQ(high.find("R1")->value, "s0v1");
+    const auto low = readAsc(draw(arch, "lp", 1));
+    EXPECT_EQ(low.find("R1")->value, "s0v0");
+    EXPECT_EQ(low.find("C1")->value, "s0v1");
+    // The first-order stage is the follower layout in both topologies.
+    EXPECT_EQ(low.find("U1")->anchor, (korvelin::testing::AscPoint{352, 112}));
+    EXPECT_EQ(low.netNamed("V+"), low.find("U1")->netOf("V+"));
+  }
+}
+
+TEST_F(SpiceDrawings, MicroSignsBecomeU) {
+  TextTable table = markedTable("sk", "lp", 2);
+  table[0][3] = std::string("2.2\u00B5");
+  const std::string text = draw("sk", "lp", 2, table);
+  EXPECT_EQ(text.find("\u00B5"), std::string::npos);
+  EXPECT_EQ(text.find('\xB5'), std::string::npos);
+  EXPECT_EQ(readAsc(text).find("C2")->value, "2.2u");
+}
+
+TEST_F(SpiceDrawings, ShortValueListWritesNoFile) {
+  const struct {
+    const char* arch;
+    const char* fclass;
+    int order;
+    const char* phrase;
+  } cases[] = {{"sk", "lp", 2, "failed in draw_spice_sk"},
+               {"sk", "bs", 2, "failed in draw_spice_sk"},
+               {"mfb", "hp", 4, "failed in draw_spice_mfb"},
+               {"mfb", "lp", 3, "failed in draw_spice_sk"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    TextTable table = markedTable(c.arch, c.fclass, c.order);
+    table.back().pop_back();
+    if (c.order % 2) table.front().pop_back();
+    LogCapture log;
+    EXPECT_EQ(draw(c.arch, c.fclass, c.order, table), "");
+    EXPECT_EQ(log.countContaining(c.phrase), 1u);
+    EXPECT_EQ(log.countContaining("Failed in createSceme"), 1u);
+  }
+}
+
+}  // namespace

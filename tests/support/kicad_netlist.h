@@ -1,0 +1,116 @@
+#pragma once
+// Reads a written KiCad 5 legacy schematic back into parts, pins and nets, so
+// that tests can check a drawing as a circuit and not only as text.
+//
+// Pins come from each symbol's pin positions (library coordinates, y up)
+// turned by the component's orientation matrix and moved to its anchor.
+// Nets join pins through wire ends, points where an end (of a wire, a pin, a
+// label or a junction) rests on the middle of a wire, junctions, labels of
+// equal name, and power symbols of equal name (all grounds form one net).
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korvelin::testing::kicad {
+
+struct Point {
+  long long x = 0, y = 0;
+  friend auto operator<=>(const Point&, const Point&) = default;
+};
+
+struct Pin {
+  std::string name;  // "1"/"2" for two-pin parts; "+", "-", "out", "V+", "V-" for op-amps
+  Point at;
+};
+
+struct Component {
+  std::string library, symbol;  // "Device", "R"
+  std::string reference;        // field 0, e.g. "R12" or "#PWR04"
+  std::string value;            // field 1
+  std::string stamp;            // the "U 1 1" time stamp
+  Point anchor;
+  std::array<int, 4> matrix{};
+  std::map<std::string, std::string> namedFields;  // "Spice_Model" -> "10.0k", ...
+  std::vector<Pin> pins;
+  // The pin called `name`, or no result.
+  std::optional<Point> pin(const std::string& name) const;
+};
+
+struct Wire {
+  Point a, b;
+};
+
+struct Label {
+  Point at;
+  std::string name;
+};
+
+struct Sheet {
+  std::vector<Component> components;
+  std::vector<Wire> wires;
+  std::vector<Point> junctions;
+  std::vector<Label> labels;
+  bool closed = false;  // the text ends with "$EndSCHEMATC"
+};
+
+// Parses a schematic text. Throws std::runtime_error, naming the line, for a
+// malformed record or a symbol whose pins it does not know.
+Sheet readSheet(const std::string& text);
+
+struct PinRef {
+  std::size_t component = 0;  // index into Sheet::components
+  std::size_t pin = 0;        // index into Component::pins
+};
+
+struct Net {
+  std::vector<PinRef> pins;        // pins of parts (power symbols only name the net)
+  std::set<std::string> names;     // label names and power net names ("GND")
+  std::vector<std::size_t> wires;  // indices into Sheet::wires
+};
+
+class Joiner;
+
+class Netlist {
+ public:
+  explicit Netlist(Sheet sheet);
+
+  const Sheet& sheet() const { return sheet_; }
+  const std::vector<Net>& nets() const { return nets_; }
+
+  // The net of a pin of the one component with this reference; throws when
+  // the reference is missing or not unique, or the pin unknown.
+  std::size_t netOf(const std::string& reference, const std::string& pin) const;
+  // The net carrying a label or power name, if any.
+  std::optional<std::size_t> netNamed(const std::string& name) const;
+  // The indices of the components with this reference.
+  std::vector<std::size_t> componentsNamed(const std::string& reference) const;
+
+  // Pins that share their net with no other pin, and power symbols whose
+  // wiring reaches no pin of a part.
+  std::vector<PinRef> lonePins() const;
+  // Points where wires of two different nets meet or cross, and points where
+  // a wire runs over the body of a two-pin part (between its pins).
+  std::vector<Point> sharedPoints() const;
+  // Points where a wire end or pin rests on the middle of a wire without a
+  // junction there (KiCad draws no dot and may leave them unconnected).
+  std::vector<Point> unmarkedTees() const;
+
+  // "R3.1" style name of a pin, for messages.
+  std::string describe(const PinRef& pin) const;
+
+ private:
+  Sheet sheet_;
+  std::vector<Net> nets_;
+  std::vector<std::vector<std::size_t>> pinNet_;  // [component][pin] -> net
+  std::vector<PinRef> danglingPower_;
+  void markDanglingPower(Joiner& local);
+};
+
+// Reads and links a schematic file in one step.
+Netlist readNetlistFile(const std::string& path);
+
+}  // namespace korvelin::testing::kicad
