@@ -1,0 +1,61 @@
+#pragma once
+// Component values of the doubly terminated LC ladder (topology "lum").
+//
+// The ladder realises the prototype response exactly: its normalised
+// elements come from a Darlington synthesis of the response (see
+// numerics/ladder_synthesis.h), then are scaled to the frequency and the
+// target impedance. A LadderValues list is, by position:
+//   0            the source resistance, timp
+//   1 ... order  the elements in ladder order
+//   order + 1    the load resistance: timp, except for an even-order
+//                Chebyshev I, whose ladder needs the load timp * tanh^2(beta/4)
+//                = timp / coth^2(beta/4), beta = ln(coth(rip * ln(10) / 40))
+// Lowpass ladder (g the normalised element, w = 2 pi f):
+//   odd positions  shunt capacitors   g / (w timp)      farads
+//   even positions series inductors   g timp / w        henries
+// Highpass ladder (the lowpass ladder with s -> 1/s):
+//   odd positions  shunt inductors    timp / (w g)      henries
+//   even positions series capacitors  1 / (w timp g)    farads
+// An odd order therefore ends with a shunt element (capacitor, or inductor
+// for a highpass).
+//
+// The response is described by its type and parameters rather than by its
+// double-precision poles: the synthesis needs the prototype exactly to stay
+// correct up to the highest order.
+//
+// Failures: one CRITICAL record with the operation's context phrase and no
+// result.
+#include <optional>
+#include <string>
+
+#include "korvelin/model.h"
+
+namespace korvelin {
+
+// The prototype a ladder realises.
+struct LadderResponse {
+  std::string ftype;  // "but", "bes", "ch1" or "leg" (other types have no all-pole ladder)
+  int order = 0;      // 1 ... 100
+  double rip = 0.0;   // pass-band ripple in dB, for "ch1" (> 0)
+  std::string op;     // Bessel normalisation, for "bes": "delay", "phase" or "mag"
+};
+
+// One ladder at the frequency f (hertz): a lowpass ladder for fclass "lp",
+// a highpass ladder for "hp". Fails ("Failed in getValues_lum") for a timp
+// or f of 0, another class, or a response without a ladder.
+std::optional<LadderValues> getValues_lum(const LadderResponse& response, double timp, double f,
+                                          const std::string& fclass);
+
+// The design's table:
+//   lp, hp: [ladder of that class at fc]
+//   bp:     [lowpass ladder at ucorner, highpass ladder at lcorner]
+//   bs:     [lowpass ladder at lcorner, highpass ladder at ucorner]
+// The prototype is synthesised once for both halves. A ladder that fails
+// (its getValues_lum record is the only one) stays in the table as an empty
+// list, which the driver's conversion refuses. A response without a ladder
+// or an unknown class fails here ("Failed in getValues_passive").
+std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,
+                                            double fc, double ucorner, double lcorner,
+                                            const std::string& fclass);
+
+}  // namespace korvelin

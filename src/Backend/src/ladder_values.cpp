@@ -1,0 +1,104 @@
+#include "Backend/ladder_values.h"
+
+#include <exception>
+#include <numbers>
+#include <stdexcept>
+
+#include "korvelin/log.h"
+#include "ladder_prototype.h"
+
+namespace korvelin {
+namespace {
+
+constexpr const char* kLumContext = "Failed in getValues_lum";
+constexpr const char* kPassiveContext = "Failed in getValues_passive";
+
+double divide(double numerator, double denominator) {
+  if (denominator == 0.0) throw std::domain_error("division by zero");
+  return numerator / denominator;
+}
+
+// Position k (1-based) of the ladder at w = 2 pi f.
+double element(double g, size_t k, double timp, double w, bool highpass) {
+  const bool shunt = k % 2 == 1;
+  if (!highpass) return shunt ? divide(g, w * timp) : divide(g * timp, w);
+  return shunt ? divide(timp, w * g) : divide(1.0, w * timp * g);
+}
+
+LadderValues scaledLadder(const numerics::LadderPrototype& proto, double timp, double f,
+                          const std::string& fclass) {
+  if (fclass != "lp" && fclass != "hp") throw std::invalid_argument("a ladder is lp or hp");
+  const double w = 2 * std::numbers::pi * f;
+  LadderValues values{timp};
+  for (size_t k = 1; k <= proto.g.size(); ++k)
+    values.push_back(element(proto.g[k - 1], k, timp, w, fclass == "hp"));
+  values.push_back(timp * proto.load);
+  return values;
+}
+
+std::optional<LadderValues> lumFrom(const numerics::LadderPrototype& proto, double timp, double f,
+                                    const std::string& fclass) {
+  try {
+    return scaledLadder(proto, timp, f, fclass);
+  } catch (const std::exception& e) {
+    log::critical(kLumContext, e.what());
+  } catch (...) {
+    log::critical(kLumContext, "unknown failure");
+  }
+  return std::nullopt;
+}
+
+// A failed ladder stays in the table as an empty list.
+void append(ValueTable& table, const std::optional<LadderValues>& ladder) {
+  table.push_back(ladder ? *ladder : LadderValues{});
+}
+
+ValueTable passiveTable(const LadderResponse& response, double timp, double fc, double ucorner,
+                        double lcorner, const std::string& fclass) {
+  if (fclass != "lp" && fclass != "hp" && fclass != "bp" && fclass != "bs")
+    throw std::invalid_argument("unknown filter class " + fclass);
+  const auto proto = ladderPrototype(response);
+  ValueTable table;
+  if (fclass == "bp") {
+    append(table, lumFrom(proto, timp, ucorner, "lp"));
+    append(table, lumFrom(proto, timp, lcorner, "hp"));
+  } else if (fclass == "bs") {
+    append(table, lumFrom(proto, timp, lcorner, "lp"));
+    append(table, lumFrom(proto, timp, ucorner, "hp"));
+  } else {
+    append(table, lumFrom(proto, timp, fc, fclass));
+  }
+  return table;
+}
+
+}  // namespace
+
+std::optional<LadderValues> getValues_lum(const LadderResponse& response, double timp, double f,
+                                          const std::string& fclass) {
+  std::optional<numerics::LadderPrototype> proto;
+  try {
+    proto = ladderPrototype(response);
+  } catch (const std::exception& e) {
+    log::critical(kLumContext, e.what());
+    return std::nullopt;
+  } catch (...) {
+    log::critical(kLumContext, "unknown failure");
+    return std::nullopt;
+  }
+  return lumFrom(*proto, timp, f, fclass);
+}
+
+std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,
+                                            double fc, double ucorner, double lcorner,
+                                            const std::string& fclass) {
+  try {
+    return passiveTable(response, timp, fc, ucorner, lcorner, fclass);
+  } catch (const std::exception& e) {
+    log::critical(kPassiveContext, e.what());
+  } catch (...) {
+    log::critical(kPassiveContext, "unknown failure");
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvelin

@@ -1,0 +1,24 @@
+#pragma once
+// The two steps of the Darlington synthesis shared by every prototype.
+#include "mp_poly.h"
+#include "numerics/ladder_synthesis.h"
+
+namespace numerics::detail {
+
+// Working digits for a ladder of order n: the continued fraction loses
+// digits roughly in proportion to the order.
+unsigned ladderDigits(int n);
+
+// Throws std::invalid_argument unless 1 <= n <= kMaxLadderOrder.
+void requireLadderOrder(int n);
+
+// The monic polynomial in s whose roots are the left-half-plane roots of
+// p(-s^2), p given in powers of x = w^2 (for every root x_k the root
+// s_k = -sqrt(-x_k)). p(0) must not be 0.
+mp::Poly leftHalfPlaneFactor(const mp::Poly& p);
+
+// Cauer I expansion of Y = (D + N) / (D - N) at infinity: D, N monic of the
+// same degree with D(s)D(-s) - N(s)N(-s) a positive constant.
+LadderPrototype cauerLadder(const mp::Poly& D, const mp::Poly& N);
+
+}  // namespace numerics::detail

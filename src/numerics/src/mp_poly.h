@@ -1,0 +1,29 @@
+#pragma once
+// Real polynomials in multiple precision (constant term first) and their
+// complex roots.
+#include <vector>
+
+#include "mp_real.h"
+
+namespace numerics::mp {
+
+using Poly = std::vector<Real>;
+
+// The real polynomial prod (s - r) over roots closed under conjugation.
+Poly fromRoots(const std::vector<Cx>& roots);
+
+// p * q.
+Poly multiply(const Poly& p, const Poly& q);
+
+// p(z) and p'(z) together (Horner).
+struct ValueAndSlope {
+  Cx value, slope;
+};
+ValueAndSlope evaluate(const Poly& p, const Cx& z);
+
+// All roots of p (leading coefficient non-zero, roots simple) by the
+// Ehrlich-Aberth iteration at the current working precision. Throws
+// std::runtime_error when the iteration does not settle.
+std::vector<Cx> roots(const Poly& p);
+
+}  // namespace numerics::mp

@@ -1,0 +1,159 @@
+// Physical ladder values: positions, units, classes, band tables, the
+// Chebyshev load, and failures with exactly one record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "Backend/ladder_values.h"
+#include "log_capture.h"
+
+namespace {
+
+using korvelin::LadderResponse;
+using korvelin::LadderValues;
+constexpr double kPi = std::numbers::pi;
+
+const LadderResponse kButter3{"but", 3, 0, ""};
+
+void expectLadder(const std::optional<LadderValues>& actual, const std::vector<double>& expected,
+                  double relTol, const std::string& what) {
+  ASSERT_TRUE(actual) << what;
+  ASSERT_EQ(actual->size(), expected.size()) << what;
+  for (size_t k = 0; k < expected.size(); ++k)
+    EXPECT_NEAR((*actual)[k] / expected[k], 1.0, relTol) << what << ", position " << k;
+}
+
+// Lowpass and highpass values from the Butterworth closed form, scaled by hand.
+std::vector<double> butterworthLadder(int n, double timp, double f, bool highpass) {
+  const double w = 2 * kPi * f;
+  std::vector<double> v{timp};
+  for (int k = 1; k <= n; ++k) {
+    const double g = 2 * std::sin((2 * k - 1) * kPi / (2 * n));
+    const bool shunt = k % 2 == 1;
+    if (!highpass) v.push_back(shunt ? g / (w * timp) : g * timp / w);
+    else v.push_back(shunt ? timp / (w * g) : 1.0 / (w * timp * g));
+  }
+  v.push_back(timp);
+  return v;
+}
+
+TEST(LadderValues, ThirdOrderButterworthAtOneKilohertz) {
+  // C = 3.1831 uF, L = 15.915 mH, C = 3.1831 uF between 50 ohm terminations.
+  expectLadder(korvelin::getValues_lum(kButter3, 50, 1000, "lp"),
+               {50, 3.1831e-6, 15.915e-3, 3.1831e-6, 50}, 5e-5, "done-means example");
+}
+
+TEST(LadderValues, ButterworthLowpassAndHighpassPositions) {
+  for (int n = 1; n <= 6; ++n)
+    for (const bool hp : {false, true}) {
+      const double timp = hp ? 600 : 50, f = hp ? 1e6 : 1e3;
+      expectLadder(korvelin::getValues_lum({"but", n, 0, ""}, timp, f, hp ? "hp" : "lp"),
+                   butterworthLadder(n, timp, f, hp), 1e-12,
+                   std::string(hp ? "hp" : "lp") + " n=" + std::to_string(n));
+    }
+  // The second-order highpass: a shunt inductor of 50 / (2 pi 1k sqrt 2),
+  // a series capacitor of 1 / (2 pi 1k 50 sqrt 2).
+  expectLadder(korvelin::getValues_lum({"but", 2, 0, ""}, 50, 1000, "hp"),
+               {50, 5.6270e-3, 2.2508e-6, 50}, 5e-5, "hp n=2");
+}
+
+TEST(LadderValues, EvenChebyshevEndsWithItsLoad) {
+  // 0.5 dB: coth^2(beta/4) = 1.98406, so the load is 50 / 1.98406 = 25.2009.
+  const auto even = korvelin::getValues_lum({"ch1", 4, 0.5, ""}, 50, 1000, "lp");
+  ASSERT_TRUE(even);
+  const double beta = std::log(1.0 / std::tanh(0.5 * std::log(10.0) / 40.0));
+  EXPECT_NEAR(even->back(), 50 * std::pow(std::tanh(beta / 4), 2), 1e-10);
+  EXPECT_NEAR(even->back(), 25.2009, 1e-4);
+  EXPECT_EQ(even->front(), 50);
+  const auto odd = korvelin::getValues_lum({"ch1", 5, 0.5, ""}, 50, 1000, "hp");
+  ASSERT_TRUE(odd);
+  EXPECT_NEAR(odd->back(), 50, 1e-9);
+}
+
+TEST(LadderValues, BandTablesPutTheLowpassLadderFirst) {
+  const LadderResponse butter4{"but", 4, 0, ""};
+  const auto bp = korvelin::getValues_passive(butter4, 50, 1500, 2000, 1000, "bp");
+  ASSERT_TRUE(bp);
+  ASSERT_EQ(bp->size(), 2u);
+  expectLadder((*bp)[0], butterworthLadder(4, 50, 2000, false), 1e-12, "bp lowpass at ucorner");
+  expectLadder((*bp)[1], butterworthLadder(4, 50, 1000, true), 1e-12, "bp highpass at lcorner");
+  const auto bs = korvelin::getValues_passive(butter4, 50, 1500, 2000, 1000, "bs");
+  ASSERT_TRUE(bs);
+  ASSERT_EQ(bs->size(), 2u);
+  expectLadder((*bs)[0], butterworthLadder(4, 50, 1000, false), 1e-12, "bs lowpass at lcorner");
+  expectLadder((*bs)[1], butterworthLadder(4, 50, 2000, true), 1e-12, "bs highpass at ucorner");
+  for (const std::string cls : {"lp", "hp"}) {
+    const auto single = korvelin::getValues_passive(butter4, 50, 1500, 2000, 1000, cls);
+    ASSERT_TRUE(single);
+    ASSERT_EQ(single->size(), 1u);
+    expectLadder(single->front(), butterworthLadder(4, 50, 1500, cls == "hp"), 1e-12, cls);
+  }
+}
+
+struct Failure {
+  std::string name;
+  std::function<bool()> yieldsResult;
+  std::string context;
+};
+
+TEST(LadderValues, FailuresLeaveOneRecordAndNoResult) {
+  using korvelin::getValues_lum;
+  using korvelin::getValues_passive;
+  const std::vector<Failure> cases = {
+      {"timp 0", [] { return getValues_lum(kButter3, 0, 1000, "lp").has_value(); },
+       "Failed in getValues_lum"},
+      {"frequency 0", [] { return getValues_lum(kButter3, 50, 0, "hp").has_value(); },
+       "Failed in getValues_lum"},
+      {"band class", [] { return getValues_lum(kButter3, 50, 1000, "bp").has_value(); },
+       "Failed in getValues_lum"},
+      {"Chebyshev II", [] { return getValues_lum({"ch2", 4, 1, ""}, 50, 1000, "lp").has_value(); },
+       "Failed in getValues_lum"},
+      {"ripple 0", [] { return getValues_lum({"ch1", 4, 0, ""}, 50, 1000, "lp").has_value(); },
+       "Failed in getValues_lum"},
+      {"Bessel name", [] { return getValues_lum({"bes", 4, 0, "group"}, 50, 1e3, "lp").has_value(); },
+       "Failed in getValues_lum"},
+      {"order 0", [] { return getValues_lum({"but", 0, 0, ""}, 50, 1000, "lp").has_value(); },
+       "Failed in getValues_lum"},
+      {"order 101", [] { return getValues_lum({"but", 101, 0, ""}, 50, 1e3, "lp").has_value(); },
+       "Failed in getValues_lum"},
+      {"elliptic table",
+       [] { return getValues_passive({"ell", 4, 1, ""}, 50, 1e3, 2e3, 1e3, "bp").has_value(); },
+       "Failed in getValues_passive"},
+      {"unknown class",
+       [] { return getValues_passive(kButter3, 50, 1e3, 2e3, 1e3, "xx").has_value(); },
+       "Failed in getValues_passive"},
+  };
+  for (const Failure& c : cases) {
+    korvelin::testing::LogCapture log;
+    EXPECT_FALSE(c.yieldsResult()) << c.name;
+    EXPECT_EQ(log.count(), 1u) << c.name;
+    EXPECT_EQ(log.countContaining(c.context), 1u) << c.name;
+  }
+}
+
+// A ladder that fails inside a table leaves an empty entry, its own record
+// and nothing more: the driver's conversion then refuses the table.
+TEST(LadderValues, FailedHalfOfABandTableIsAnEmptyEntry) {
+  const LadderResponse butter4{"but", 4, 0, ""};
+  struct Case {
+    std::string name;
+    double timp, ucorner, lcorner;
+    std::vector<bool> empty;
+  };
+  for (const Case& c : std::vector<Case>{{"timp 0", 0, 2000, 1000, {true, true}},
+                                         {"lower corner 0", 50, 2000, 0, {false, true}}}) {
+    korvelin::testing::LogCapture log;
+    const auto table = korvelin::getValues_passive(butter4, c.timp, 1500, c.ucorner, c.lcorner, "bp");
+    ASSERT_TRUE(table) << c.name;
+    ASSERT_EQ(table->size(), 2u) << c.name;
+    for (size_t k = 0; k < 2; ++k) EXPECT_EQ((*table)[k].empty(), c.empty[k]) << c.name << k;
+    const size_t failures = c.empty[0] + c.empty[1];
+    EXPECT_EQ(log.count(), failures) << c.name;
+    EXPECT_EQ(log.countContaining("Failed in getValues_lum"), failures) << c.name;
+  }
+}
+
+}  // namespace
