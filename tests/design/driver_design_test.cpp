@@ -194,12 +194,45 @@ TEST(Design, UnwritableFolderIsReportedAndOtherFormatsStillWritten) {
   EXPECT_EQ(log.countContaining("Failed in createSceme"), 3u);
 }
 
-TEST(Design, LumpedDesignsAreRefusedUntilLaddersAreRealised) {
+TEST(Design, LumpedLadderValues) {
   DesignRequest r = request();
   r.ftopo = 2;
+  r.order = "3";
   const auto outcome = designValues(r);
-  EXPECT_EQ(outcome.answer.code, -1);
-  EXPECT_TRUE(outcome.table.empty());
+  EXPECT_EQ(outcome.answer, (StatusPair{0, "Success"}));
+  ASSERT_EQ(outcome.table.size(), 1u);
+  EXPECT_EQ(texts(outcome.table[0]),
+            (std::vector<std::string>{"50", "3.1831\u00B5", "15.9155m", "3.1831\u00B5", "50"}));
+}
+
+TEST(Design, LumpedBandDesignsCarryTheirWarning) {
+  const std::string warning =
+      "[Warning] There is only one topology for lumped filters available at the moment which is, "
+      "depending on your parameters, not well suited for all band-pass and band-stop filters "
+      "especially on higher orders. If you rearrange the components and or re scale the "
+      "edge-frequencys you may get a much better result.\n";
+  for (int fclass : {2, 3}) {
+    DesignRequest r = request();
+    r.ftopo = 2;
+    r.fclass = fclass;
+    const auto outcome = designValues(r);
+    EXPECT_EQ(outcome.answer, (StatusPair{-1, warning}));
+    EXPECT_EQ(outcome.table.size(), 2u);
+  }
+}
+
+TEST(Design, LumpedResponsesWithZerosAreRefusedBeforeComputing) {
+  for (int type : {3, 4}) {
+    DesignRequest r = request();
+    r.ftopo = 2;
+    r.ftype = type;
+    testing::LogCapture log;
+    const auto outcome = designValues(r);
+    EXPECT_EQ(outcome.answer,
+              (StatusPair{-1, "Sorry, lumped Chebyshev II and elliptic filters are not yet supported"}));
+    EXPECT_TRUE(outcome.table.empty());
+    EXPECT_EQ(log.count(), 0u);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "design.h"
 
 #include <algorithm>
+#include <iostream>
 #include <numeric>
 #include <stdexcept>
 
 #include "Backend/notation.h"
+#include "Backend/ladder_values.h"
 #include "Backend/poles.h"
 #include "Backend/stage_values.h"
 #include "createSchematics/createSchematics.h"
@@ -28,8 +30,14 @@ constexpr const char* kActiveBandStopWarning =
     "[Warning] In the active band-stop stage the lowpass and highpass networks share one op-amp "
     "input and load each other, so its pass bands lose gain. Simulate the circuit before you "
     "build it.\n";
-constexpr const char* kLumpedPending =
-    "Sorry, lumped (LC ladder) filters are not available in this version yet";
+constexpr const char* kLumpedBandWarning =
+    "[Warning] There is only one topology for lumped filters available at the moment which is, "
+    "depending on your parameters, not well suited for all band-pass and band-stop filters "
+    "especially on higher orders. If you rearrange the components and or re scale the "
+    "edge-frequencys you may get a much better result.\n";
+// An LC ladder of poles only cannot realise the stop-band zeros of these responses.
+constexpr const char* kLumpedWithZeros =
+    "Sorry, lumped Chebyshev II and elliptic filters are not yet supported";
 
 struct Warnings {
   std::string text;
@@ -69,10 +77,30 @@ void sortByQ(PoleSet& poles, Sections& sections) {
 
 void designWarnings(const ConvertedRequest& r, const Sections& sections, Warnings& warnings) {
   const bool active = r.ftopo == "sk" || r.ftopo == "mfb";
+  const bool band = r.fclass == "bp" || r.fclass == "bs";
   if (std::any_of(sections.Qs.begin(), sections.Qs.end(), [](double q) { return q > kHighQ; }))
     warnings.add(kHighQWarning);
   if (active && (r.ftype == "ch2" || r.ftype == "ell")) warnings.add(kPolesOnlyWarning);
   if (active && r.fclass == "bs") warnings.add(kActiveBandStopWarning);
+  if (!active && band) warnings.add(kLumpedBandWarning);
+}
+
+void dumpPoles(const PoleSet& poles) {
+  std::cout << "Poles: [";
+  for (size_t i = 0; i < poles.size(); ++i)
+    std::cout << (i ? ", " : "") << "(" << poles[i].real() << "+" << poles[i].imag() << "j)";
+  std::cout << "]" << std::endl;
+}
+
+std::optional<ValueTable> designValuesFor(const ConvertedRequest& r, int order,
+                                          const PoleResult& poles, const Sections& sections) {
+  if (r.ftopo == "lum") {
+    dumpPoles(poles.poles);
+    const LadderResponse response{r.ftype, order, r.ftype == "ch1" ? *r.rip : 0.0, r.op};
+    return getValues_passive(response, *r.timp, *r.fc, *r.ucorner, *r.lcorner, r.fclass);
+  }
+  return getValues_active(*r.CV, sections.Qs, sections.scales, *r.fc, *r.ucorner, *r.lcorner,
+                          r.fclass, r.ftopo, order, poles.realPole);
 }
 
 // Checks every value for its size and replaces it by its engineering text.
@@ -119,7 +147,8 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
 }  // namespace
 
 DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
-  if (r.ftopo == "lum") return {{-1, kLumpedPending}, {}, {}};
+  if (r.ftopo == "lum" && (r.ftype == "ch2" || r.ftype == "ell"))
+    return {{-1, kLumpedWithZeros}, {}, {}};
   const int order = static_cast<int>(*r.order);
   Warnings warnings;
 
@@ -129,9 +158,7 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
   if (r.ftype == "leg") sortByQ(poles->poles, *sections);
 
   designWarnings(r, *sections, warnings);
-  const auto values =
-      getValues_active(*r.CV, sections->Qs, sections->scales, *r.fc, *r.ucorner, *r.lcorner,
-                       r.fclass, r.ftopo, order, poles->realPole);
+  const auto values = designValuesFor(r, order, *poles, *sections);
   DesignOutcome outcome{{0, "Success"}, convertTable(values, warnings), sections->Qs};
 
   const std::string problems = write ? writeFiles(r, outcome.table, order, outcome.Qs) : "";
