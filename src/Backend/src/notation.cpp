@@ -34,13 +34,13 @@ constexpr WritePrefix kWritePrefixes[] = {
     {-15, "f"},  {-18, "a"},  {-21, "z"},  {-24, "y"},
 };
 
-// A typed text as it may stand in a one-line log record.
+// A typed text as it may stand in a one-line ASCII log record.
 std::string printable(std::string_view text) {
   constexpr size_t kShown = 80;
   std::string out;
   for (size_t i = 0; i < text.size() && i < kShown; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
+    if (c < 0x20 || c >= 0x7f) {  // control bytes and anything beyond ASCII
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
       out += hex;

@@ -107,8 +107,13 @@ std::optional<double> readDecimal(std::string_view text) {
   }
   if (i != t.size()) return std::nullopt;
 
-  // strtod in the "C" locale: the window toolkit may have switched the
-  // process locale to one with a decimal comma. Overflow gives infinity.
+  // from_chars ignores the process locale (the window toolkit may switch it
+  // to one with a decimal comma) and rounds correctly; it takes no '+'.
+  const size_t start = t[0] == '+' ? 1 : 0;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(t.data() + start, t.data() + t.size(), value);
+  if (ec == std::errc() && end == t.data() + t.size()) return value;
+  // Out of range: strtod in the "C" locale gives infinity or zero as it should.
   static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   const std::string copy(t);
   return strtod_l(copy.c_str(), nullptr, cLocale);
