@@ -37,10 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{1.23456789e-7, "123.4568n"}, WriteCase{1.1253953951963828e-08, "11.2539n"},
         WriteCase{3.3e-11, "33.0p"}, WriteCase{-1500, "-1.5k"}, WriteCase{1e24, "1.0Y"},
         WriteCase{1e-21, "1.0z"}, WriteCase{1e-24, "1.0y"}, WriteCase{5e-22, "500.0y"},
-        WriteCase{47.9, "47"}, WriteCase{999.99, "999"}, WriteCase{999.9999996, "1.0k"},
+        WriteCase{47.9, "47.9"}, WriteCase{999.99, "999.99"}, WriteCase{999.9999996, "1.0k"},
         WriteCase{0.99999996, "1"}, WriteCase{0.9999999, "999.9999m"}, WriteCase{0, "0"},
-        WriteCase{12, "12"}, WriteCase{-47.9, "-47"}, WriteCase{1.99996, "2"},
-        WriteCase{1.99994, "1"}, WriteCase{-0.0, "0"}, WriteCase{1e26, "100.0Y"},
+        WriteCase{12, "12"}, WriteCase{-47.9, "-47.9"}, WriteCase{1.99996, "2"},
+        WriteCase{1.99994, "1.9999"}, WriteCase{-0.0, "0"}, WriteCase{1e26, "100.0Y"},
+        WriteCase{66.98729810778065, "66.9873"}, WriteCase{50, "50"}, WriteCase{3.000049, "3"},
+        WriteCase{25.200900000001, "25.2009"},
         WriteCase{2.2508e-8, "22.508n"}, WriteCase{2.25079079039e-08, "22.5079n"}));
 
 TEST(WritesText, NoPrefixGivesAbsentAndOneRecord) {

@@ -107,9 +107,13 @@ std::optional<EngValue> ctEE(double nmbr, int digits) {
   const int t = std::atoi(sci.c_str() + epos + 1);
 
   if (t >= 0 && t <= 2) {
-    // Plain numbers from 1 to below 1000 are written whole, cut toward zero.
+    // Plain numbers from 1 to below 1000 take no prefix. Whole ones (stage
+    // indices, 50 ohms) are written without a point; the others keep their
+    // decimals: a 66.99 ohm resistor written as 66 would detune its stage.
     const double rounded = numerics::roundToPlaces(sciValue, digits);
-    return EngValue{std::to_string(static_cast<long long>(std::trunc(rounded)))};
+    if (rounded == std::trunc(rounded))
+      return EngValue{std::to_string(static_cast<long long>(rounded))};
+    return EngValue{numerics::ShortestDecimal(rounded)};
   }
   const int g = static_cast<int>(std::floor(t / 3.0)) * 3;
   const auto prefix = writePrefix(g);

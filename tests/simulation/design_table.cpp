@@ -1,0 +1,112 @@
+#include "design_table.h"
+
+#include <stdexcept>
+
+#include "Backend/poles.h"
+#include "ideal_response.h"
+
+namespace simulation {
+namespace {
+
+const char* const kClassNames[] = {"lp", "hp", "bp", "bs"};
+const char* const kTopologyNames[] = {"sk", "mfb"};
+
+// Number of stage drawings, whose last output label is the filter's output.
+int drawnStages(int fclass, int order) {
+  if (fclass == 2) return order;      // a lowpass and a highpass stage per section
+  if (fclass == 3) return order / 2;  // one combined stage per section
+  return (order + 1) / 2;
+}
+
+Shape shapeOf(int fclass) {
+  static const Shape shapes[] = {Shape::lowpass, Shape::highpass, Shape::bandpass,
+                                 Shape::bandstop};
+  return shapes[fclass];
+}
+
+}  // namespace
+
+const std::vector<ResponseKind>& responseKinds() {
+  static const std::vector<ResponseKind> kinds = {
+      {"but", 0, 0, [](int n) { return korvelin::butter_poles(n); }},
+      {"bes-phase", 1, 0, [](int n) { return korvelin::bessel_poles(n, "phase"); }},
+      {"bes-mag", 1, 1, [](int n) { return korvelin::bessel_poles(n, "mag"); }},
+      {"bes-delay", 1, 2, [](int n) { return korvelin::bessel_poles(n, "delay"); }},
+      {"ch1", 2, 0, [](int n) { return korvelin::chebI_poles(n, 1.0); }},
+      {"ch2", 3, 0, [](int n) { return korvelin::chebII_poles(n, 60.0); }},
+      {"ell", 4, 0, [](int n) { return korvelin::ellip_poles(n, 1.0, 60.0); }},
+      {"leg", 5, 0, [](int n) { return korvelin::legendre_poles(n); }},
+  };
+  return kinds;
+}
+
+const std::vector<DesignFrequency>& designFrequencies() {
+  static const std::vector<DesignFrequency> f = {
+      {"100", 100.0, "400"}, {"1k", 1e3, "4k"}, {"1Meg", 1e6, "4Meg"}};
+  return f;
+}
+
+const std::vector<ResistorValue>& resistorValues() {
+  static const std::vector<ResistorValue> r = {{"1k", 1e3}, {"10k", 1e4}, {"100k", 1e5}};
+  return r;
+}
+
+SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
+                   const DesignFrequency& frequency, const ResistorValue& resistor, Format format) {
+  const auto poles = kind.poles(order);
+  if (!poles) throw std::runtime_error("no poles for " + kind.label);
+  const bool band = fclass >= 2;
+  const double upper = frequency.hz * kBandRatio;
+
+  SimCase c;
+  c.name = kind.label + " " + kTopologyNames[ftopo] + " " + kClassNames[fclass] + " order " +
+           std::to_string(order) + " f " + frequency.text + (band ? "/" + frequency.upperText : "") +
+           " R " + resistor.text + (format == Format::kicad ? " KiCad" : " LTspice");
+  auto& r = c.request;
+  r.fclass = fclass;
+  r.ftype = kind.ftype;
+  r.ftopo = ftopo;
+  r.op = kind.op;
+  r.order = std::to_string(order);
+  r.fc = frequency.text;
+  r.lcorner = frequency.text;
+  r.ucorner = frequency.upperText;
+  r.rip = kRipple;
+  r.att = kAttenuation;
+  r.CV = resistor.text;
+  c.format = format;
+  c.order = order;
+  c.fHz = frequency.hz;
+  c.upperHz = upper;
+  c.resistorOhm = resistor.ohm;
+  c.outputNet = "OutStage" + std::to_string(drawnStages(fclass, order) - 1);
+  c.compareFrom = frequency.hz / 100;
+  c.compareTo = (band ? upper : frequency.hz) * 100;
+  const IdealResponse ideal{*poles, shapeOf(fclass), frequency.hz, band ? upper : frequency.hz};
+  c.ideal = [ideal](double hz) { return ideal.at(hz); };
+  return c;
+}
+
+std::vector<SimCase> activeCases(const DesignFrequency& frequency, Format format) {
+  std::vector<SimCase> cases;
+  for (const auto& kind : responseKinds())
+    for (int ftopo = 0; ftopo < 2; ++ftopo)
+      for (int fclass = 0; fclass < 3; ++fclass)
+        for (int order = 1; order <= 8; ++order)
+          for (const auto& resistor : resistorValues())
+            if (fclass < 2 || order % 2 == 0)
+              cases.push_back(activeCase(kind, ftopo, fclass, order, frequency, resistor, format));
+  return cases;
+}
+
+std::vector<SimCase> activeBandStopCases(const DesignFrequency& frequency, Format format) {
+  std::vector<SimCase> cases;
+  for (const auto& kind : responseKinds())
+    for (int ftopo = 0; ftopo < 2; ++ftopo)
+      for (int order = 2; order <= 8; order += 2)
+        for (const auto& resistor : resistorValues())
+          cases.push_back(activeCase(kind, ftopo, 3, order, frequency, resistor, format));
+  return cases;
+}
+
+}  // namespace simulation

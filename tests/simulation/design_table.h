@@ -1,0 +1,68 @@
+#pragma once
+// The designs the simulation suite runs: every response type, topology,
+// class, order, frequency, resistor value and output format, each with the
+// response it must show. A case is a request for the engine plus an ideal
+// response, so further topologies join by adding rows and a response function.
+#include <complex>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvelin/model.h"
+
+namespace simulation {
+
+enum class Format { kicad, ltspice };
+
+// A response type as the window offers it, with the engine's pole operation
+// for the same settings (ripple 1 dB, stop-band attenuation 60 dB).
+struct ResponseKind {
+  std::string label;  // "but", "bes-phase", ...
+  int ftype = 0;
+  int op = 0;  // Bessel normalisation index
+  std::function<std::optional<korvelin::PoleResult>(int order)> poles;
+};
+const std::vector<ResponseKind>& responseKinds();
+inline constexpr const char* kRipple = "1";
+inline constexpr const char* kAttenuation = "60";
+
+// A design frequency as typed and as a number; band designs use it as the
+// lower corner and kBandRatio times it as the upper corner.
+struct DesignFrequency {
+  std::string text;
+  double hz = 0;
+  std::string upperText;
+};
+inline constexpr double kBandRatio = 4.0;
+const std::vector<DesignFrequency>& designFrequencies();  // 100 Hz, 1 kHz, 1 MHz
+struct ResistorValue {
+  std::string text;
+  double ohm = 0;
+};
+const std::vector<ResistorValue>& resistorValues();  // "1k", "10k", "100k"
+
+struct SimCase {
+  std::string name;                 // says what the design is, for messages
+  korvelin::DesignRequest request;  // output folder, file name and format are set on writing
+  Format format = Format::kicad;
+  std::string outputNet;            // the net of the filter's output
+  double compareFrom = 0, compareTo = 0;  // Hz
+  std::function<std::complex<double>(double hz)> ideal;
+  int order = 0;
+  double fHz = 0, upperHz = 0;  // cutoff or lower corner; upper corner of a band design
+  double resistorOhm = 0;
+};
+
+// Sallen-Key and multiple-feedback designs of class lp, hp, bp (orders 1 to 8,
+// band designs even) for one frequency and format, every type and resistor.
+std::vector<SimCase> activeCases(const DesignFrequency& frequency, Format format);
+
+// The same for band-stop designs (orders 2 to 8).
+std::vector<SimCase> activeBandStopCases(const DesignFrequency& frequency, Format format);
+
+// One active case, for a class index (0 lp, 1 hp, 2 bp, 3 bs).
+SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
+                   const DesignFrequency& frequency, const ResistorValue& resistor, Format format);
+
+}  // namespace simulation

@@ -1,0 +1,115 @@
+#include "ngspice_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <cstdlib>
+
+namespace simulation {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex timeMutex;
+std::chrono::duration<double> spent{0};
+
+std::string deckText(const Deck& deck) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "* korvelin simulation deck\n";
+  for (const auto& file : deck.includes) out << ".include " << file << "\n";
+  for (const auto& line : deck.models) out << line << "\n";
+  for (const auto& circuit : deck.circuits)
+    for (const auto& line : circuit.lines) out << line << "\n";
+  out << ".control\nset wr_singlescale\nset noaskquit\n";
+  out << "ac dec " << deck.sweep.perDecade << " " << deck.sweep.from << " " << deck.sweep.to
+      << "\n";
+  for (std::size_t i = 0; i < deck.circuits.size(); ++i)
+    out << "wrdata out" << i << ".txt vm(" << deck.circuits[i].output << ")\n";
+  out << "quit\n.endc\n.end\n";
+  return out.str();
+}
+
+Trace readTrace(const fs::path& file) {
+  std::ifstream in(file);
+  Trace trace;
+  double hz = 0, gain = 0;
+  while (in >> hz >> gain) {
+    trace.hz.push_back(hz);
+    trace.gain.push_back(gain);
+  }
+  return trace;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string tail(const std::string& text) {
+  return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+}
+
+}  // namespace
+
+std::vector<Trace> runDeck(const Deck& deck, const fs::path& folder) {
+  std::ofstream(folder / "deck.cir") << deckText(deck);
+  const auto start = std::chrono::steady_clock::now();
+  // Output goes to a file: pipes would leak into the children of the other threads.
+  const std::string command =
+      "cd '" + folder.string() + "' && ngspice -b deck.cir > ngspice.log 2>&1";
+  const int exitCode = std::system(command.c_str());
+  {
+    std::lock_guard lock(timeMutex);
+    spent += std::chrono::steady_clock::now() - start;
+  }
+  std::vector<Trace> traces;
+  for (std::size_t i = 0; i < deck.circuits.size(); ++i) {
+    traces.push_back(readTrace(folder / ("out" + std::to_string(i) + ".txt")));
+    if (traces.back().hz.empty())
+      throw std::runtime_error("ngspice gave no trace for circuit " + std::to_string(i) + " in " +
+                               (folder / "deck.cir").string() + " (exit " +
+                               std::to_string(exitCode) + "):\n" +
+                               tail(readText(folder / "ngspice.log")));
+  }
+  return traces;
+}
+
+std::vector<std::vector<Trace>> runDecks(const std::vector<Deck>& decks, const fs::path& folder) {
+  std::vector<std::vector<Trace>> results(decks.size());
+  std::vector<std::exception_ptr> failures(decks.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < decks.size(); i = next++) {
+      try {
+        const auto sub = folder / ("deck" + std::to_string(i));
+        fs::create_directories(sub);
+        results[i] = runDeck(decks[i], sub);
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    }
+  };
+  const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                           static_cast<unsigned>(decks.size())));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (auto& t : pool) t.join();
+  for (const auto& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return results;
+}
+
+std::chrono::duration<double> ngspiceTime() {
+  std::lock_guard lock(timeMutex);
+  return spent;
+}
+
+}  // namespace simulation

@@ -1,0 +1,45 @@
+#pragma once
+// Runs batches of circuits through ngspice in batch mode: one deck holds many
+// independent circuits and one logarithmic AC sweep, and several decks run
+// side by side. What comes back is each circuit's output magnitude.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "spice_circuit.h"
+
+namespace simulation {
+
+struct Sweep {
+  double from = 1, to = 1e5;  // Hz
+  int perDecade = 40;
+};
+
+struct Deck {
+  std::vector<std::string> includes;  // model files
+  std::vector<std::string> models;    // lines of subcircuits defined in the deck
+  std::vector<SpiceCircuit> circuits;
+  Sweep sweep;
+};
+
+// Magnitude (V/V, the sources give 1 V) at each swept frequency.
+struct Trace {
+  std::vector<double> hz;
+  std::vector<double> gain;
+};
+
+// Writes the deck into `folder` (which must exist) and runs "ngspice -b" on
+// it there. One trace per circuit, in order. Throws std::runtime_error, with
+// the tail of the simulator's output, when a trace is missing.
+std::vector<Trace> runDeck(const Deck& deck, const std::filesystem::path& folder);
+
+// Runs every deck, each in its own subfolder of `folder`, on as many threads
+// as the machine has cores. Failures are rethrown after all have finished.
+std::vector<std::vector<Trace>> runDecks(const std::vector<Deck>& decks,
+                                         const std::filesystem::path& folder);
+
+// Wall time spent waiting for ngspice in this process, summed over decks.
+std::chrono::duration<double> ngspiceTime();
+
+}  // namespace simulation

@@ -1,0 +1,127 @@
+#include "spice_circuit.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "asc_netlist.h"
+#include "kicad_netlist.h"
+#include "spice_value.h"
+
+namespace simulation {
+namespace {
+
+namespace kicad = korvelin::testing::kicad;
+
+std::string join(const std::vector<std::string>& words) {
+  std::string line;
+  for (const auto& w : words) line += (line.empty() ? "" : " ") + w;
+  return line;
+}
+
+// ---- KiCad ----------------------------------------------------------------
+
+std::string kicadNode(const kicad::Netlist& netlist, std::size_t net, const std::string& prefix) {
+  return netlist.nets().at(net).names.count("GND") ? "0" : prefix + "n" + std::to_string(net);
+}
+
+std::string field(const kicad::Component& c, const std::string& name) {
+  const auto at = c.namedFields.find(name);
+  return at == c.namedFields.end() ? std::string() : at->second;
+}
+
+// The value a simulation of the sheet uses: the Spice_Model field; a shown
+// value that differs from it would mislead whoever reads the sheet.
+std::string passiveValue(const kicad::Component& c) {
+  const std::string model = field(c, "Spice_Model");
+  if (model.empty()) return spiceValue(c.value);
+  if (model != c.value)
+    throw std::runtime_error(c.reference + " shows \"" + c.value + "\" but simulates \"" + model +
+                             "\"");
+  return spiceValue(model);
+}
+
+std::string kicadLine(const kicad::Netlist& netlist, std::size_t index,
+                      const std::string& prefix) {
+  const auto& c = netlist.sheet().components[index];
+  const auto node = [&](const std::string& pin) {
+    return kicadNode(netlist, netlist.netOf(c.reference, pin), prefix);
+  };
+  const std::string name = prefix + c.reference;
+  const std::string kind = c.library + ":" + c.symbol;
+  if (kind == "Device:R" || kind == "Device:C" || kind == "Device:L")
+    return join({c.symbol + name, node("1"), node("2"), passiveValue(c)});
+  if (kind == "Simulation_SPICE:VSOURCE")
+    return join({"V" + name, node("1"), node("2"), field(c, "Spice_Model")});
+  if (kind == "Simulation_SPICE:OPAMP")
+    return join({"X" + name, node("+"), node("-"), node("out"), node("V+"), node("V-"),
+                 field(c, "Spice_Model")});
+  throw std::runtime_error("no simulation model for " + kind + " " + c.reference);
+}
+
+// ---- LTspice --------------------------------------------------------------
+
+const std::map<std::string, std::pair<std::string, std::vector<std::string>>> kAscParts = {
+    {"res", {"R", {"1", "2"}}},
+    {"cap", {"C", {"1", "2"}}},
+    {"ind", {"L", {"1", "2"}}},
+    {"voltage", {"V", {"+", "-"}}},
+    {"Opamps\\UniversalOpamp2", {"X", {"In+", "In-", "Out", "V+", "V-"}}},
+};
+
+std::string ascNode(const korvelin::testing::AscSchematic& s, int net, const std::string& prefix) {
+  const auto& names = s.nets.at(static_cast<std::size_t>(net)).names;
+  for (const auto& n : names)
+    if (n == "0") return "0";
+  return prefix + "n" + std::to_string(net);
+}
+
+std::string ascLine(const korvelin::testing::AscSchematic& s,
+                    const korvelin::testing::AscComponent& c, const std::string& prefix) {
+  const auto part = kAscParts.find(c.symbol);
+  if (part == kAscParts.end())
+    throw std::runtime_error("no simulation model for " + c.symbol + " " + c.name);
+  const auto& [letter, roles] = part->second;
+  std::vector<std::string> words{letter + prefix + c.name};
+  for (const auto& role : roles) words.push_back(ascNode(s, c.netOf(role), prefix));
+  if (letter == "X")
+    words.push_back(kLtspiceOpAmp);
+  else if (letter == "V")
+    words.push_back(c.value);
+  else
+    words.push_back(spiceValue(c.value));
+  return join(words);
+}
+
+}  // namespace
+
+SpiceCircuit kicadCircuit(const std::filesystem::path& sch, const std::string& prefix,
+                          const std::string& outputNet) {
+  const auto netlist = kicad::readNetlistFile(sch.string());
+  SpiceCircuit circuit;
+  for (std::size_t i = 0; i < netlist.sheet().components.size(); ++i) {
+    if (netlist.sheet().components[i].library == "power") continue;
+    circuit.lines.push_back(kicadLine(netlist, i, prefix));
+  }
+  const auto out = netlist.netNamed(outputNet);
+  if (!out) throw std::runtime_error(sch.string() + " has no net " + outputNet);
+  circuit.output = kicadNode(netlist, *out, prefix);
+  return circuit;
+}
+
+SpiceCircuit ltspiceCircuit(const std::filesystem::path& asc, const std::string& prefix,
+                            const std::string& outputNet) {
+  const auto schematic = korvelin::testing::readAscFile(asc);
+  SpiceCircuit circuit;
+  for (const auto& c : schematic.components) circuit.lines.push_back(ascLine(schematic, c, prefix));
+  const auto out = schematic.netNamed(outputNet);
+  if (!out) throw std::runtime_error(asc.string() + " has no net " + outputNet);
+  circuit.output = ascNode(schematic, *out, prefix);
+  return circuit;
+}
+
+std::vector<std::string> ltspiceOpAmpModel() {
+  return {std::string(".subckt ") + kLtspiceOpAmp + " inp inn out vp vn",
+          "G1 0 out inp inn 1e10", "R1 out 0 1", ".ends"};
+}
+
+}  // namespace simulation

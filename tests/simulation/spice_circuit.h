@@ -1,0 +1,36 @@
+#pragma once
+// A written schematic, read back, as SPICE element lines. Several circuits go
+// into one simulator deck, so every element and node name carries a prefix of
+// its own; ground is node 0 in every circuit.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace simulation {
+
+// Name of the ideal op-amp the deck defines for the LTspice op-amp symbol
+// (ports in+ in- out v+ v-, like the KiCad model file).
+inline constexpr const char* kLtspiceOpAmp = "ltIdealOpAmp";
+
+struct SpiceCircuit {
+  std::vector<std::string> lines;  // one element per line
+  std::string output;              // the SPICE node of the net named as the filter's output
+};
+
+// Reads a written KiCad schematic (.sch) and converts its parts: resistors,
+// capacitors and inductors with their Spice_Model value (which must equal
+// the shown value), the template's sources with their Spice_Model text, and
+// every op-amp as an instance of the subcircuit its Spice_Model names.
+// Throws std::runtime_error for a part it does not know or a missing output net.
+SpiceCircuit kicadCircuit(const std::filesystem::path& sch, const std::string& prefix,
+                          const std::string& outputNet);
+
+// Reads a written LTspice schematic (.asc) the same way; op-amps become
+// instances of kLtspiceOpAmp.
+SpiceCircuit ltspiceCircuit(const std::filesystem::path& asc, const std::string& prefix,
+                            const std::string& outputNet);
+
+// The definition of kLtspiceOpAmp: a transconductance of 1e10 S into 1 ohm.
+std::vector<std::string> ltspiceOpAmpModel();
+
+}  // namespace simulation
