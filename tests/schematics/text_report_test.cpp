@@ -175,7 +175,7 @@ const ReportCase kCases[] = {
      "bs",
      "lum",
      2,
-     "Rsource : RsA\nRsink : RlB\n\n\nC0 = x1\nL1 = x2\nC2 = y1\nL3 = y2\n"},
+     "Rsource : RsA\nRsink : RlB\n\n\nC0 = x1\nL1 = x2\nL2 = y1\nC3 = y2\n"},
     {"BandPassLadder",
      {},
      {texts({"RsA", "x1", "x2", "RlA"}), texts({"RsB", "y1", "y2", "RlB"})},

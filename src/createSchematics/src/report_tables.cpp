@@ -15,11 +15,13 @@ const std::map<std::string, std::string> kDisplayNames{
     {"lum", "Cauer"},
 };
 
-// (class, topology) -> (labels of ordinary blocks, labels of a band-pass's highpass half).
+// (class, topology) -> (labels of ordinary blocks, labels of a highpass half).
 // The labels follow the value order of the stage lists: a lowpass stage lists
 // its resistors first, a highpass stage its capacitors; a band-stop block is
 // the lowpass stage followed by the highpass one (its multiple-feedback list
-// has no C5). A ladder alternates the two letters of its list.
+// has no C5). A ladder alternates the two letters of its list; the band-stop
+// ladder's block runs through the lowpass ladder's letters, then the highpass
+// ladder's.
 const std::map<std::pair<std::string, std::string>, std::pair<Labels, Labels>> kBlockLabels{
     {{"lp", "sk"}, {{"R1", "R2", "C1", "C2"}, {}}},
     {{"lp", "mfb"}, {{"R1", "R2", "C1", "C2", "R3"}, {}}},
@@ -32,7 +34,7 @@ const std::map<std::pair<std::string, std::string>, std::pair<Labels, Labels>> k
     {{"lp", "lum"}, {{"C", "L"}, {}}},
     {{"hp", "lum"}, {{"L", "C"}, {}}},
     {{"bp", "lum"}, {{"C", "L"}, {"L", "C"}}},
-    {{"bs", "lum"}, {{"C", "L"}, {}}},
+    {{"bs", "lum"}, {{"C", "L"}, {"L", "C"}}},
 };
 
 }  // namespace

@@ -12,8 +12,9 @@ using Labels = std::vector<std::string>;
 const std::string& displayName(const std::string& code);
 
 // The label lists of one class and topology: `a` for ordinary blocks, `b` for
-// the highpass half of a band-pass, and the lists of the first-order block of
-// an odd lowpass or highpass. Throws std::out_of_range for an unknown pair.
+// the highpass half of a band-pass (and of the band-stop ladder's block), and
+// the lists of the first-order block of an odd lowpass or highpass. Throws
+// std::out_of_range for an unknown pair.
 struct LabelLists {
   Labels a, b, oddLowpass, oddHighpass;
 };

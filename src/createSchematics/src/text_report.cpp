@@ -72,12 +72,30 @@ std::string activeBlock(const Report& r, const TextTable::value_type& block, std
   return text;
 }
 
-// Elements between the source and the load, numbered from 0, the letters alternating.
-std::string ladderBlock(const Report& r, const TextTable::value_type& block, std::size_t k) {
-  const Labels& letters = r.fclass == "bp" && k == 1 ? r.labels.b : r.labels.a;
+// Where block k's highpass ladder begins, counted in elements: a band-pass's
+// second block is its highpass ladder, the band-stop block turns to the
+// highpass ladder after the lowpass ladder's elements; other blocks have none.
+std::size_t highpassStart(const Report& r, const TextTable& values, std::size_t k) {
+  if (r.fclass == "bp" && k == 1) return 0;
+  if (r.fclass == "bs") {
+    if (values.at(0).size() < 2) throw std::out_of_range("a ladder without its resistances");
+    return values[0].size() - 2;
+  }
+  return std::string::npos;
+}
+
+// Elements between the source and the load, numbered from 0. The letters
+// alternate through the list of the ladder an element comes from, so each
+// value is lettered by what it is.
+std::string ladderBlock(const Report& r, const TextTable::value_type& block,
+                        std::size_t highStart) {
   std::string text;
-  for (std::size_t i = 1; i + 1 < block.size(); ++i)
-    text += letters.at((i - 1) % 2) + std::to_string(i - 1) + " = " + cellText(block[i]) + "\n";
+  for (std::size_t e = 0; e + 2 < block.size(); ++e) {
+    const bool high = e >= highStart;
+    const Labels& letters = high ? r.labels.b : r.labels.a;
+    text += letters.at((high ? e - highStart : e) % 2) + std::to_string(e) + " = " +
+            cellText(block[e + 1]) + "\n";
+  }
   return text;
 }
 
@@ -88,7 +106,8 @@ std::string reportText(const Report& r, const TextTable& values, const std::stri
   if (ladder) text += ladderEnds(blocks.at(0));
   text += "\n";
   for (std::size_t k = 0; k < blocks.size(); ++k)
-    text += "\n" + (ladder ? ladderBlock(r, blocks[k], k) : activeBlock(r, blocks[k], k));
+    text += "\n" + (ladder ? ladderBlock(r, blocks[k], highpassStart(r, values, k))
+                           : activeBlock(r, blocks[k], k));
   return text;
 }
 

@@ -1,0 +1,93 @@
+// draw_passive_stage: the whole LC ladder in a KiCad schematic. R1 feeds the
+// ladder from "SignalIn", the arms stand in slots that wrap across the sheet
+// (shunt parts upright, series parts lying), R2 loads the output, and every
+// row has its ground symbol; the wiring follows from wires_lum.
+#include <array>
+#include <exception>
+#include <span>
+#include <stdexcept>
+
+#include "drawings.h"
+#include "kicad_ladder_layout.h"
+#include "kicad_ladder_wiring.h"
+#include "kicad_sheet_lists.h"
+#include "korvelin/log.h"
+#include "ladder_plan.h"
+
+namespace korvelin {
+namespace {
+
+using kicad::PartEntry;
+using ladder::Arm;
+
+constexpr int kUpright = 1;
+constexpr int kLying = 0;
+constexpr int kFirstGround = 4;  // P4 (#PWR04): the templates use lower power numbers
+
+// Where the parts of an arm stand, in the order the plan lists them (y in
+// row 0 and rotation flag): a single part, or a band-stop pair with its
+// capacitor first.
+struct PartSpot {
+  int y;
+  int r;
+};
+constexpr std::array<PartSpot, 1> kShuntSingle{{{2250, kUpright}}};
+constexpr std::array<PartSpot, 1> kSeriesSingle{{{1900, kLying}}};
+constexpr std::array<PartSpot, 2> kShuntPair{{{2250, kUpright}, {2600, kUpright}}};
+constexpr std::array<PartSpot, 2> kSeriesPair{{{1900, kLying}, {1500, kLying}}};
+
+constexpr PartSpot kSource{1900, kLying};  // R1, at x = 2000
+constexpr int kSourceX = 2000;
+constexpr PartSpot kLoad{2250, kUpright};  // R2, in the slot after the last arm
+
+std::span<const PartSpot> spotsOf(const ladder::LadderArm& arm) {
+  const bool shunt = arm.arm == Arm::shunt;
+  if (arm.parts.size() == 1) return shunt ? std::span(kShuntSingle) : std::span(kSeriesSingle);
+  if (arm.parts.size() == 2) return shunt ? std::span(kShuntPair) : std::span(kSeriesPair);
+  throw std::logic_error("an arm of " + std::to_string(arm.parts.size()) + " parts");
+}
+
+std::vector<PartEntry> ladderParts(const ladder::LadderPlan& plan, const std::string& fclass) {
+  const auto& frame = kicad::frameOf(fclass);
+  std::vector<PartEntry> parts{{"R1", plan.source, kSourceX, kSource.y, kSource.r}};
+  for (std::size_t k = 0; k < plan.arms.size(); ++k) {
+    const auto slot = kicad::slotSpot(static_cast<int>(k) + 1);
+    const auto spots = spotsOf(plan.arms[k]);
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+      const auto& part = plan.arms[k].parts[i];
+      parts.push_back(
+          {part.name, part.value, slot.x, spots[i].y + slot.row * frame.rowPitch, spots[i].r});
+    }
+  }
+  const auto load = kicad::loadSpot(static_cast<int>(plan.arms.size()));
+  parts.push_back({"R2", plan.load, load.x, kLoad.y + load.row * frame.rowPitch, kLoad.r});
+  for (int row = 0; row <= load.row; ++row)
+    parts.push_back({"P" + std::to_string(kFirstGround + row), "", kicad::kLadderFirstX,
+                     frame.ground + row * frame.rowPitch, kLying});
+  return parts;
+}
+
+std::string passiveStage(const std::string& fclass, const TextTable& values, int order) {
+  const auto plan = ladder::ladderPlan(fclass, values, order);
+  std::string text = kicad::componentText(ladderParts(plan, fclass));
+  const auto wiring = wires_lum(order, fclass, "eeschema");
+  if (!wiring) throw std::runtime_error("the ladder's wiring failed");
+  return text + *wiring;
+}
+
+}  // namespace
+
+std::optional<std::string> draw_passive_stage(const std::string& /*arch*/,
+                                              const std::string& fclass, const TextTable& values,
+                                              int order) {
+  try {
+    return passiveStage(fclass, values, order);
+  } catch (const std::exception& failure) {
+    log::critical("failed in draw_active_stage", failure.what());
+  } catch (...) {
+    log::critical("failed in draw_active_stage", "an unknown failure");
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvelin

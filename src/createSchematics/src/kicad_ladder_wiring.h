@@ -1,0 +1,14 @@
+#pragma once
+// The wiring of the KiCad ladder: wire records, then junction records, then
+// label records. No result, and one CRITICAL record, when the class is
+// unknown, the order below 1, or a record fails.
+#include <optional>
+#include <string>
+
+namespace korvelin {
+
+// The wiring depends only on the class (a band-pass has twice the slots, a
+// band-stop its paired arms) and the order; `app` names the record format.
+std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app);
+
+}  // namespace korvelin

@@ -1,0 +1,113 @@
+#pragma once
+// The LTspice ladder's cells as data. The ladder is one horizontal chain on
+// the signal line at y = 128; each arm is a cell drawn at a running x (X),
+// which grows by kCellPitch per cell. A shunt cell's node on the line is at
+// X - 96; a series cell spans from X - 416 to X + 224 (the nodes of the shunt
+// cells beside it), a band-stop series cell from X - 368 to X + 176 (the ends
+// of the band-stop shunt cells' line pieces). Anchors and wire ends are
+// relative to X (x) and absolute (y).
+#include <array>
+#include <optional>
+#include <span>
+
+#include "spice_stage_layout.h"
+
+namespace korvelin::spice {
+
+inline constexpr int kCellPitch = 320;
+inline constexpr char kGround = 'P';
+
+// One component of a cell: its letter (the value is that of the arm's part
+// with this letter; a ground has none), anchor and rotation flag.
+struct CellPart {
+  char letter;
+  Point anchor;
+  int flag;
+};
+
+struct LadderCell {
+  std::span<const CellPart> parts;
+  std::span<const WireEntry> wires;
+  // When the cell is the last one: the x (relative to the load's X) where
+  // the wire from the load's node back to the cell ends, if one is needed,
+  // and how far the load moves from the next cell's X.
+  std::optional<int> closing;
+  int loadShift = 0;
+};
+
+inline constexpr std::array<CellPart, 2> kShuntCapacitorParts{{
+    {'C', {-112, 160}, kStanding},
+    {kGround, {-96, 272}, 0},
+}};
+inline constexpr std::array<WireEntry, 2> kShuntCapacitorWires{{
+    {{-96, 160}, {-96, 128}},
+    {{-96, 272}, {-96, 224}},
+}};
+
+inline constexpr std::array<CellPart, 1> kSeriesCapacitorParts{{
+    {'C', {-64, 112}, kLying},
+}};
+inline constexpr std::array<WireEntry, 2> kSeriesCapacitorWires{{
+    {{-128, 128}, {-416, 128}},
+    {{224, 128}, {-64, 128}},
+}};
+
+inline constexpr std::array<CellPart, 2> kShuntInductorParts{{
+    {'L', {-112, 224}, kStanding},
+    {kGround, {-96, 368}, 0},
+}};
+inline constexpr std::array<WireEntry, 2> kShuntInductorWires{{
+    {{-96, 240}, {-96, 128}},
+    {{-96, 368}, {-96, 320}},
+}};
+
+inline constexpr std::array<CellPart, 1> kSeriesInductorParts{{
+    {'L', {-32, 112}, kLying},
+}};
+inline constexpr std::array<WireEntry, 2> kSeriesInductorWires{{
+    {{-128, 128}, {-416, 128}},
+    {{224, 128}, {-48, 128}},
+}};
+
+// Inductor and capacitor in series from the line to ground.
+inline constexpr std::array<CellPart, 3> kBandStopShuntParts{{
+    {'L', {-112, 256}, kStanding},
+    {kGround, {-96, 368}, 0},
+    {'C', {-112, 160}, kStanding},
+}};
+inline constexpr std::array<WireEntry, 4> kBandStopShuntWires{{
+    {{-96, 368}, {-96, 352}},
+    {{-96, 160}, {-96, 128}},
+    {{-96, 272}, {-96, 224}},
+    {{-48, 128}, {-144, 128}},
+}};
+
+// Inductor and capacitor in parallel in the line, the inductor above it.
+inline constexpr std::array<CellPart, 2> kBandStopSeriesParts{{
+    {'L', {-32, -16}, kLying},
+    {'C', {-64, 112}, kLying},
+}};
+inline constexpr std::array<WireEntry, 6> kBandStopSeriesWires{{
+    {{-128, 0}, {-368, 0}},
+    {{176, 0}, {-48, 0}},
+    {{-128, 128}, {-368, 128}},
+    {{176, 128}, {-64, 128}},
+    {{-368, 128}, {-368, 0}},
+    {{176, 128}, {176, 0}},
+}};
+
+// A last shunt cell needs a wire from the load's node (E - 96) to its own
+// node; a last series capacitor gets one over its own second wire; a series
+// inductor and a band-stop series cell already end at the load's node.
+inline constexpr LadderCell kShuntCapacitor{kShuntCapacitorParts, kShuntCapacitorWires, -416};
+inline constexpr LadderCell kSeriesCapacitor{kSeriesCapacitorParts, kSeriesCapacitorWires, -384};
+inline constexpr LadderCell kShuntInductor{kShuntInductorParts, kShuntInductorWires, -416};
+inline constexpr LadderCell kSeriesInductor{kSeriesInductorParts, kSeriesInductorWires,
+                                            std::nullopt};
+// Band-stop ladders end on a series cell (their orders are even); a shunt
+// cell at the end would reach the load through the end of its line piece.
+inline constexpr LadderCell kBandStopShunt{kBandStopShuntParts, kBandStopShuntWires, -368};
+inline constexpr LadderCell kBandStopSeries{kBandStopSeriesParts, kBandStopSeriesWires,
+                                            std::nullopt, -48};
+
+}  // namespace korvelin::spice

@@ -1,0 +1,193 @@
+// The ladder blocks of the text report: the source and load lines, and every
+// element lettered by what it is (C or L) with its running number; checked
+// on named tables for the exact text and on engine designs against the
+// closed-form Butterworth ladder and the Chebyshev termination.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <regex>
+#include <sstream>
+
+#include "Backend/notation.h"
+#include "createSchematics/createSchematics.h"
+#include "ladder_fixture.h"
+
+namespace ladder_test {
+namespace {
+
+// The report from the line after the units on.
+std::string ladderPart(const std::string& report) {
+  const std::string units = "L's: [Henry]\n";
+  const auto at = report.find(units);
+  return at == std::string::npos ? "" : report.substr(at + units.size());
+}
+
+struct NamedCase {
+  const char* name;
+  const char* fclass;
+  int order;
+  const char* expected;
+};
+
+void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
+
+class LadderReportText : public ::testing::TestWithParam<NamedCase> {};
+
+TEST_P(LadderReportText, LinesOfTheLadderBlocks) {
+  const auto& c = GetParam();
+  const auto report =
+      korvelin::wptxt({}, namedTable(c.fclass, c.order), c.fclass, "lum", "but", c.order);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(ladderPart(*report), c.expected);
+}
+
+const NamedCase kNamedCases[] = {
+    {"LowpassOrder1", "lp", 1, "Rsource : A0\nRsink : A2\n\n\nC0 = A1\n"},
+    {"HighpassOrder3", "hp", 3, "Rsource : A0\nRsink : A4\n\n\nL0 = A1\nC1 = A2\nL2 = A3\n"},
+    {"BandPassOrder2", "bp", 2,
+     "Rsource : A0\nRsink : A3\n\n\nC0 = A1\nL1 = A2\n\nL0 = B1\nC1 = B2\n"},
+    {"BandStopOrder4", "bs", 4,
+     "Rsource : A0\nRsink : B5\n\n\nC0 = A1\nL1 = A2\nC2 = A3\nL3 = A4\nL4 = B1\nC5 = B2\n"
+     "L6 = B3\nC7 = B4\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NamedTables, LadderReportText, ::testing::ValuesIn(kNamedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One value line of a ladder block: letter, number, value.
+struct Element {
+  char letter;
+  int number;
+  double value;
+};
+
+struct ReadReport {
+  double source = 0, sink = 0;
+  std::vector<std::vector<Element>> blocks;
+};
+
+double read(const std::string& text) {
+  const auto value = korvelin::cEEn(text);
+  EXPECT_TRUE(value.has_value()) << text;
+  return value.value_or(NAN);
+}
+
+ReadReport readReport(const std::string& report) {
+  ReadReport r;
+  std::istringstream in(ladderPart(report));
+  const std::regex element(R"(([CL])(\d+) = (\S+))");
+  std::string line;
+  bool blank = false;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (line.rfind("Rsource : ", 0) == 0) r.source = read(line.substr(10));
+    if (line.rfind("Rsink : ", 0) == 0) r.sink = read(line.substr(8));
+    if (line.empty()) blank = true;
+    if (!std::regex_match(line, m, element)) continue;
+    if (blank || r.blocks.empty()) r.blocks.emplace_back();
+    blank = false;
+    r.blocks.back().push_back({m[1].str()[0], std::stoi(m[2].str()), read(m[3].str())});
+  }
+  return r;
+}
+
+// A doubly terminated Butterworth ladder, shunt element first: g_k = 2 sin((2k-1) pi / 2n).
+double butterworthG(int k, int n) { return 2 * std::sin((2 * k - 1) * std::numbers::pi / (2 * n)); }
+
+// The physical elements of a Butterworth ladder of order n at f, 50 ohm:
+// lowpass C, L, C, ...; highpass L, C, L, ... (each the lowpass one with s -> 1/s).
+std::vector<Element> butterworthLadder(bool highpass, int n, double f, int firstNumber) {
+  const double w = 2 * std::numbers::pi * f, r = 50;
+  std::vector<Element> ladder;
+  for (int k = 1; k <= n; ++k) {
+    const double g = butterworthG(k, n);
+    const bool shunt = k % 2 != 0;
+    const char letter = shunt != highpass ? 'C' : 'L';
+    double value = 0;
+    if (!highpass) value = shunt ? g / (w * r) : g * r / w;
+    if (highpass) value = shunt ? r / (w * g) : 1 / (w * r * g);
+    ladder.push_back({letter, firstNumber + k - 1, value});
+  }
+  return ladder;
+}
+
+void expectElements(const std::vector<Element>& got, const std::vector<Element>& want,
+                    const std::string& where) {
+  ASSERT_EQ(got.size(), want.size()) << where;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].letter, want[i].letter) << where << " element " << i;
+    EXPECT_EQ(got[i].number, want[i].number) << where << " element " << i;
+    EXPECT_NEAR(got[i].value / want[i].value, 1.0, 1e-4) << where << " element " << i;
+  }
+}
+
+std::string designedReport(const LumpedDesign& d, const std::string& rip = "1") {
+  schematics_test::ScratchFolder folder;
+  auto request = requestFor(d, folder.str());
+  request.rip = rip;
+  request.ptxt = true;  // designValues writes nothing, but a request names its outputs
+  const auto outcome = korvelin::designValues(request);
+  EXPECT_FALSE(outcome.table.empty()) << outcome.answer.message;
+  const char* types[] = {"but", "bes", "ch1", "ch2", "ell", "leg"};
+  return korvelin::wptxt(outcome.Qs, outcome.table, classCode(d.fclass), "lum", types[d.ftype],
+                         d.order)
+      .value_or("");
+}
+
+TEST(LadderReport, ButterworthLaddersReadAsTheClosedForm) {
+  struct Case {
+    int fclass, order;
+    std::vector<std::vector<Element>> blocks;
+  };
+  auto joined = [](std::vector<Element> a, const std::vector<Element>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {0, 3, {butterworthLadder(false, 3, 1000, 0)}},
+      {1, 3, {butterworthLadder(true, 3, 1000, 0)}},
+      {0, 6, {butterworthLadder(false, 6, 1000, 0)}},
+      {1, 7, {butterworthLadder(true, 7, 1000, 0)}},
+      // Band-pass: lowpass ladder at the upper corner, highpass at the lower.
+      {2, 4, {butterworthLadder(false, 4, 5000, 0), butterworthLadder(true, 4, 1000, 0)}},
+      // Band-stop: one block, lowpass ladder at the lower corner, then the
+      // highpass ladder at the upper corner, numbered on.
+      {3, 4, {joined(butterworthLadder(false, 4, 1000, 0), butterworthLadder(true, 4, 5000, 4))}},
+  };
+  for (const auto& c : cases) {
+    const LumpedDesign d{c.fclass, 0, c.order};
+    const ReadReport r = readReport(designedReport(d));
+    EXPECT_DOUBLE_EQ(r.source, 50) << describe(d);
+    EXPECT_DOUBLE_EQ(r.sink, 50) << describe(d);
+    ASSERT_EQ(r.blocks.size(), c.blocks.size()) << describe(d);
+    for (std::size_t b = 0; b < c.blocks.size(); ++b)
+      expectElements(r.blocks[b], c.blocks[b], describe(d) + " block " + std::to_string(b));
+  }
+}
+
+TEST(LadderReport, ThirdOrderButterworthLowpassAsWritten) {
+  EXPECT_EQ(ladderPart(designedReport({0, 0, 3})),
+            "Rsource : 50\nRsink : 50\n\n\nC0 = 3.1831\u00B5\nL1 = 15.9155m\nC2 = 3.1831\u00B5\n");
+}
+
+// Even-order Chebyshev I cannot have equal terminations: the load differs
+// from the source by the ratio coth^2(beta/4), beta = ln(coth(rip / 17.37)),
+// one way or the other depending on which end the ladder starts from.
+TEST(LadderReport, EvenChebyshevShowsItsOwnLoad) {
+  for (const double rip : {0.5, 1.0}) {
+    const double beta = std::log(1 / std::tanh(rip * std::log(10.0) / 40));
+    const double ratio = std::pow(1 / std::tanh(beta / 4), 2);
+    for (const LumpedDesign d : {LumpedDesign{0, 2, 2}, LumpedDesign{1, 2, 4},
+                                 LumpedDesign{2, 2, 6}, LumpedDesign{3, 2, 4}}) {
+      const ReadReport r = readReport(designedReport(d, rip == 0.5 ? "0.5" : "1"));
+      EXPECT_DOUBLE_EQ(r.source, 50) << describe(d);
+      const double sink = r.sink / 50;
+      EXPECT_TRUE(std::abs(sink / ratio - 1) < 1e-4 || std::abs(sink * ratio - 1) < 1e-4)
+          << describe(d) << " ripple " << rip << ": Rsink " << r.sink;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ladder_test
