@@ -4,12 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-run_ctest() {
-  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900
-}
+ctest_command=(ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  export -f run_ctest
-  xvfb-run -a -s "-screen 0 1600x1200x24" bash -c run_ctest
+  xvfb-run -a -s "-screen 0 1600x1200x24" "${ctest_command[@]}"
 else
-  run_ctest
+  "${ctest_command[@]}"
 fi
