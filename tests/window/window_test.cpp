@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibilityCase{0, 3, 0, 1, 1, 0, 0}, VisibilityCase{1, 1, 0, 0, 0, 0, 1},
                       VisibilityCase{1, 2, 1, 0, 0, 0, 0}, VisibilityCase{1, 3, 0, 0, 0, 0, 0},
                       VisibilityCase{1, 4, 1, 0, 0, 0, 0}, VisibilityCase{1, 5, 0, 0, 0, 0, 0},
-                      VisibilityCase{2, 1, 0, 0, 0, 0, 0}, VisibilityCase{2, 2, 0, 0, 0, 1, 0}));
+                      VisibilityCase{2, 1, 0, 0, 0, 0, 0}, VisibilityCase{2, 2, 0, 0, 0, 1, 0}),
+    [](const auto& info) {
+      return "box" + std::to_string(info.param.radio) + "_choice" +
+             std::to_string(info.param.selection);
+    });
 
 TEST_F(WindowTest, BandChoicesShowCornersAndLowpassHidesThemKeepingTexts) {
   choose(0, 2);
