@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +15,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCircuitsPerDeck = 100;
+
+// The engine dumps a ladder's poles on standard output; while it writes, that
+// goes nowhere, so the tables the tests print stay readable.
+class QuietConsole {
+ public:
+  QuietConsole() : console_(std::cout.rdbuf(dump_.rdbuf())) {}
+  ~QuietConsole() { std::cout.rdbuf(console_); }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  std::ostringstream dump_;
+  std::streambuf* console_;
+};
 
 SpiceCircuit readBack(const SimCase& c, const fs::path& file, const std::string& prefix) {
   return c.format == Format::kicad ? kicadCircuit(file, prefix, c.outputNet)
@@ -89,6 +104,7 @@ fs::path writeWithEngine(const SimCase& c, const fs::path& folder, const std::st
   r.kicad = c.format == Format::kicad;
   r.spice = c.format == Format::ltspice;
   r.ptxt = false;
+  const QuietConsole quiet;
   const auto answer = korvelin::netlists(r);
   const fs::path file = folder / (fileName + (r.kicad ? ".sch" : ".asc"));
   if (!fs::exists(file))

@@ -8,7 +8,6 @@
 namespace simulation {
 namespace {
 
-const char* const kClassNames[] = {"lp", "hp", "bp", "bs"};
 const char* const kTopologyNames[] = {"sk", "mfb"};
 
 // Number of stage drawings, whose last output label is the filter's output.
@@ -18,13 +17,18 @@ int drawnStages(int fclass, int order) {
   return (order + 1) / 2;
 }
 
+}  // namespace
+
+const char* className(int fclass) {
+  static const char* const names[] = {"lp", "hp", "bp", "bs"};
+  return names[fclass];
+}
+
 Shape shapeOf(int fclass) {
   static const Shape shapes[] = {Shape::lowpass, Shape::highpass, Shape::bandpass,
                                  Shape::bandstop};
   return shapes[fclass];
 }
-
-}  // namespace
 
 const std::vector<ResponseKind>& responseKinds() {
   static const std::vector<ResponseKind> kinds = {
@@ -59,7 +63,7 @@ SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
   const double upper = frequency.hz * kBandRatio;
 
   SimCase c;
-  c.name = kind.label + " " + kTopologyNames[ftopo] + " " + kClassNames[fclass] + " order " +
+  c.name = kind.label + " " + kTopologyNames[ftopo] + " " + className(fclass) + " order " +
            std::to_string(order) + " f " + frequency.text + (band ? "/" + frequency.upperText : "") +
            " R " + resistor.text + (format == Format::kicad ? " KiCad" : " LTspice");
   auto& r = c.request;
@@ -71,7 +75,7 @@ SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
   r.fc = frequency.text;
   r.lcorner = frequency.text;
   r.ucorner = frequency.upperText;
-  r.rip = kRipple;
+  r.rip = kind.ripple;
   r.att = kAttenuation;
   r.CV = resistor.text;
   c.format = format;

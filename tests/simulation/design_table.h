@@ -9,23 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "ideal_response.h"
 #include "korvelin/model.h"
 
 namespace simulation {
 
 enum class Format { kicad, ltspice };
 
+inline constexpr const char* kRipple = "1";
+inline constexpr const char* kAttenuation = "60";
+
 // A response type as the window offers it, with the engine's pole operation
-// for the same settings (ripple 1 dB, stop-band attenuation 60 dB).
+// for the same settings (ripple `ripple` dB, stop-band attenuation 60 dB).
 struct ResponseKind {
   std::string label;  // "but", "bes-phase", ...
   int ftype = 0;
   int op = 0;  // Bessel normalisation index
   std::function<std::optional<korvelin::PoleResult>(int order)> poles;
+  std::string ripple = kRipple;  // as typed; the poles must be those of this ripple
 };
-const std::vector<ResponseKind>& responseKinds();
-inline constexpr const char* kRipple = "1";
-inline constexpr const char* kAttenuation = "60";
+const std::vector<ResponseKind>& responseKinds();  // ripple 1 dB
 
 // A design frequency as typed and as a number; band designs use it as the
 // lower corner and kBandRatio times it as the upper corner.
@@ -51,8 +54,13 @@ struct SimCase {
   std::function<std::complex<double>(double hz)> ideal;
   int order = 0;
   double fHz = 0, upperHz = 0;  // cutoff or lower corner; upper corner of a band design
-  double resistorOhm = 0;
+  double resistorOhm = 0;  // the resistor value of an active design, timp of a ladder
 };
+
+// A class index (0 lp, 1 hp, 2 bp, 3 bs) as the case names write it, and the
+// shape of its ideal response.
+const char* className(int fclass);
+Shape shapeOf(int fclass);
 
 // Sallen-Key and multiple-feedback designs of class lp, hp, bp (orders 1 to 8,
 // band designs even) for one frequency and format, every type and resistor.

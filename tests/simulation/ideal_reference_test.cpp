@@ -28,7 +28,7 @@ double chebyshevT(int n, double x) {
 double gain(const IdealResponse& ideal, double f) { return std::abs(ideal.at(f)); }
 
 TEST(IdealReference, ButterworthLowpassHighpassBandpass) {
-  for (int n = 1; n <= 8; ++n) {
+  for (int n = 1; n <= 10; ++n) {
     const auto poles = *korvelin::butter_poles(n);
     const IdealResponse lp{poles, Shape::lowpass, 1000}, hp{poles, Shape::highpass, 1000};
     const IdealResponse bp{poles, Shape::bandpass, 1000, 4000};
@@ -71,7 +71,7 @@ TEST(IdealReference, ButterworthBandStopSum) {
 // classic 1/sqrt(1 + eps^2 T_n^2(w)).
 TEST(IdealReference, ChebyshevIClosedForm) {
   const double eps2 = std::pow(10.0, 0.1) - 1;
-  for (int n = 1; n <= 8; ++n) {
+  for (int n = 1; n <= 10; ++n) {
     const IdealResponse lp{*korvelin::chebI_poles(n, 1.0), Shape::lowpass, 1};
     const double dc = n % 2 ? 1 : std::sqrt(1 + eps2);
     for (double x : kFrequencies) {
@@ -117,7 +117,7 @@ Complex besselLowpass(int n, Complex s) {
 }
 
 TEST(IdealReference, BesselPolynomialsAndNormalisations) {
-  for (int n = 1; n <= 8; ++n) {
+  for (int n = 1; n <= 10; ++n) {
     const IdealResponse delay{*korvelin::bessel_poles(n, "delay"), Shape::lowpass, 1};
     const IdealResponse phase{*korvelin::bessel_poles(n, "phase"), Shape::lowpass, 1};
     const IdealResponse mag{*korvelin::bessel_poles(n, "mag"), Shape::lowpass, 1};
