@@ -9,21 +9,19 @@ namespace optimum_l::detail {
 namespace {
 
 // Monic companion matrix: ones below the diagonal, -c_i / c_n in the last column.
-Eigen::MatrixXd companionMatrix(const std::vector<mpz_class>& a) {
+Eigen::MatrixXd companionMatrix(const std::vector<double>& a) {
     const int n = static_cast<int>(a.size()) - 1;
     Eigen::MatrixXd C = Eigen::MatrixXd::Zero(n, n);
     for (int i = 0; i < n; ++i) {
         if (i + 1 < n) C(i + 1, i) = 1.0;
-        mpq_class ratio(a[n - i], a[0]);
-        ratio.canonicalize();
-        C(i, n - 1) = -ratio.get_d();
+        C(i, n - 1) = -a[n - i] / a[0];
     }
     return C;
 }
 
 }  // namespace
 
-ConjugateRoots companionEstimates(const std::vector<mpz_class>& a) {
+ConjugateRoots companionEstimates(const std::vector<double>& a) {
     Eigen::EigenSolver<Eigen::MatrixXd> solver(companionMatrix(a), false);
     if (solver.info() != Eigen::Success) throw std::runtime_error("companion matrix eigenvalues did not converge");
     ConjugateRoots roots;

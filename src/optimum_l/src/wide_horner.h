@@ -45,33 +45,49 @@ inline Wide operator*(Wide a, double b) {
     return fastTwoSum(p.hi, p.lo + a.lo * b);
 }
 
-// An integer as hi + lo; exact for magnitudes below 2^106.
+// An integer as hi + lo; exact for magnitudes below 2^106. Below 2^62 the
+// split needs no GMP arithmetic: hi is the nearest double, lo the rest.
 inline Wide toWide(const mpz_class& n) {
+    if (n.fits_slong_p()) {
+        const long value = n.get_si();
+        if (value > -(1L << 62) && value < (1L << 62)) {
+            const double hi = static_cast<double>(value);
+            return {hi, static_cast<double>(value - static_cast<long>(hi))};
+        }
+    }
     const double hi = n.get_d();  // truncates towards zero
     const mpz_class rest = n - mpz_class(hi);
     return {hi, rest.get_d()};
 }
 
-// p(z) by Horner's scheme in double-double, rounded to a complex double at the
-// end. Coefficients highest power first.
-inline std::complex<double> evaluateWide(const std::vector<Wide>& a, std::complex<double> z) {
-    const double x = z.real(), y = z.imag();
+// A complex double-double.
+struct WideComplex {
     Wide re, im;
-    for (const Wide& c : a) {
-        const Wide nextRe = re * x + -(im * y) + c;
-        im = re * y + im * x;
-        re = nextRe;
-    }
-    return {re.hi + re.lo, im.hi + im.lo};
+};
+
+// v * (x + iy) + add.
+inline WideComplex multiplyAdd(const WideComplex& v, double x, double y, const WideComplex& add) {
+    return {v.re * x + -(v.im * y) + add.re, v.re * y + v.im * x + add.im};
 }
 
-// p'(z) in plain double: the Newton step needs only its leading digits.
-inline std::complex<double> derivative(const std::vector<Wide>& a, std::complex<double> z) {
-    std::complex<double> value = 0.0;
-    const std::size_t degree = a.size() - 1;
-    for (std::size_t i = 0; i < degree; ++i)
-        value = value * z + static_cast<double>(degree - i) * a[i].hi;
-    return value;
+inline std::complex<double> rounded(const WideComplex& v) { return {v.re.hi + v.re.lo, v.im.hi + v.im.lo}; }
+
+// p(z) and p'(z) by Horner's scheme in double-double, rounded to complex
+// doubles at the end. Coefficients highest power first. Near a root of an
+// ill-conditioned polynomial p' cancels much as p does, and Newton's
+// convergence is only quadratic when both carry their leading digits.
+struct ValueAndSlope {
+    std::complex<double> value, slope;
+};
+
+inline ValueAndSlope evaluateWide(const std::vector<Wide>& a, std::complex<double> z) {
+    const double x = z.real(), y = z.imag();
+    WideComplex value, slope;
+    for (const Wide& c : a) {
+        slope = multiplyAdd(slope, x, y, value);
+        value = multiplyAdd(value, x, y, {c, {}});
+    }
+    return {rounded(value), rounded(slope)};
 }
 
 }  // namespace optimum_l::detail

@@ -15,12 +15,14 @@ namespace optimum_l {
 std::vector<mpz_class> optimum_poly(int N);
 
 // All complex roots of the integer polynomial a (highest power first):
-// eigenvalues of the double companion matrix, polished in double-double
-// against the exact coefficients to about the last bit of a double. Real
-// roots have imaginary part exactly 0, complex ones come in exact conjugate
-// pairs. Once the roots are found, throws std::runtime_error "Legendre filter
-// cannot be accurately computed for order %s" when N = (a.size() - 1) / 2
-// exceeds 25.
+// double-precision Aberth estimates (the eigenvalues of the companion matrix
+// when those do not settle), polished in double-double against the exact
+// coefficients to about the last bit of a double. Real roots have imaginary
+// part exactly 0, complex ones come in exact conjugate pairs; an even
+// polynomial lists the roots of each conjugate pair of x^2 first, by rising
+// imaginary part. Once the roots are found, throws std::runtime_error
+// "Legendre filter cannot be accurately computed for order %s" when
+// N = (a.size() - 1) / 2 exceeds 25.
 std::vector<std::complex<double>> _roots(const std::vector<mpz_class>& a);
 
 // Normalised low-pass prototype: no finite zeros, the N left-half-plane
