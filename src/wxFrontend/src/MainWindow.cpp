@@ -72,10 +72,10 @@ wxSizer* MainWindow::buildLeftColumn() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* radioRow = new wxBoxSizer(wxHORIZONTAL);
   for (size_t i = 0; i < radios.size(); ++i) {
-    const auto& spec = window::kRadios[i];
+    const auto& box = window::kRadios[i];
     wxArrayString choices;
-    for (int c = 0; c < spec.count; ++c) choices.Add(spec.choices[c]);
-    radios[i] = new wxRadioBox(this, wxID_ANY, spec.label, wxDefaultPosition, wxDefaultSize,
+    for (int c = 0; c < box.count; ++c) choices.Add(box.choices[c]);
+    radios[i] = new wxRadioBox(this, wxID_ANY, box.label, wxDefaultPosition, wxDefaultSize,
                                choices, 1, wxRA_SPECIFY_COLS);
     radioRow->Add(radios[i], 1, wxEXPAND);
   }
