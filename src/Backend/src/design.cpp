@@ -112,6 +112,7 @@ TextTable convertTable(const std::optional<ValueTable>& table, Warnings& warning
     if (list.empty()) throw std::runtime_error("A stage has no component values");
     bool large = false, small = false;
     std::vector<std::optional<EngValue>> texts;
+    texts.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
       const double value = list[i];
       if (i > 0 && value > kLargeValue && !large) {

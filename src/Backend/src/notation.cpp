@@ -1,5 +1,6 @@
 #include "Backend/notation.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -99,12 +100,14 @@ std::optional<EngValue> ctEE(double nmbr, int digits) {
   // Infinities and NaN come back as numbers.
   if (!std::isfinite(nmbr)) return EngValue{nmbr};
   const std::string sci = numerics::scientific(nmbr, 6);
-  const double sciValue = *numerics::readDecimal(sci);
+  const char* text = sci.c_str();
   const auto epos = sci.find('e');
+  double sciValue = 0, mantissa = 0;
+  std::from_chars(text, text + sci.size(), sciValue);
+  std::from_chars(text, text + epos, mantissa);
   // Three-digit exponents come back as numbers too.
   if (sci.size() - epos - 2 != 2) return EngValue{sciValue};
-  const double mantissa = *numerics::readDecimal(sci.substr(0, epos));
-  const int t = std::atoi(sci.c_str() + epos + 1);
+  const int t = std::atoi(text + epos + 1);
 
   if (t >= 0 && t <= 2) {
     // Plain numbers from 1 to below 1000 take no prefix. Whole ones (stage
