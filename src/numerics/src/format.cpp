@@ -44,7 +44,7 @@ std::string ShortestDecimal(double value) {
   if (exponent < -4 || exponent >= 16) {
     std::string out = sign + digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
-    char expText[8];
+    char expText[16];
     std::snprintf(expText, sizeof expText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + expText;
   }
