@@ -1,6 +1,5 @@
 // korvelin-cli design --kicad writes a closed schematic and the op-amp model
-// beside it, for every class and active topology (ladders are refused by
-// this version of the engine).
+// beside it, for every class and topology.
 #include <gtest/gtest.h>
 
 #include "../schematics/scratch_folder.h"
@@ -10,14 +9,14 @@
 namespace kicad_test {
 namespace {
 
-TEST(CliKicad, EveryClassAndActiveTopologyWritesSchematicAndModel) {
+TEST(CliKicad, EveryClassAndTopologyWritesSchematicAndModel) {
   const std::string model =
       ".SUBCKT idealOpAmp   in+   in-  out  v+   v- \n"
       "Gx 0 out in+ in- 10000meg\n"
       "Rx out 0 1 \n"
       ".ends";
   for (const char* fclass : {"lowpass", "highpass", "bandpass", "bandstop"}) {
-    for (const char* topology : {"sallen-key", "mfb"}) {
+    for (const char* topology : {"sallen-key", "mfb", "lumped"}) {
       const std::string where = std::string(fclass) + "/" + topology;
       schematics_test::ScratchFolder folder;
       const auto r = korvelin::testing::runProgram(
@@ -31,11 +30,18 @@ TEST(CliKicad, EveryClassAndActiveTopologyWritesSchematicAndModel) {
       EXPECT_EQ(sch.substr(sch.size() - 12), "$EndSCHEMATC") << where;
       EXPECT_EQ(schematics_test::readFile(folder.path() / "idealOpAmp.lib"), model) << where;
       // The schematic reads back; an active order-4 design holds one op-amp per
-      // section, twice over for a band-pass.
+      // section, twice over for a band-pass; a ladder none, and 4 inductors
+      // (2 per ladder, both ladders in a band design).
       const auto sheet = korvelin::testing::kicad::readSheet(sch);
-      std::size_t opamps = 0;
-      for (const auto& c : sheet.components) opamps += c.symbol == "OPAMP";
-      EXPECT_EQ(opamps, std::string(fclass) == "bandpass" ? 4u : 2u) << where;
+      std::size_t opamps = 0, inductors = 0;
+      for (const auto& c : sheet.components) {
+        opamps += c.symbol == "OPAMP";
+        inductors += c.reference.rfind("L", 0) == 0;
+      }
+      const bool ladder = std::string(topology) == "lumped";
+      const bool band = std::string(fclass) == "bandpass" || std::string(fclass) == "bandstop";
+      EXPECT_EQ(opamps, ladder ? 0u : std::string(fclass) == "bandpass" ? 4u : 2u) << where;
+      EXPECT_EQ(inductors, ladder ? (band ? 4u : 2u) : 0u) << where;
     }
   }
 }

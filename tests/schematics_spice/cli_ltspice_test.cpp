@@ -1,5 +1,4 @@
-// korvelin-cli design --ltspice writes a schematic for every class and active
-// topology.
+// korvelin-cli design --ltspice writes a schematic for every class and topology.
 #include <gtest/gtest.h>
 
 #include "../schematics/scratch_folder.h"
@@ -9,7 +8,7 @@
 namespace {
 
 TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
-  for (const char* topology : {"sallen-key", "mfb"})
+  for (const char* topology : {"sallen-key", "mfb", "lumped"})
     for (const char* fclass : {"lowpass", "highpass", "bandpass", "bandstop"}) {
       SCOPED_TRACE(std::string(topology) + " " + fclass);
       schematics_test::ScratchFolder folder;
@@ -23,8 +22,13 @@ TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
       ASSERT_TRUE(schematics_test::fs::exists(file));
       const auto sheet = korvelin::testing::readAscFile(file);
       EXPECT_NE(sheet.find("V1"), nullptr);  // the template's input source
-      // One op-amp per stage: two, or four for a band-pass.
-      EXPECT_EQ(sheet.ofKind('U').size(), std::string(fclass) == "bandpass" ? 4u : 2u);
+      // One op-amp per stage: two, or four for a band-pass; a ladder has none
+      // and two inductors per ladder.
+      const bool ladder = std::string(topology) == "lumped";
+      const bool band = std::string(fclass) == "bandpass" || std::string(fclass) == "bandstop";
+      EXPECT_EQ(sheet.ofKind('U').size(),
+                ladder ? 0u : std::string(fclass) == "bandpass" ? 4u : 2u);
+      EXPECT_EQ(sheet.ofKind('L').size(), ladder ? (band ? 4u : 2u) : 0u);
     }
 }
 
