@@ -26,6 +26,9 @@ TEST_F(WindowTest, StartsWithTheDefaults) {
   EXPECT_EQ(window->pathname, wxGetCwd());
   EXPECT_EQ(window->radios[1]->GetString(2), "Chebyshev I");
   EXPECT_EQ(window->radios[3]->GetLabel(), "Bessel Normalisation");
+  // Icon and logo are found beside the program.
+  EXPECT_TRUE(window->GetIcon().IsOk());
+  EXPECT_EQ(window->GetIcon().GetWidth(), 32);
 }
 
 TEST_F(WindowTest, HidesTheBoxesTheDefaultChoicesDoNotUse) {
