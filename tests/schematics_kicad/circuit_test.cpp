@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "Backend/Backend.h"
 #include "createSchematics/createSchematics.h"
 #include "intended_circuits.h"

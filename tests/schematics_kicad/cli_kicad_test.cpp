@@ -2,7 +2,7 @@
 // beside it, for every class and topology.
 #include <gtest/gtest.h>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "kicad_netlist.h"
 #include "run_program.h"
 

@@ -4,7 +4,7 @@
 // one-line template so that the sheet holds nothing but the drawings.
 #include <string>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "createSchematics/detail/assembly.h"
 #include "kicad_netlist.h"
 #include "korvelin/model.h"

@@ -6,7 +6,7 @@
 // program's own templates.
 #include <string>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "Backend/Backend.h"
 #include "createSchematics/detail/assembly.h"
 #include "korvelin/model.h"

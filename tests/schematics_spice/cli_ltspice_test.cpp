@@ -1,7 +1,7 @@
 // korvelin-cli design --ltspice writes a schematic for every class and topology.
 #include <gtest/gtest.h>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "asc_netlist.h"
 #include "run_program.h"
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "Backend/Backend.h"
 #include "asc_netlist.h"
 #include "createSchematics/createSchematics.h"

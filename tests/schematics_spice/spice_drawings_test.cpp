@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "asc_netlist.h"
 #include "createSchematics/detail/assembly.h"
 #include "log_capture.h"

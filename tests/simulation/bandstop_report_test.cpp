@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "case_runner.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "case_runner.h"
 #include "ladder_ideal.h"
 #include "ladder_table.h"

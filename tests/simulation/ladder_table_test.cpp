@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <map>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "case_runner.h"
 #include "ladder_table.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "../schematics/scratch_folder.h"
+#include "scratch_folder.h"
 #include "case_runner.h"
 #include "unrounded_writer.h"
 
