@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "run_program.h"
 
@@ -131,6 +133,29 @@ TEST(CliEstimates, RefusalsExitWithOne) {
   r = cli({"attenuation", "--order", "301"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("Sorry, the engine can't handle such high numbers"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvelin::testing
+
+namespace korvelin::testing {
+namespace {
+
+TEST(CliDesign, DefaultTextReportIsTheWorkedExample) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "cli_report";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto r = cli({"design", "--text", "--out", dir.string()});
+  EXPECT_EQ(r.out, "Success\n");
+  EXPECT_EQ(r.exitCode, 0);
+  std::ifstream in(dir / "MyFilter.txt", std::ios::binary);
+  const std::string report((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(report,
+            "This Filter was created using Korvelin\nFilterorder: 2\nFiltertype: Butterworth\n"
+            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
+            "L's: [Henry]\n\n\nStage 0\nQ =0.7071067811865474\nR1 = 10.0k\nR2 = 10.0k\n"
+            "C1 = 11.2539n\nC2 = 22.5079n\n");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 17);
 }
 
 }  // namespace
