@@ -55,17 +55,18 @@ const std::vector<ResistorValue>& resistorValues() {
   return r;
 }
 
-SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
-                   const DesignFrequency& frequency, const ResistorValue& resistor, Format format) {
+SimCase baseCase(const ResponseKind& kind, int ftopo, int fclass, int order,
+                 const DesignFrequency& frequency, Format format, const std::string& what) {
   const auto poles = kind.poles(order);
   if (!poles) throw std::runtime_error("no poles for " + kind.label);
   const bool band = fclass >= 2;
   const double upper = frequency.hz * kBandRatio;
 
   SimCase c;
-  c.name = kind.label + " " + kTopologyNames[ftopo] + " " + className(fclass) + " order " +
-           std::to_string(order) + " f " + frequency.text + (band ? "/" + frequency.upperText : "") +
-           " R " + resistor.text + (format == Format::kicad ? " KiCad" : " LTspice");
+  c.name = kind.label + " " + what.substr(0, what.find(' ')) + " " + className(fclass) +
+           " order " + std::to_string(order) + " f " + frequency.text +
+           (band ? "/" + frequency.upperText : "") + what.substr(what.find(' ')) +
+           (format == Format::kicad ? " KiCad" : " LTspice");
   auto& r = c.request;
   r.fclass = fclass;
   r.ftype = kind.ftype;
@@ -77,17 +78,29 @@ SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
   r.ucorner = frequency.upperText;
   r.rip = kind.ripple;
   r.att = kAttenuation;
-  r.CV = resistor.text;
   c.format = format;
   c.order = order;
   c.fHz = frequency.hz;
   c.upperHz = upper;
-  c.resistorOhm = resistor.ohm;
-  c.outputNet = "OutStage" + std::to_string(drawnStages(fclass, order) - 1);
   c.compareFrom = frequency.hz / 100;
   c.compareTo = (band ? upper : frequency.hz) * 100;
   const IdealResponse ideal{*poles, shapeOf(fclass), frequency.hz, band ? upper : frequency.hz};
   c.ideal = [ideal](double hz) { return ideal.at(hz); };
+  return c;
+}
+
+std::string sliceName(const ::testing::TestParamInfo<TableSlice>& info) {
+  const auto& f = designFrequencies().at(info.param.frequency).text;
+  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + f + "Hz";
+}
+
+SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,
+                   const DesignFrequency& frequency, const ResistorValue& resistor, Format format) {
+  SimCase c = baseCase(kind, ftopo, fclass, order, frequency, format,
+                       std::string(kTopologyNames[ftopo]) + " R " + resistor.text);
+  c.request.CV = resistor.text;
+  c.resistorOhm = resistor.ohm;
+  c.outputNet = "OutStage" + std::to_string(drawnStages(fclass, order) - 1);
   return c;
 }
 

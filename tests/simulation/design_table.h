@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 // The designs the simulation suite runs: every response type, topology,
 // class, order, frequency, resistor value and output format, each with the
 // response it must show. A case is a request for the engine plus an ideal
@@ -68,6 +69,19 @@ std::vector<SimCase> activeCases(const DesignFrequency& frequency, Format format
 
 // The same for band-stop designs (orders 2 to 8).
 std::vector<SimCase> activeBandStopCases(const DesignFrequency& frequency, Format format);
+
+// The part every case shares: the request for one type, topology, class,
+// order and frequency, the sweep and the ideal response of the prototype
+// (unity pass band). `what` names the topology and its resistor in messages.
+SimCase baseCase(const ResponseKind& kind, int ftopo, int fclass, int order,
+                 const DesignFrequency& frequency, Format format, const std::string& what);
+
+// A slice of a simulation table: one design frequency in one format.
+struct TableSlice {
+  std::size_t frequency;  // index into designFrequencies()
+  Format format;
+};
+std::string sliceName(const ::testing::TestParamInfo<TableSlice>& info);
 
 // One active case, for a class index (0 lp, 1 hp, 2 bp, 3 bs).
 SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,

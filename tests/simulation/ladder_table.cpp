@@ -37,38 +37,14 @@ double ladderFlatGain(const ResponseKind& kind, int order) {
 
 SimCase ladderCase(const ResponseKind& kind, int fclass, int order,
                    const DesignFrequency& frequency, const ResistorValue& timp, Format format) {
-  const auto poles = kind.poles(order);
-  if (!poles) throw std::runtime_error("no poles for " + kind.label);
-  const bool band = fclass >= 2;
-  const double upper = frequency.hz * kBandRatio;
-
-  SimCase c;
-  c.name = kind.label + " ladder " + className(fclass) + " order " + std::to_string(order) +
-           " f " + frequency.text + (band ? "/" + frequency.upperText : "") + " timp " +
-           timp.text + (format == Format::kicad ? " KiCad" : " LTspice");
-  auto& r = c.request;
-  r.fclass = fclass;
-  r.ftype = kind.ftype;
-  r.ftopo = kLadderTopology;
-  r.op = kind.op;
-  r.order = std::to_string(order);
-  r.fc = frequency.text;
-  r.lcorner = frequency.text;
-  r.ucorner = frequency.upperText;
-  r.rip = kind.ripple;
-  r.att = kAttenuation;
-  r.timp = timp.text;
-  c.format = format;
-  c.order = order;
-  c.fHz = frequency.hz;
-  c.upperHz = upper;
+  SimCase c = baseCase(kind, kLadderTopology, fclass, order, frequency, format,
+                       "ladder timp " + timp.text);
+  c.request.timp = timp.text;
   c.resistorOhm = timp.ohm;
   c.outputNet = format == Format::kicad ? "SignalOut" : "Out";
-  c.compareFrom = frequency.hz / 100;
-  c.compareTo = (band ? upper : frequency.hz) * 100;
+  // A doubly terminated ladder passes the divider of its terminations.
   const double divider = ladderFlatGain(kind, order);
-  const IdealResponse ideal{*poles, shapeOf(fclass), frequency.hz, band ? upper : frequency.hz};
-  c.ideal = [ideal, divider](double hz) { return divider * ideal.at(hz); };
+  c.ideal = [prototype = c.ideal, divider](double hz) { return divider * prototype(hz); };
   return c;
 }
 

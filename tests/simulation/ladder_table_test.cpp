@@ -18,16 +18,6 @@ namespace {
 
 using namespace simulation;
 
-struct TableSlice {
-  std::size_t frequency;  // index into designFrequencies()
-  Format format;
-};
-
-std::string sliceName(const ::testing::TestParamInfo<TableSlice>& info) {
-  const auto& f = designFrequencies().at(info.param.frequency).text;
-  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + f + "Hz";
-}
-
 // The family of a case: its response kind and class, the first two words of its name.
 std::string family(const SimCase& c) {
   const auto kind = c.name.substr(0, c.name.find(' '));

@@ -15,16 +15,6 @@ namespace {
 
 using namespace simulation;
 
-struct TableSlice {
-  std::size_t frequency;  // index into designFrequencies()
-  Format format;
-};
-
-std::string sliceName(const ::testing::TestParamInfo<TableSlice>& info) {
-  const auto& f = designFrequencies().at(info.param.frequency).text;
-  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + f + "Hz";
-}
-
 class SimulationTable : public ::testing::TestWithParam<TableSlice> {};
 
 TEST_P(SimulationTable, EverySchematicShowsItsIdealResponse) {
