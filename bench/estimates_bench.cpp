@@ -15,6 +15,11 @@
 
 namespace {
 
+// The stop-band attenuation typed: 60 dB, but 700 dB for elliptic designs,
+// whose transition at 60 dB is too narrow to compute beyond order 40 and is
+// refused at once; at 700 dB order 300 is a design.
+const char* attFor(int type) { return type == 4 ? "700" : "60"; }
+
 // type index, order, class index (0 lowpass at 10 times the cutoff, 3 band-stop
 // inside its band); Bessel in the delay normalisation.
 void BM_getSatt(benchmark::State& state) {
@@ -24,7 +29,7 @@ void BM_getSatt(benchmark::State& state) {
   const char* fs = fclass == 3 ? "1.5k" : "10k";
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        korvelin::getSatt("1k", fs, order, type, fclass, "1", "1k", "2k", "60", 2));
+        korvelin::getSatt("1k", fs, order, type, fclass, "1", "1k", "2k", attFor(type), 2));
 }
 
 struct Search {
@@ -92,7 +97,7 @@ void BM_getSatt_firstUse(benchmark::State& state) {
   for (auto _ : state) {
     korvelin::estimates::dropKeptPrototypes();
     benchmark::DoNotOptimize(
-        korvelin::getSatt("1k", fs, order, type, fclass, "1", "1k", "2k", "60", bessel));
+        korvelin::getSatt("1k", fs, order, type, fclass, "1", "1k", "2k", attFor(type), bessel));
   }
 }
 

@@ -211,6 +211,28 @@ TEST(Design, LegendreSectionsAscendInQ) {
   EXPECT_TRUE(std::is_sorted(outcome.Qs.begin(), outcome.Qs.end()));
 }
 
+// An elliptic design whose stop band would begin within 1e-7 of its cutoff
+// cannot be placed in double precision (its values came out as "None" or
+// with made-up digits): it is refused with its reason, the one just below
+// the limit is designed.
+TEST(Design, EllipticTransitionsTooNarrowToComputeAreRefused) {
+  DesignRequest r = request();
+  r.ftype = 4;
+  r.rip = "3";
+  r.att = "30";
+  r.order = "18";  // stop edge 8.6e-8 above the cutoff
+  auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.code, -1);
+  EXPECT_EQ(outcome.answer.message.rfind("Sorry, an elliptic filter of order 18", 0), 0u)
+      << outcome.answer.message;
+  EXPECT_TRUE(outcome.table.empty());
+  r.order = "17";  // 2.4e-7
+  outcome = designValues(r);
+  ASSERT_FALSE(outcome.table.empty()) << outcome.answer.message;
+  for (const auto& row : outcome.table)
+    for (const auto& cell : row) EXPECT_TRUE(cell.has_value());
+}
+
 TEST(Design, FailuresReachTheUserAsTheDriversText) {
   struct Case {
     const char* name;

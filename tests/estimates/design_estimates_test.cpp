@@ -223,6 +223,33 @@ TEST(EllipticAttenuation, HoldsTheStopBandLevelFromTheStopEdgeOn) {
   }
 }
 
+// At the cutoff an elliptic lowpass is down by exactly its ripple from the
+// peak: 0 dB from DC for even orders (DC sits at the bottom of the ripple),
+// the ripple itself for odd ones. Whole numbers that the rounding of a few
+// hundred crowded poles must not push down to the one below, up to the
+// highest order each setting designs; beyond it a refusal, not a number.
+TEST(EllipticAttenuation, IsExactlyTheRippleEdgeAtTheCutoffUpToTheNarrowestTransition) {
+  for (const auto& [rip, att] : {std::pair{1, 100}, {3, 200}, {3, 500}, {10, 500}}) {
+    int designed = 0;
+    for (int n = 1; n <= 300; ++n) {
+      SCOPED_TRACE("order " + std::to_string(n) + " ripple " + std::to_string(rip) + " att " +
+                   std::to_string(att));
+      const auto got = korvelin::getSatt("1k", "1k", std::to_string(n), 4, lp,
+                                         std::to_string(rip), "1k", "2k", std::to_string(att));
+      if (got.code != 0) {
+        EXPECT_EQ(got.message.rfind("Sorry, an elliptic filter of order " + std::to_string(n), 0), 0u)
+            << got.message;
+        break;
+      }
+      ++designed;
+      EXPECT_EQ(got.message, std::to_string(n % 2 ? rip : 0));
+    }
+    // 1 / 100 dB designs up to order 50, 3 / 500 dB above 200: the refusal
+    // comes only where the transition falls below 1e-7.
+    EXPECT_GE(designed, 50);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // getN: the smallest order whose getSatt reaches the attenuation.
 

@@ -21,6 +21,7 @@ TEST(EllipticFunctions, LandenCdMatchesBoostOnTheRealAxis) {
       const double want = boost::math::jacobi_cd(k, u * bigK);
       EXPECT_NEAR(chain.cd(u).real(), want, 1e-14) << "k " << k << ", u " << u;
       EXPECT_NEAR(chain.cd(u).imag(), 0.0, 1e-300);
+      EXPECT_NEAR(chain.cdReal(u), want, 1e-14) << "k " << k << ", u " << u;
     }
   }
 }

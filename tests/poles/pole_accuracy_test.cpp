@@ -115,8 +115,14 @@ TEST(PoleAccuracy, BesselEveryOrderTo50) {
 void expectEllipticAccurate(int n, double rip, double att) {
   SCOPED_TRACE("elliptic order " + std::to_string(n) + ", " + std::to_string(rip) + " / " +
                std::to_string(att) + " dB");
-  const auto zpk = numerics::ellipap(n, rip, att);
   const auto design = mpref::ellipticDesign(n, rip, att);
+  // A stop band starting less than 1e-7 above the pass edge is refused.
+  if (mpref::Real(1) / design.k - 1 < mpref::Real(1e-7)) {
+    EXPECT_THROW(numerics::ellipap(n, rip, att), std::range_error);
+    EXPECT_THROW(numerics::ellipStopEdge(n, rip, att), std::range_error);
+    return;
+  }
+  const auto zpk = numerics::ellipap(n, rip, att);
   const auto poles = mpref::ellipticPoles(design, n, zpk.poles);
   double worst = 0.0;
   for (std::size_t i = 0; i < poles.size(); ++i) {
@@ -132,6 +138,8 @@ void expectEllipticAccurate(int n, double rip, double att) {
   EXPECT_LE(relativeError(numerics::ellipStopEdge(n, rip, att), 1 / design.k), kTolerance);
 }
 
+// 3 / 30 dB reaches the narrowest transition designed within these orders
+// (2.4e-7 at order 17) and the first refused (8.6e-8 at 18).
 TEST(PoleAccuracy, EllipticEveryOrderTo20) {
   WorstRecorder recorder;
   const std::pair<double, double> specs[] = {{1.0, 60.0}, {0.1, 40.0}, {0.5, 80.0}, {3.0, 30.0}, {0.01, 100.0}};

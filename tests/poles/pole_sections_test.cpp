@@ -67,7 +67,7 @@ TEST(PoleSections, OddOrdersHaveNoEntryForTheRealPole) {
   using namespace korvelin;
   for (int n : {1, 3, 7, 21, 99}) {
     const std::optional<PoleResult> results[] = {
-        butter_poles(n), chebI_poles(n, 0.5), chebII_poles(n, 50), ellip_poles(n, 0.5, 50),
+        butter_poles(n), chebI_poles(n, 0.5), chebII_poles(n, 50), ellip_poles(n, 0.5, 250),
         bessel_poles(n, "phase"), bessel_poles(n, "mag"), bessel_poles(n, "delay")};
     for (const auto& r : results) {
       ASSERT_TRUE(r);

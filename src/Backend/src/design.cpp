@@ -12,6 +12,8 @@
 #include "Backend/poles.h"
 #include "Backend/stage_values.h"
 #include "band_edges.h"
+#include "numerics/elliptic.h"
+#include "refusal_texts.h"
 #include "createSchematics/createSchematics.h"
 
 namespace korvelin {
@@ -216,6 +218,8 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
   if (r.ftopo == "lum" && (r.ftype == "ch2" || r.ftype == "ell"))
     return {{-1, kLumpedWithZeros}, {}, {}, {}};
   const int order = static_cast<int>(*r.order);
+  if (r.ftype == "ell" && !numerics::ellipticResolvable(order, *r.rip, *r.att))
+    return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}};
   Warnings warnings;
 
   auto poles = polesFor(r, order);

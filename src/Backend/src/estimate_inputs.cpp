@@ -8,8 +8,11 @@
 namespace korvelin::estimates {
 namespace {
 
-// Far below a whole decibel, far above the rounding of a few hundred factors.
-constexpr double kRoundingSlackDb = 1e-9;
+// Far below a whole decibel, above the error of the computed response: the
+// narrowest elliptic transitions designed misplace their pass-band edge by up
+// to 1e-5 dB, and an edge that lies exactly on a whole decibel (0 dB at the
+// cutoff of an even order) must not round down to the one below.
+constexpr double kRoundingSlackDb = 1e-4;
 
 bool isBand(const std::string& fclass) { return fclass == "bp" || fclass == "bs"; }
 

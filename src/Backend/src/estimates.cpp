@@ -14,8 +14,10 @@
 #include "direct_responses.h"
 #include "estimate_inputs.h"
 #include "filter_response.h"
+#include "numerics/elliptic.h"
 #include "numerics/format.h"
 #include "prototype_cache.h"
+#include "refusal_texts.h"
 
 namespace korvelin {
 namespace {
@@ -165,6 +167,9 @@ StatusPair getSatt(const std::string& fc, const std::string& fs, const std::stri
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
                         estimates::placementOf(cls, fcValue, lower, upper),
                         estimates::frequency(fsValue, "stop-band frequency")};
+    if (type == "ell" &&
+        !numerics::ellipticResolvable(n, design.settings.ripple, design.settings.attenuation))
+      return {-1, refusals::tooNarrowElliptic(n)};
     const double reported = design.reportedAt(n);
     if (std::isinf(reported))
       return {-1, "The stop-band frequency lies on a transmission zero of this filter: its "

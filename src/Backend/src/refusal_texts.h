@@ -1,11 +1,22 @@
 #pragma once
 // Refusals that the design driver and the estimates share, word for word, so
 // that both answer the same request the same way.
+#include <string>
+
 namespace korvelin::refusals {
 
 inline constexpr const char* kOddBandPass = "Sorry, odd order Band-pass filter are not yet supported";
 inline constexpr const char* kOddBandStop = "Sorry, odd order Band-stop filter are not yet supported";
 inline constexpr const char* kCornerOrder =
     "Please choose a lower corner frequency that is not above the upper corner frequency";
+
+// An elliptic design whose stop band would begin so close above its cutoff
+// that double precision no longer places its poles.
+inline std::string tooNarrowElliptic(int order) {
+  return "Sorry, an elliptic filter of order " + std::to_string(order) +
+         " with this ripple and attenuation would start its stop band less than 1e-7 above "
+         "the cutoff, closer than the program can compute: please choose a lower order or a "
+         "higher stop-band attenuation";
+}
 
 }  // namespace korvelin::refusals

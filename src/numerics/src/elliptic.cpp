@@ -16,6 +16,17 @@ struct EllipticDesign {
   double shift = 0.0;    // v0: imaginary shift of the pole arguments, in units of K(k)
 };
 
+// The narrowest transition band (stop edge / pass edge - 1) designed. The
+// poles crowd towards the pass-band edge as it narrows and double precision
+// places them ever worse: the response at the edge is off by up to 1e-5 dB
+// here, 1e-4 dB at 1e-8, a tenth of a decibel near 1e-10 and whole decibels
+// near 1e-13, where the highest-Q stage also needs more digits than a double
+// holds.
+constexpr double kNarrowestTransition = 1e-7;
+
+// 1/k - 1 = (1 - k) / k with 1 - k = k'^2 / (1 + k), exact for tiny k'.
+double relativeTransitionWidth(Modulus m) { return m.kc * m.kc / ((1.0 + m.k) * m.k); }
+
 void checkSpecification(int n, double rippleDb, double attDb) {
   detail::requireOrder(n);
   if (!std::isfinite(rippleDb) || !std::isfinite(attDb) || !(rippleDb > 0.0) ||
@@ -35,7 +46,8 @@ EllipticDesign design(int n, double rippleDb, double attDb) {
   const double bigK1 = ellipticK(k1);
   const double tau = ellipticK(k1c) / (n * bigK1);
   d.selectivity = modulusFromPeriodRatio(tau);
-  if (!(d.selectivity.kc > 0.0) || !(d.selectivity.k > 0.0)) {
+  if (!(d.selectivity.kc > 0.0) || !(d.selectivity.k > 0.0) ||
+      relativeTransitionWidth(d.selectivity) < kNarrowestTransition) {
     throw std::range_error("the transition band of this elliptic filter is too narrow "
                            "for double precision");
   }
@@ -67,7 +79,7 @@ Zpk ellipap(int n, double rippleDb, double attDb) {
   }
   // Zeros at j / (k cd(u_i K, k)): the transmission zeros of the stop band.
   for (int i = 1; i <= n / 2; ++i) {
-    const double zeta = chain.cd({(2.0 * i - 1.0) / n, 0.0}).real();
+    const double zeta = chain.cdReal((2.0 * i - 1.0) / n);
     detail::appendPair(out.zeros, {0.0, 1.0 / (d.selectivity.k * zeta)});
   }
   const double dc = n % 2 == 1 ? 1.0 : 1.0 / std::sqrt(1.0 + d.epsPass * d.epsPass);
@@ -77,6 +89,15 @@ Zpk ellipap(int n, double rippleDb, double attDb) {
 
 double ellipStopEdge(int n, double rippleDb, double attDb) {
   return 1.0 / design(n, rippleDb, attDb).selectivity.k;
+}
+
+bool ellipticResolvable(int n, double rippleDb, double attDb) {
+  try {
+    design(n, rippleDb, attDb);
+  } catch (const std::range_error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace numerics

@@ -19,12 +19,20 @@ struct Theta {
 Theta thetaAtZero(double q) {
   Theta t{1.0, 1.0, 1.0};
   double sign = -1.0;
+  // The powers by running products (q^((n+1)^2) = q^(n^2) q^(2n+1)): a pow
+  // call per term cost more than the rest of an elliptic design's setup.
+  double square = q;     // q^(n^2)
+  double qToN = q;       // q^n
+  double oddStep = q;    // q^(2n - 1)
   for (int n = 1; n <= 6; ++n) {
-    t.halfPowerSum += std::pow(q, n * (n + 1));
-    const double term = 2.0 * std::pow(q, n * n);
+    t.halfPowerSum += square * qToN;
+    const double term = 2.0 * square;
     t.theta3 += term;
     t.theta4 += sign * term;
     sign = -sign;
+    oddStep *= q * q;
+    square *= oddStep;
+    qToN *= q;
   }
   return t;
 }
@@ -81,7 +89,19 @@ LandenChain::LandenChain(Modulus m) {
 std::complex<double> LandenChain::cd(std::complex<double> u) const {
   // For a negligible modulus cd(uK, k) is cos(u pi / 2); each ascending
   // step w <- (1 + k_n) w / (1 + k_n w^2) returns to the previous modulus.
+  // The division is written out: the values here are of the size of the
+  // prototype's pole radii, far from overflow, so the library's scaled
+  // complex division (the largest cost of an elliptic design) buys nothing.
   std::complex<double> w = std::cos(u * (std::numbers::pi / 2.0));
+  for (auto it = moduli_.rbegin(); it != moduli_.rend(); ++it) {
+    const std::complex<double> denominator = 1.0 + *it * w * w;
+    w = (1.0 + *it) * w * std::conj(denominator) / std::norm(denominator);
+  }
+  return w;
+}
+
+double LandenChain::cdReal(double u) const {
+  double w = std::cos(u * (std::numbers::pi / 2.0));
   for (auto it = moduli_.rbegin(); it != moduli_.rend(); ++it) {
     w = (1.0 + *it) * w / (1.0 + *it * w * w);
   }

@@ -1,6 +1,7 @@
 #include "pole_pairs.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -24,21 +25,28 @@ void appendPair(std::vector<Complex>& list, Complex upper) {
 }
 
 void sortByRisingQ(std::vector<Complex>& upper) {
-  // Q = |p| / (2 |Re p|): rising Q is falling |Re p| / |p|.
-  std::stable_sort(upper.begin(), upper.end(), [](Complex a, Complex b) {
-    return std::abs(a.real()) / std::abs(a) > std::abs(b.real()) / std::abs(b);
-  });
+  // Q = |p| / (2 |Re p|): rising Q is falling |Re p| / |p|. The keys are
+  // computed once per pole (|p| costs a hypot), then the poles follow them.
+  std::vector<std::pair<double, Complex>> keyed;
+  keyed.reserve(upper.size());
+  for (Complex p : upper) keyed.emplace_back(std::abs(p.real()) / std::abs(p), p);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < upper.size(); ++i) upper[i] = keyed[i].second;
 }
 
 double gainForDc(const Zpk& prototype, double dcGain) {
   // Poles and zeros are taken alternately so that the running product stays
   // near its final size instead of overflowing on the way.
+  // Zeros on the imaginary axis take their magnitude without a hypot call
+  // (the same value: hypot(0, y) is |y|).
+  const auto magnitude = [](Complex r) { return r.real() == 0 ? std::abs(r.imag()) : std::abs(r); };
   double gain = dcGain;
   const auto& p = prototype.poles;
   const auto& z = prototype.zeros;
   for (std::size_t i = 0; i < std::max(p.size(), z.size()); ++i) {
-    if (i < p.size()) gain *= std::abs(p[i]);
-    if (i < z.size()) gain /= std::abs(z[i]);
+    if (i < p.size()) gain *= magnitude(p[i]);
+    if (i < z.size()) gain /= magnitude(z[i]);
   }
   return gain;
 }

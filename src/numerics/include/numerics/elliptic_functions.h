@@ -34,6 +34,8 @@ class LandenChain {
  public:
   explicit LandenChain(Modulus m);
   std::complex<double> cd(std::complex<double> u) const;
+  // cd(u K, k) for a real u, in real arithmetic (the transmission zeros).
+  double cdReal(double u) const;
 
  private:
   std::vector<double> moduli_;  // k_1, k_2, ... down to a negligible one
