@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "korvelin/ladder_layout.h"
 #include "korvelin/log.h"
 #include "ladder_prototype.h"
 
@@ -26,13 +27,40 @@ double element(double g, size_t k, double timp, double w, bool highpass) {
   return shunt ? divide(timp, w * g) : divide(1.0, w * timp * g);
 }
 
+// The tank of series arm k (normalised inductor g, capacitor t), capacitor
+// first: see the header.
+void pushTank(LadderValues& values, double g, double t, double timp, double w, bool highpass) {
+  if (!highpass) {
+    values.push_back(divide(t, w * timp));
+    values.push_back(divide(g * timp, w));
+  } else {
+    values.push_back(divide(1.0, w * timp * g));
+    values.push_back(divide(timp, w * t));
+  }
+}
+
+// The synthesis places its tanks where the shared layout expects them; a
+// ladder that does not would be drawn wrongly, so it is refused.
+bool tankAt(const numerics::LadderPrototype& proto, size_t k) {
+  const int order = static_cast<int>(proto.g.size());
+  const bool expected = ladder_layout::isTankArm(order, static_cast<int>(k));
+  const bool present = k - 1 < proto.tank.size() && proto.tank[k - 1] != 0.0;
+  if (expected != present)
+    throw std::runtime_error("the ladder's tanks do not stand in the series arms expected");
+  return present;
+}
+
 LadderValues scaledLadder(const numerics::LadderPrototype& proto, double timp, double f,
                           const std::string& fclass) {
   if (fclass != "lp" && fclass != "hp") throw std::invalid_argument("a ladder is lp or hp");
   const double w = 2 * std::numbers::pi * f;
+  const bool highpass = fclass == "hp";
+  const bool zeros = !proto.tank.empty();
   LadderValues values{timp};
-  for (size_t k = 1; k <= proto.g.size(); ++k)
-    values.push_back(element(proto.g[k - 1], k, timp, w, fclass == "hp"));
+  for (size_t k = 1; k <= proto.g.size(); ++k) {
+    if (zeros && tankAt(proto, k)) pushTank(values, proto.g[k - 1], proto.tank[k - 1], timp, w, highpass);
+    else values.push_back(element(proto.g[k - 1], k, timp, w, highpass));
+  }
   values.push_back(timp * proto.load);
   return values;
 }
@@ -102,6 +130,8 @@ ValueTable passiveTable(const LadderResponse& response, double timp, double fc, 
   // Equal corners would leave no band: every arm would become infinite.
   if (band && !(lcorner > 0 && ucorner > lcorner))
     throw std::invalid_argument("a band ladder needs corners 0 < lower < upper");
+  if (band && hasTransmissionZeros(response.ftype))
+    throw std::invalid_argument("no band ladder for a response with transmission zeros");
   const auto proto = ladderPrototype(response);
   ValueTable table;
   if (band)
@@ -126,6 +156,17 @@ std::optional<LadderValues> getValues_lum(const LadderResponse& response, double
     return std::nullopt;
   }
   return lumFrom(*proto, timp, f, fclass);
+}
+
+bool hasTransmissionZeros(const std::string& ftype) { return ftype == "ch2" || ftype == "ell"; }
+
+std::optional<std::string> ladderFailure(const LadderResponse& response) {
+  try {
+    ladderPrototype(response);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,

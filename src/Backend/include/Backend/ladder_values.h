@@ -19,6 +19,19 @@
 // An odd order therefore ends with a shunt element (capacitor, or inductor
 // for a highpass).
 //
+// Chebyshev II and elliptic ladders ("ch2", "ell"; lowpass and highpass
+// only) realise each finite transmission zero by a parallel LC tank in a
+// series arm, laid out as korvelin/ladder_layout.h describes: a tank arm
+// holds its capacitor, then its inductor (t the normalised tank capacitor):
+//   lowpass  Ct = t / (w timp),     Lt = g timp / w
+//   highpass Ct = 1 / (w timp g),   Lt = timp / (w t)
+// (the highpass tank is the lowpass tank with s -> 1/s: its inductor
+// becomes the capacitor and its capacitor the inductor). Even orders are the
+// modified even-order response (numerics/ladder_synthesis.h): equal
+// terminations, the edge on the design frequency. A response whose ladder
+// synthesis fails (an element that is not positive, the digit check) has no
+// ladder; ladderFailure names why.
+//
 // Band ladders (corners w1 < w2, w0^2 = w1 w2, B = w2 - w1) hold 2 order + 2
 // numbers: the source, then per prototype element k (k = 1 ... order) its
 // two transformed elements, capacitor first, at positions 2k - 1 (farads)
@@ -46,9 +59,10 @@ namespace korvelin {
 
 // The prototype a ladder realises.
 struct LadderResponse {
-  std::string ftype;  // "but", "bes", "ch1" or "leg" (other types have no all-pole ladder)
-  int order = 0;      // 1 ... 100
-  double rip = 0.0;   // pass-band ripple in dB, for "ch1" (> 0)
+  std::string ftype;  // "but", "bes", "ch1", "leg", "ch2" or "ell"
+  int order = 0;      // 1 ... 100 (1 ... 30 for "ch2" and "ell")
+  double rip = 0.0;   // pass-band ripple in dB, for "ch1" and "ell" (> 0)
+  double att = 0.0;   // stop-band attenuation in dB, for "ch2" and "ell"
   std::string op;     // Bessel normalisation, for "bes": "delay", "phase" or "mag"
 };
 
@@ -63,10 +77,19 @@ std::optional<LadderValues> getValues_lum(const LadderResponse& response, double
 //   bp, bs: the band ladder between lcorner and ucorner (above)
 // A ladder that fails (its getValues_lum record is the only one) stays in the
 // table as an empty list, which the driver's conversion refuses. A response
-// without a ladder, an unknown class, or band corners that are not
-// 0 < lcorner < ucorner fail here ("Failed in getValues_passive").
+// without a ladder, an unknown class, band corners that are not
+// 0 < lcorner < ucorner, or a band class for a response with transmission
+// zeros fail here ("Failed in getValues_passive").
 std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,
                                             double fc, double ucorner, double lcorner,
                                             const std::string& fclass);
+
+// Whether the response's ladder has transmission zeros (series tanks).
+bool hasTransmissionZeros(const std::string& ftype);
+
+// Why the response has no ladder (the synthesis's own words: an element
+// that is not positive, a failed digit check, an order out of range), or
+// nothing when its ladder synthesises.
+std::optional<std::string> ladderFailure(const LadderResponse& response);
 
 }  // namespace korvelin
