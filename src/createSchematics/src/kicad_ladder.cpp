@@ -89,7 +89,9 @@ std::vector<PartEntry> ladderParts(const ladder::LadderPlan& plan, const std::st
 std::string passiveStage(const std::string& fclass, const TextTable& values, int order) {
   const auto plan = ladder::ladderPlan(fclass, values, order);
   std::string text = kicad::componentText(ladderParts(plan, fclass));
-  const auto wiring = wires_lum(order, fclass, "eeschema");
+  std::vector<bool> tanks;
+  for (const auto& arm : plan.arms) tanks.push_back(arm.tank);
+  const auto wiring = wires_lum(order, fclass, "eeschema", tanks);
   if (!wiring) throw std::runtime_error("the ladder's wiring failed");
   return text + *wiring;
 }

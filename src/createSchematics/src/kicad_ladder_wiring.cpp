@@ -34,11 +34,12 @@ constexpr int kPairInductorBottom = 2750;
 
 class LadderWiring {
  public:
-  LadderWiring(const std::string& fclass, int order)
+  LadderWiring(const std::string& fclass, int order, const std::vector<bool>& tanks)
       : frame_(kicad::frameOf(fclass)),
         bandStop_(fclass == "bs"),
         bandPass_(fclass == "bp"),
-        slots_(order) {}
+        slots_(order),
+        tanks_(tanks) {}
 
   std::string text(const std::string& app) {
     start();
@@ -56,7 +57,10 @@ class LadderWiring {
   bool bandStop_;
   bool bandPass_;
   int slots_;
+  std::vector<bool> tanks_;
   std::vector<SheetElement> wires_, junctions_, labels_;
+
+  bool tank(int k) const { return k >= 1 && static_cast<std::size_t>(k) <= tanks_.size() && tanks_[k - 1]; }
 
   int offset(int row) const { return row * frame_.rowPitch; }
   void wire(int x1, int y1, int x2, int y2) { wires_.push_back({{x1, y1, x2, y2}, {}}); }
@@ -86,6 +90,8 @@ class LadderWiring {
     const SlotSpot s = kicad::slotSpot(k);
     if (k % 2 != 0)
       shunt(s, k);
+    else if (tank(k))
+      seriesTank(s);
     else
       series(s);
     if (s.fillsRow) wrap(s, k);
@@ -142,6 +148,26 @@ class LadderWiring {
     junction(left, kLadderUpperLine + y);
   }
 
+  // A lowpass or highpass ladder's series tank: the capacitor in the line,
+  // the inductor on the upper line, both closed to the line at the shunt
+  // slots either side (the plain arms beside it have no upper line).
+  void seriesTank(const SlotSpot& s) {
+    series(s);
+    const int x = s.x, y = offset(s.row);
+    const int left = x - kLadderPitch, right = x + kLadderPitch;
+    wire(left, kLadderUpperLine + y, x - kHalfSpan, kLadderUpperLine + y);
+    wire(x + kHalfSpan, kLadderUpperLine + y, right, kLadderUpperLine + y);
+    // The left side closes where the tank before it (if any) already closed.
+    if (!closed(left, y)) wire(left, kLadderLine + y, left, kLadderUpperLine + y);
+    wire(right, kLadderLine + y, right, kLadderUpperLine + y);
+  }
+
+  bool closed(int x, int y) const {
+    for (const auto& w : wires_)
+      if (w.coords == std::vector<int>{x, kLadderLine + y, x, kLadderUpperLine + y}) return true;
+    return false;
+  }
+
   // After the slot that fills a row: the next row starts with a link label
   // of the same name as the one just written, and its own ground.
   void wrap(const SlotSpot& s, int k) {
@@ -190,12 +216,13 @@ class LadderWiring {
 
 }  // namespace
 
-std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app) {
+std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app,
+                                     const std::vector<bool>& tanks) {
   try {
     if (fclass != "lp" && fclass != "hp" && fclass != "bp" && fclass != "bs")
       throw std::invalid_argument("unknown filter class '" + fclass + "'");
     if (order < 1) throw std::invalid_argument("a ladder of order " + std::to_string(order));
-    return LadderWiring(fclass, order).text(app);
+    return LadderWiring(fclass, order, tanks).text(app);
   } catch (const std::exception& failure) {
     log::critical("failed in wires_lum", failure.what());
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "createSchematics/createSchematics.h"
+#include "korvelin/ladder_layout.h"
 
 namespace korvelin::ladder {
 namespace {
@@ -32,6 +33,9 @@ const ClassRecipe& recipeOf(const std::string& fclass) {
   return it->second;
 }
 
+// A series tank of a lowpass or highpass ladder with transmission zeros.
+const ArmRecipe kTankRecipe{{'C', 'L'}, Join::inParallel};
+
 const TextTable::value_type& ladderAt(const TextTable& values, std::size_t entries) {
   if (values.empty()) throw std::out_of_range("the value table holds no ladder");
   const auto& list = values.front();
@@ -39,6 +43,20 @@ const TextTable::value_type& ladderAt(const TextTable& values, std::size_t entri
     throw std::out_of_range("the ladder holds " + std::to_string(list.size()) +
                             " entries, fewer than the order needs");
   return list;
+}
+
+// Arm k with its parts read from the ladder from `entry` on.
+void addArm(LadderPlan& plan, const ArmRecipe& recipe, int k, bool tank,
+            const TextTable::value_type& ladder, std::size_t entry, std::map<char, int>& counts) {
+  const bool shunt = k % 2 != 0;
+  LadderArm drawn{shunt ? Arm::shunt : Arm::series, recipe.join, {}, tank};
+  for (const char letter : recipe.letters)
+    drawn.parts.push_back({letter + std::to_string(++counts[letter]), cellText(ladder[entry++])});
+  plan.arms.push_back(std::move(drawn));
+}
+
+const ArmRecipe& armRecipe(const ClassRecipe& recipe, int k, bool tank) {
+  return tank ? kTankRecipe : k % 2 != 0 ? recipe.shunt : recipe.series;
 }
 
 }  // namespace
@@ -50,15 +68,14 @@ LadderPlan ladderPlan(const std::string& fclass, const TextTable& values, int or
   const auto& ladder = ladderAt(values, perArm * static_cast<std::size_t>(order) + 2);
   std::map<char, int> counts;
   LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}};
-  for (int k = 1; k <= order; ++k) {
-    const bool shunt = k % 2 != 0;
-    const ArmRecipe& arm = shunt ? recipe.shunt : recipe.series;
-    LadderArm drawn{shunt ? Arm::shunt : Arm::series, arm.join, {}};
-    std::size_t entry = perArm * static_cast<std::size_t>(k - 1) + 1;
-    for (const char letter : arm.letters)
-      drawn.parts.push_back({letter + std::to_string(++counts[letter]), cellText(ladder[entry++])});
-    plan.arms.push_back(std::move(drawn));
+  if (perArm == 2) {
+    // Band ladders: two entries per arm.
+    for (int k = 1; k <= order; ++k)
+      addArm(plan, armRecipe(recipe, k, false), k, false, ladder, 2 * std::size_t(k - 1) + 1, counts);
+    return plan;
   }
+  for (const auto& slot : ladder_layout::armSlots(order, ladder.size()))
+    addArm(plan, armRecipe(recipe, slot.k, slot.tank), slot.k, slot.tank, ladder, slot.entry, counts);
   return plan;
 }
 

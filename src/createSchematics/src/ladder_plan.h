@@ -27,6 +27,10 @@ struct LadderArm {
   Arm arm = Arm::shunt;
   Join join = Join::single;
   std::vector<ArmPart> parts;
+  // A lowpass or highpass ladder's series tank (capacitor and inductor in
+  // parallel in the line, between plain shunt arms), which realises a
+  // transmission zero.
+  bool tank = false;
 };
 
 struct LadderPlan {
@@ -41,6 +45,10 @@ struct LadderPlan {
 //   hp: shunt L, series C, ...
 //   bp: shunt parallel LC tanks, series LC in the line
 //   bs: shunt series LC to ground, parallel LC tanks in the line
+// A lowpass or highpass ladder with transmission zeros (its list laid out as
+// korvelin/ladder_layout.h describes) draws each of its tank arms as a
+// capacitor and an inductor in parallel in the line (entries capacitor,
+// inductor), the other arms as above.
 // Designators count per letter in drawing order, so a band arm k holds Ck
 // and Lk. Throws std::exception for an unknown class, an order below 1, or a
 // table too short for the order.

@@ -1,5 +1,6 @@
 // draw_spice_lum: the whole LC ladder in an LTspice schematic, one chain of
 // cells from R1 at "SignalIn" to the load R2 at "Out".
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -31,6 +32,7 @@ struct Component {
 
 const LadderCell& cellFor(const LadderArm& arm) {
   const bool shunt = arm.arm == Arm::shunt;
+  if (arm.tank) return spice::kTankSeries;
   if (arm.join == ladder::Join::inSeries)
     return shunt ? spice::kBandStopShunt : spice::kBandPassSeries;
   if (arm.join == ladder::Join::inParallel)
@@ -85,7 +87,11 @@ class SpiceLadder {
     return *record;
   }
 
-  void wire(int x1, int y1, int x2, int y2) { wires_.push_back({x1, y1, x2, y2}); }
+  // Neighbouring tank cells close on the same node: such a wire is drawn once.
+  void wire(int x1, int y1, int x2, int y2) {
+    const std::vector<int> w{x1, y1, x2, y2};
+    if (std::find(wires_.begin(), wires_.end(), w) == wires_.end()) wires_.push_back(w);
+  }
 
   void addCell(const LadderCell& cell, const LadderArm& arm, int x) {
     for (const auto& part : cell.parts) {

@@ -97,6 +97,18 @@ inline constexpr std::array<WireEntry, 6> kBandStopSeriesWires{{
     {{176, 128}, {176, 0}},
 }};
 
+// A series tank between plain shunt cells (a ladder with transmission
+// zeros): the band-stop series cell's parts, its wires reaching the ordinary
+// span X - 416 ... X + 224.
+inline constexpr std::array<WireEntry, 6> kTankSeriesWires{{
+    {{-128, 0}, {-416, 0}},
+    {{224, 0}, {-48, 0}},
+    {{-128, 128}, {-416, 128}},
+    {{224, 128}, {-64, 128}},
+    {{-416, 128}, {-416, 0}},
+    {{224, 128}, {224, 0}},
+}};
+
 // Capacitor and inductor in parallel from the line to ground: the inductor
 // stands right of the capacitor (clear of its value text), joined to it
 // above and below.
@@ -138,6 +150,7 @@ inline constexpr LadderCell kSeriesInductor{kSeriesInductorParts, kSeriesInducto
 inline constexpr LadderCell kBandStopShunt{kBandStopShuntParts, kBandStopShuntWires, -368};
 inline constexpr LadderCell kBandStopSeries{kBandStopSeriesParts, kBandStopSeriesWires,
                                             std::nullopt, -48};
+inline constexpr LadderCell kTankSeries{kBandStopSeriesParts, kTankSeriesWires, std::nullopt};
 inline constexpr LadderCell kBandPassShunt{kBandPassShuntParts, kBandPassShuntWires, -416};
 inline constexpr LadderCell kBandPassSeries{kBandPassSeriesParts, kBandPassSeriesWires,
                                             std::nullopt};
