@@ -87,8 +87,10 @@ class SpiceLadder {
     return *record;
   }
 
-  // Neighbouring tank cells close on the same node: such a wire is drawn once.
-  void wire(int x1, int y1, int x2, int y2) {
+  void wire(int x1, int y1, int x2, int y2) { wires_.push_back({x1, y1, x2, y2}); }
+  // A wire that a neighbouring cell may have drawn already (two tanks close
+  // on the node between them) is drawn once.
+  void wireOnce(int x1, int y1, int x2, int y2) {
     const std::vector<int> w{x1, y1, x2, y2};
     if (std::find(wires_.begin(), wires_.end(), w) == wires_.end()) wires_.push_back(w);
   }
@@ -103,7 +105,10 @@ class SpiceLadder {
         components_.push_back({source.name, source.value, at, part.flag});
       }
     }
-    for (const auto& w : cell.wires) wire(x + w.from.x, w.from.y, x + w.to.x, w.to.y);
+    for (const auto& w : cell.wires) {
+      if (cell.sharesEnds) wireOnce(x + w.from.x, w.from.y, x + w.to.x, w.to.y);
+      else wire(x + w.from.x, w.from.y, x + w.to.x, w.to.y);
+    }
   }
 
   // The load stands from the output node to ground at E - 96.

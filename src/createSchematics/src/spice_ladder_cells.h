@@ -34,6 +34,9 @@ struct LadderCell {
   // and how far the load moves from the next cell's X.
   std::optional<int> closing;
   int loadShift = 0;
+  // Its wires may lie on a neighbouring cell's (a tank's closing wire on the
+  // next tank's): those are drawn once.
+  bool sharesEnds = false;
 };
 
 inline constexpr std::array<CellPart, 2> kShuntCapacitorParts{{
@@ -150,7 +153,8 @@ inline constexpr LadderCell kSeriesInductor{kSeriesInductorParts, kSeriesInducto
 inline constexpr LadderCell kBandStopShunt{kBandStopShuntParts, kBandStopShuntWires, -368};
 inline constexpr LadderCell kBandStopSeries{kBandStopSeriesParts, kBandStopSeriesWires,
                                             std::nullopt, -48};
-inline constexpr LadderCell kTankSeries{kBandStopSeriesParts, kTankSeriesWires, std::nullopt};
+inline constexpr LadderCell kTankSeries{kBandStopSeriesParts, kTankSeriesWires, std::nullopt, 0,
+                                        true};
 inline constexpr LadderCell kBandPassShunt{kBandPassShuntParts, kBandPassShuntWires, -416};
 inline constexpr LadderCell kBandPassSeries{kBandPassSeriesParts, kBandPassSeriesWires,
                                             std::nullopt};
