@@ -346,26 +346,6 @@ TEST(Design, LumpedBandDesignWithEqualCornersFails) {
   EXPECT_EQ(log.countContaining("Failed in getValues_passive"), 1u);
 }
 
-// Band ladders with transmission zeros have no drawing: refused before any
-// synthesis, for both responses and both band classes.
-TEST(Design, LumpedBandResponsesWithZerosAreRefusedBeforeComputing) {
-  for (int type : {3, 4})
-    for (int fclass : {2, 3}) {
-      DesignRequest r = request();
-      r.ftopo = 2;
-      r.ftype = type;
-      r.fclass = fclass;
-      testing::LogCapture log;
-      const auto outcome = designValues(r);
-      EXPECT_EQ(outcome.answer.code, -1);
-      EXPECT_NE(outcome.answer.message.find("band-pass and band-stop Chebyshev II and elliptic"),
-                std::string::npos)
-          << outcome.answer.message;
-      EXPECT_TRUE(outcome.table.empty());
-      EXPECT_EQ(log.count(), 0u);
-    }
-}
-
 // A ladder whose synthesis leaves an element that is not positive (the odd
 // Chebyshev II of order 7 at 40 dB) is refused by response and order, and
 // writes no file; so is an order above the synthesis's limit.
@@ -398,10 +378,12 @@ TEST(Design, UnrealisableLaddersWithZerosAreRefusedByName) {
   }
 }
 
-// Lowpass and highpass ladders with zeros: source, arms with two entries per
-// tank (capacitor, inductor), load; every value positive; the tank resonance
-// of a highpass lies below the corner and of a lowpass above it; an even
-// order says that it realises the modified response.
+// Ladders with zeros: source, arms with two entries per tank (capacitor,
+// inductor; four in a band ladder: the parallel pair, then the series pair),
+// load; every value positive; the tank resonance of a highpass lies below
+// the corner and of a lowpass above it, both pairs of a band tank resonate at
+// the band's centre (1 kHz to 2 kHz); an even order says that it realises
+// the modified response.
 TEST(Design, LaddersWithZerosHoldATankPerSeriesArm) {
   struct Shape {
     int type, fclass;
@@ -410,7 +392,8 @@ TEST(Design, LaddersWithZerosHoldATankPerSeriesArm) {
     bool note;
   };
   for (const Shape& c : {Shape{4, 0, "5", 9, false}, Shape{4, 1, "5", 9, false},
-                         Shape{3, 0, "6", 10, true}, Shape{4, 1, "6", 10, true}}) {
+                         Shape{3, 0, "6", 10, true}, Shape{4, 1, "6", 10, true},
+                         Shape{4, 2, "5", 16, false}, Shape{3, 3, "6", 18, true}}) {
     DesignRequest r = request();
     r.ftopo = 2;
     r.ftype = c.type;
@@ -427,10 +410,20 @@ TEST(Design, LaddersWithZerosHoldATankPerSeriesArm) {
     std::vector<double> v;
     for (const auto& cell : row) v.push_back(*cEEn(std::get<std::string>(*cell)));
     for (double x : v) EXPECT_GT(x, 0.0);
-    // Arm 2 is a tank (entries 2 and 3): it resonates at a stop-band zero.
-    const double f = 1.0 / (2 * std::numbers::pi * std::sqrt(v[2] * v[3]));
-    if (c.fclass == 0) EXPECT_GT(f, 1000.0);
-    else EXPECT_LT(f, 1000.0);
+    const auto resonance = [&](std::size_t e) {
+      return 1.0 / (2 * std::numbers::pi * std::sqrt(v[e] * v[e + 1]));
+    };
+    // Arm 2 is a tank: a lowpass or highpass one (entries 2 and 3) resonates
+    // at a stop-band zero; a band one (entries 3 to 6) has both pairs at the centre.
+    if (c.fclass == 0) {
+      EXPECT_GT(resonance(2), 1000.0);
+    } else if (c.fclass == 1) {
+      EXPECT_LT(resonance(2), 1000.0);
+    } else {
+      // Four-digit values: the resonance to about a ten-thousandth.
+      EXPECT_NEAR(resonance(3), 1000.0 * std::sqrt(2.0), 0.2);
+      EXPECT_NEAR(resonance(5), 1000.0 * std::sqrt(2.0), 0.2);
+    }
   }
 }
 

@@ -72,6 +72,30 @@ class LadderBuilder {
       }
     }
   }
+  // A band ladder with transmission zeros: a four-part tank arm holds its
+  // parallel pair (both from node to node) and its series pair (capacitor
+  // from the near node, inductor on to the far one), all in the line.
+  void bandZeros(int order, bool bandPass) {
+    for (const auto& slot : korvelin::ladder_layout::bandArmSlots(order, table_.at(0).size())) {
+      const int p = slot.k;
+      const std::string c = value(int(slot.entry)), l = value(int(slot.entry) + 1);
+      const bool shunt = p % 2 != 0;
+      const int far = shunt ? kGroundNode : node_ + 1;
+      if (slot.tank) {
+        add('C', c, node_, far);
+        add('L', l, node_, far);
+        add('C', value(int(slot.entry) + 2), node_, kArmMiddle + p);
+        add('L', value(int(slot.entry) + 3), kArmMiddle + p, far);
+      } else if (shunt == bandPass) {
+        add('C', c, node_, far);
+        add('L', l, node_, far);
+      } else {
+        add('C', c, node_, kArmMiddle + p);
+        add('L', l, kArmMiddle + p, far);
+      }
+      if (!shunt) ++node_;
+    }
+  }
   // A band ladder: arm p holds Cp (entry 2p - 1) and Lp (entry 2p); a
   // band-pass has tanks to ground and series pairs in the line, a band-stop
   // series pairs to ground and tanks in the line.
@@ -115,7 +139,7 @@ IntendedLadder intendedLadder(const LumpedDesign& d, const TextTable& table, Val
   const bool zeros = d.ftype == 3 || d.ftype == 4;
   if (fclass == 0) zeros ? b.zeros(order, 'C', 'L') : b.run(order, 'C', 'L');
   if (fclass == 1) zeros ? b.zeros(order, 'L', 'C') : b.run(order, 'L', 'C');
-  if (fclass >= 2) b.band(order, fclass == 2);
+  if (fclass >= 2) zeros ? b.bandZeros(order, fclass == 2) : b.band(order, fclass == 2);
   return b.finish();
 }
 
@@ -240,10 +264,12 @@ std::vector<LumpedDesign> designs() {
   all.push_back({3, 2, 29});
   // Chebyshev II and elliptic lowpass and highpass ladders with their series
   // tanks, one wrapping onto a second KiCad row.
-  for (int fclass = 0; fclass < 2; ++fclass)
+  for (int fclass = 0; fclass < 4; ++fclass)
     for (int order = 2; order <= 10; ++order) all.push_back({fclass, 3 + order % 2, order});
   all.push_back({0, 4, 17});
   all.push_back({1, 4, 18});
+  all.push_back({2, 4, 17});
+  all.push_back({3, 4, 18});
   return all;
 }
 

@@ -28,10 +28,6 @@ constexpr const char* kHighQWarning =
     "excessive gain ripple.\n";
 // A band design's halves may disturb each other at the corners by this much.
 constexpr double kEdgeMissDb = 1.0;
-// The ladders with transmission zeros have lowpass and highpass forms only.
-constexpr const char* kBandLadderWithZeros =
-    "Sorry, lumped band-pass and band-stop Chebyshev II and elliptic filters are not yet "
-    "supported: choose an active topology, or a lowpass or highpass ladder";
 
 struct Warnings {
   std::string text;
@@ -128,8 +124,8 @@ std::string modifiedEvenOrderNote(const ConvertedRequest& r, int order) {
   if (r.ftopo != "lum" || !hasTransmissionZeros(r.ftype) || order % 2 != 0) return "";
   return "[Note] The even-order " + responseName(r.ftype) +
          " ladder realises the modified even-order response (its highest transmission zero "
-         "moved to infinity, equal terminations); its pass-band edge stays on the design "
-         "frequency.\n";
+         "moved to infinity, equal terminations); its pass-band edges stay on the design "
+         "frequencies.\n";
 }
 
 std::optional<ValueTable> designValuesFor(const ConvertedRequest& r, int order,
@@ -246,9 +242,6 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
 }  // namespace
 
 DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
-  const bool band = r.fclass == "bp" || r.fclass == "bs";
-  if (r.ftopo == "lum" && hasTransmissionZeros(r.ftype) && band)
-    return {{-1, kBandLadderWithZeros}, {}, {}, {}};
   const int order = static_cast<int>(*r.order);
   Warnings warnings;
 

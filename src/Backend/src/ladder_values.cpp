@@ -82,6 +82,18 @@ ArmPair bandArm(double g, size_t k, double timp, double w0, double b, bool bandS
                : ArmPair{divide(1.0, g * b * timp), divide(g * b * timp, w02)};
 }
 
+// The series tank of arm k (normalised inductor g, capacitor t) under the
+// band transform: see the header.
+void pushBandTank(LadderValues& values, double g, double t, double timp, double w0, double b,
+                  bool bandStop) {
+  const double w02 = w0 * w0;
+  const ArmPair pair = bandStop ? ArmPair{divide(1.0, g * b * timp), divide(g * b * timp, w02)}
+                                : ArmPair{divide(t, b * timp), divide(b * timp, w02 * t)};
+  const ArmPair branch = bandStop ? ArmPair{divide(t * b, w02 * timp), divide(timp, t * b)}
+                                  : ArmPair{divide(b, w02 * g * timp), divide(g * timp, b)};
+  values.insert(values.end(), {pair.c, pair.l, branch.c, branch.l});
+}
+
 LadderValues bandLadder(const numerics::LadderPrototype& proto, double timp, double lcorner,
                         double ucorner, bool bandStop) {
   const double w1 = 2 * std::numbers::pi * lcorner, w2 = 2 * std::numbers::pi * ucorner;
@@ -89,8 +101,13 @@ LadderValues bandLadder(const numerics::LadderPrototype& proto, double timp, dou
   // Corners near the top of the double range would give infinite or NaN parts.
   if (!std::isfinite(w0 * w0) || !std::isfinite(b))
     throw std::domain_error("the band's corners are too high to transform");
+  const bool zeros = !proto.tank.empty();
   LadderValues values{timp};
   for (size_t k = 1; k <= proto.g.size(); ++k) {
+    if (zeros && tankAt(proto, k)) {
+      pushBandTank(values, proto.g[k - 1], proto.tank[k - 1], timp, w0, b, bandStop);
+      continue;
+    }
     const ArmPair arm = bandArm(proto.g[k - 1], k, timp, w0, b, bandStop);
     values.push_back(arm.c);
     values.push_back(arm.l);
@@ -130,8 +147,6 @@ ValueTable passiveTable(const LadderResponse& response, double timp, double fc, 
   // Equal corners would leave no band: every arm would become infinite.
   if (band && !(lcorner > 0 && ucorner > lcorner))
     throw std::invalid_argument("a band ladder needs corners 0 < lower < upper");
-  if (band && hasTransmissionZeros(response.ftype))
-    throw std::invalid_argument("no band ladder for a response with transmission zeros");
   const auto proto = ladderPrototype(response);
   ValueTable table;
   if (band)

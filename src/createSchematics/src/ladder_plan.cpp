@@ -33,8 +33,11 @@ const ClassRecipe& recipeOf(const std::string& fclass) {
   return it->second;
 }
 
-// A series tank of a lowpass or highpass ladder with transmission zeros.
+// A series tank of a lowpass or highpass ladder with transmission zeros, and
+// the four-part arm a band transform makes of it (a parallel pair beside a
+// series pair, all in the line).
 const ArmRecipe kTankRecipe{{'C', 'L'}, Join::inParallel};
+const ArmRecipe kBandTankRecipe{{'C', 'L', 'C', 'L'}, Join::inParallel};
 
 const TextTable::value_type& ladderAt(const TextTable& values, std::size_t entries) {
   if (values.empty()) throw std::out_of_range("the value table holds no ladder");
@@ -56,7 +59,9 @@ void addArm(LadderPlan& plan, const ArmRecipe& recipe, int k, bool tank,
 }
 
 const ArmRecipe& armRecipe(const ClassRecipe& recipe, int k, bool tank) {
-  return tank ? kTankRecipe : k % 2 != 0 ? recipe.shunt : recipe.series;
+  const bool band = recipe.shunt.letters.size() == 2;
+  if (tank) return band ? kBandTankRecipe : kTankRecipe;
+  return k % 2 != 0 ? recipe.shunt : recipe.series;
 }
 
 }  // namespace
@@ -67,14 +72,10 @@ LadderPlan ladderPlan(const std::string& fclass, const TextTable& values, int or
   const std::size_t perArm = recipe.shunt.letters.size();
   const auto& ladder = ladderAt(values, perArm * static_cast<std::size_t>(order) + 2);
   std::map<char, int> counts;
-  LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}};
-  if (perArm == 2) {
-    // Band ladders: two entries per arm.
-    for (int k = 1; k <= order; ++k)
-      addArm(plan, armRecipe(recipe, k, false), k, false, ladder, 2 * std::size_t(k - 1) + 1, counts);
-    return plan;
-  }
-  for (const auto& slot : ladder_layout::armSlots(order, ladder.size()))
+  LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}, fclass == "bs"};
+  const auto slots = perArm == 2 ? ladder_layout::bandArmSlots(order, ladder.size())
+                                 : ladder_layout::armSlots(order, ladder.size());
+  for (const auto& slot : slots)
     addArm(plan, armRecipe(recipe, slot.k, slot.tank), slot.k, slot.tank, ladder, slot.entry, counts);
   return plan;
 }

@@ -22,7 +22,8 @@ struct ArmPart {
   std::string value;  // the value text as the table holds it
 };
 
-// One arm: a single part, or a band arm's capacitor and inductor (in that order).
+// One arm: a single part, a band arm's capacitor and inductor (in that
+// order), or a series tank's two or four parts.
 struct LadderArm {
   Arm arm = Arm::shunt;
   Join join = Join::single;
@@ -37,6 +38,7 @@ struct LadderPlan {
   std::string source;  // entry 0 of the first ladder
   std::string load;    // last entry of the first ladder
   std::vector<LadderArm> arms;
+  bool bandStop = false;  // a band-stop ladder (its arms span the line differently)
 };
 
 // Arm k (k = 1 ... order; odd k shunt, even k series) shows entry k of the
@@ -48,7 +50,9 @@ struct LadderPlan {
 // A lowpass or highpass ladder with transmission zeros (its list laid out as
 // korvelin/ladder_layout.h describes) draws each of its tank arms as a
 // capacitor and an inductor in parallel in the line (entries capacitor,
-// inductor), the other arms as above.
+// inductor), the other arms as above; its band ladder draws each of them as
+// four parts in the line: a capacitor and an inductor in parallel beside a
+// capacitor and an inductor in series (entries in that order).
 // Designators count per letter in drawing order, so a band arm k holds Ck
 // and Lk. Throws std::exception for an unknown class, an order below 1, or a
 // table too short for the order.

@@ -30,8 +30,9 @@ struct Component {
   int flag;
 };
 
-const LadderCell& cellFor(const LadderArm& arm) {
+const LadderCell& cellFor(const LadderArm& arm, bool bandStop) {
   const bool shunt = arm.arm == Arm::shunt;
+  if (arm.tank && arm.parts.size() == 4) return bandStop ? spice::kBandStopTank : spice::kBandPassTank;
   if (arm.tank) return spice::kTankSeries;
   if (arm.join == ladder::Join::inSeries)
     return shunt ? spice::kBandStopShunt : spice::kBandPassSeries;
@@ -44,9 +45,10 @@ const LadderCell& cellFor(const LadderArm& arm) {
   throw std::logic_error("an arm part named " + arm.parts.front().name);
 }
 
-const ladder::ArmPart& partLettered(const LadderArm& arm, char letter) {
+// The arm's nth part (from 0) whose designator starts with `letter`.
+const ladder::ArmPart& partLettered(const LadderArm& arm, char letter, int nth) {
   for (const auto& part : arm.parts)
-    if (part.name.at(0) == letter) return part;
+    if (part.name.at(0) == letter && nth-- == 0) return part;
   throw std::logic_error(std::string("an arm without its ") + letter);
 }
 
@@ -59,7 +61,7 @@ class SpiceLadder {
     int x = 0;
     const LadderCell* last = nullptr;
     for (const auto& arm : plan.arms) {
-      last = &cellFor(arm);
+      last = &cellFor(arm, plan.bandStop);
       addCell(*last, arm, x);
       x += spice::kCellPitch;
     }
@@ -101,7 +103,7 @@ class SpiceLadder {
       if (part.letter == spice::kGround) {
         components_.push_back({"P" + std::to_string(kGroundName), "", at, part.flag});
       } else {
-        const auto& source = partLettered(arm, part.letter);
+        const auto& source = partLettered(arm, part.letter, part.nth);
         components_.push_back({source.name, source.value, at, part.flag});
       }
     }

@@ -98,16 +98,27 @@ std::vector<std::string> lineNames(const Design& d, std::size_t entries) {
   return names;
 }
 
+// The names of a band ladder's entries by arm k: Ck and Lk, for a four-part
+// tank its parallel pair Cpk, Lpk and its series pair Csk, Lsk.
+std::vector<std::string> bandNames(const Design& d, std::size_t entries) {
+  std::vector<std::string> names;
+  for (const auto& slot : ladder_layout::bandArmSlots(d.order, entries)) {
+    const std::string k = std::to_string(slot.k);
+    if (slot.tank) names.insert(names.end(), {"Cp" + k, "Lp" + k, "Cs" + k, "Ls" + k});
+    else names.insert(names.end(), {"C" + k, "L" + k});
+  }
+  return names;
+}
+
 // Source, elements and load of a ladder, named by what each position holds.
 StageRow ladderRow(const Design& d, const std::vector<std::optional<EngValue>>& row) {
   StageRow out{"LC ladder", 0, 0, 0, {}};
   const bool band = d.fclass == "bp" || d.fclass == "bs";
-  const auto names = band ? std::vector<std::string>{} : lineNames(d, row.size());
+  const auto names = band ? bandNames(d, row.size()) : lineNames(d, row.size());
   for (std::size_t i = 0; i < row.size(); ++i) {
     std::string name;
     if (i == 0) name = "RS";
     else if (i + 1 == row.size()) name = "RL";
-    else if (band) name = std::string(i % 2 ? "C" : "L") + std::to_string((i + 1) / 2);
     else name = names.at(i - 1);
     out.parts.push_back(name + " = " + text(row[i]) + unitOf(name[0]));
   }

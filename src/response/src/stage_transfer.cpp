@@ -115,10 +115,14 @@ void addLineArm(TwoPort& chain, const std::string& fclass, const ladder_layout::
   return shunt ? chain.shunt(1.0 / (s * x)) : chain.series(1.0 / (s * x));
 }
 
-void addBandArm(TwoPort& chain, const std::string& fclass, int k, const LadderValues& v,
-                Complex s) {
-  const bool shunt = k % 2 == 1;
-  const double C = v.at(2 * k - 1), L = v.at(2 * k);
+void addBandArm(TwoPort& chain, const std::string& fclass, const ladder_layout::ArmSlot& slot,
+                const LadderValues& v, Complex s) {
+  const std::size_t e = slot.entry;
+  if (slot.tank)  // a parallel pair beside a series pair, all in the line
+    return chain.series(1.0 / (1.0 / tankLC(v.at(e), v.at(e + 1), s) +
+                               1.0 / seriesLC(v.at(e + 2), v.at(e + 3), s)));
+  const bool shunt = slot.k % 2 == 1;
+  const double C = v.at(e), L = v.at(e + 1);
   if (fclass == "bp")
     return shunt ? chain.shunt(1.0 / tankLC(C, L, s)) : chain.series(seriesLC(C, L, s));
   return shunt ? chain.shunt(1.0 / seriesLC(C, L, s)) : chain.series(tankLC(C, L, s));
@@ -131,7 +135,7 @@ Scaled ladderTransfer(const std::string& fclass, int order, const LadderValues& 
   if (fclass == "lp" || fclass == "hp")
     for (const auto& slot : ladder_layout::armSlots(order, v.size())) addLineArm(chain, fclass, slot, v, s);
   else
-    for (int k = 1; k <= order; ++k) addBandArm(chain, fclass, k, v, s);
+    for (const auto& slot : ladder_layout::bandArmSlots(order, v.size())) addBandArm(chain, fclass, slot, v, s);
   const double Rs = v.front(), RL = v.back();
   const auto& m = chain.m;
   Scaled h;

@@ -19,8 +19,7 @@
 // An odd order therefore ends with a shunt element (capacitor, or inductor
 // for a highpass).
 //
-// Chebyshev II and elliptic ladders ("ch2", "ell"; lowpass and highpass
-// only) realise each finite transmission zero by a parallel LC tank in a
+// Chebyshev II and elliptic ladders ("ch2", "ell") realise each finite transmission zero by a parallel LC tank in a
 // series arm, laid out as korvelin/ladder_layout.h describes: a tank arm
 // holds its capacitor, then its inductor (t the normalised tank capacitor):
 //   lowpass  Ct = t / (w timp),     Lt = g timp / w
@@ -43,6 +42,14 @@
 //     odd k, a series LC to ground         C = g B / (w0^2 timp),  L = timp / (g B)
 //     even k, a parallel LC tank in the line  C = 1 / (g B timp),  L = g B timp / w0^2
 // Every one of them resonates at w0. The terminations are the prototype's.
+// A Chebyshev II or elliptic band ladder transforms each series tank
+// (normalised inductor g, capacitor t) into an arm of four entries, all in
+// the line (korvelin/ladder_layout.h): a parallel pair Cp, Lp beside a series
+// branch Cs, Ls, each pair resonating at w0:
+//   band-pass  Cp = t / (B timp),  Lp = B timp / (w0^2 t)      (from t)
+//              Cs = B / (w0^2 g timp),  Ls = g timp / B        (from g)
+//   band-stop  Cp = 1 / (g B timp),  Lp = g B timp / w0^2      (from g)
+//              Cs = t B / (w0^2 timp),  Ls = timp / (t B)      (from t)
 //
 // The response is described by its type and parameters rather than by its
 // double-precision poles: the synthesis needs the prototype exactly to stay
@@ -77,9 +84,8 @@ std::optional<LadderValues> getValues_lum(const LadderResponse& response, double
 //   bp, bs: the band ladder between lcorner and ucorner (above)
 // A ladder that fails (its getValues_lum record is the only one) stays in the
 // table as an empty list, which the driver's conversion refuses. A response
-// without a ladder, an unknown class, band corners that are not
-// 0 < lcorner < ucorner, or a band class for a response with transmission
-// zeros fail here ("Failed in getValues_passive").
+// without a ladder, an unknown class, or band corners that are not
+// 0 < lcorner < ucorner fail here ("Failed in getValues_passive").
 std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,
                                             double fc, double ucorner, double lcorner,
                                             const std::string& fclass);

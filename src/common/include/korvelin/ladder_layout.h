@@ -57,4 +57,32 @@ inline std::vector<ArmSlot> armSlots(int order, std::size_t entries) {
   return slots;
 }
 
+// Band ladders hold two entries per arm (its capacitor, then its inductor):
+// 2 n + 2 in all. A band ladder with transmission zeros transforms each
+// series tank into an arm of four parts, all in the line: a capacitor and an
+// inductor in parallel (entries 1, 2 of the arm) beside a capacitor and an
+// inductor in series (entries 3, 4); so it holds 2 n + 2 + 2 tanks entries.
+inline std::size_t bandZeroLadderEntries(int order) {
+  return static_cast<std::size_t>(2 * order + 2 + 2 * tankCount(order));
+}
+
+// The arms of a band ladder of order n whose list holds `entries` values
+// (an all-pole list may run longer). Throws std::out_of_range for a list too
+// short for the order.
+inline std::vector<ArmSlot> bandArmSlots(int order, std::size_t entries) {
+  if (order < 1) throw std::out_of_range("a band ladder of order " + std::to_string(order));
+  const bool tanks = tankCount(order) > 0 && entries == bandZeroLadderEntries(order);
+  if (!tanks && entries < static_cast<std::size_t>(2 * order + 2))
+    throw std::out_of_range("a band ladder of order " + std::to_string(order) + " in " +
+                            std::to_string(entries) + " entries");
+  std::vector<ArmSlot> slots;
+  std::size_t entry = 1;
+  for (int k = 1; k <= order; ++k) {
+    const bool tank = tanks && isTankArm(order, k);
+    slots.push_back({k, entry, tank});
+    entry += tank ? 4 : 2;
+  }
+  return slots;
+}
+
 }  // namespace korvelin::ladder_layout
