@@ -94,26 +94,37 @@ bool zeroLadderBuilt(const ZeroKind& kind, int order) {
   return !(kind.ftype == kChebyshevII && kind.attDb < 50 && (order == 7 || order == 9));
 }
 
+ResponseKind responseKind(const ZeroKind& kind) {
+  return {kind.label, kind.ftype, 0,
+          [kind](int n) {
+            return kind.ftype == kChebyshevII ? korvelin::chebII_poles(n, kind.attDb)
+                                              : korvelin::ellip_poles(n, kind.rippleDb, kind.attDb);
+          },
+          kind.rippleText};
+}
+
+double lowpassFrequency(int fclass, double f, double f1, double f2) {
+  if (fclass == 0) return f / f1;
+  if (fclass == 1) return f1 / f;
+  const double w = std::abs(f * f - f1 * f2) / (f * (f2 - f1));
+  return fclass == 3 ? 1 / w : w;
+}
+
 SimCase zeroLadderCase(const ZeroKind& kind, int fclass, int order,
                        const DesignFrequency& frequency, const ResistorValue& timp, Format format) {
-  const ResponseKind named{kind.label, kind.ftype, 0,
-                           [kind](int n) {
-                             return kind.ftype == kChebyshevII
-                                        ? korvelin::chebII_poles(n, kind.attDb)
-                                        : korvelin::ellip_poles(n, kind.rippleDb, kind.attDb);
-                           },
-                           kind.rippleText};
-  SimCase c = baseCase(named, 2, fclass, order, frequency, format, "ladder timp " + timp.text);
+  SimCase c = baseCase(responseKind(kind), 2, fclass, order, frequency, format,
+                       "ladder timp " + timp.text);
   c.request.att = kind.attText;
   c.request.timp = timp.text;
   c.resistorOhm = timp.ohm;
   c.outputNet = format == Format::kicad ? "SignalOut" : "Out";
   // Equal terminations: the divider of 1/2 where the response peaks.
   const double divider = ladderDividerGain(1.0);
-  const double fc = frequency.hz;
-  const bool highpass = fclass == 1;
-  c.ideal = [kind, order, divider, fc, highpass](double hz) {
-    const double w = highpass ? fc / hz : hz / fc;
+  const double f1 = frequency.hz, f2 = frequency.upper();
+  if (fclass >= 2) c.span = LinearSweep{f1, f2, 21};
+  c.ideal = [kind, order, divider, fclass, f1, f2](double hz) {
+    const double w = lowpassFrequency(fclass, hz, f1, f2);
+    if (!std::isfinite(w)) return Complex(0.0);  // the band-stop's centre
     return Complex(divider * zeroLadderGain(kind, order, w));
   };
   return c;
@@ -127,6 +138,24 @@ std::vector<SimCase> zeroLadderCases(const DesignFrequency& frequency, Format fo
         for (const auto& timp : ladderImpedances())
           if (zeroLadderBuilt(kind, order))
             cases.push_back(zeroLadderCase(kind, fclass, order, frequency, timp, format));
+  return cases;
+}
+
+const std::vector<DesignFrequency>& zeroLadderBands() {
+  static const std::vector<DesignFrequency> bands = {{"1k", 1e3, "4k", 4e3},
+                                                     {"10k", 1e4, "1Meg", 1e6}};
+  return bands;
+}
+
+std::vector<SimCase> zeroBandLadderCases(const DesignFrequency& band, Format format) {
+  constexpr int kMaxBandOrder = 8;
+  std::vector<SimCase> cases;
+  for (const auto& kind : zeroLadderKinds())
+    for (int fclass = 2; fclass < 4; ++fclass)
+      for (int order = kMinOrder; order <= kMaxBandOrder; ++order)
+        if (zeroLadderBuilt(kind, order))
+          cases.push_back(
+              zeroLadderCase(kind, fclass, order, band, ladderImpedances().front(), format));
   return cases;
 }
 

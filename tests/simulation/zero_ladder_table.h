@@ -40,11 +40,26 @@ double zeroLadderStopEdge(const ZeroKind& kind, int order);
 // and 9 at 40 dB leave a negative element and are refused.
 bool zeroLadderBuilt(const ZeroKind& kind, int order);
 
+// The normalised lowpass frequency of f (Hz) for the case's class: f / fc,
+// fc / f, and for the band classes (corners f1, f2) the band transform's
+// |f^2 - f1 f2| / (f (f2 - f1)) or its reciprocal for a band-stop.
+double lowpassFrequency(int fclass, double f, double f1, double f2);
+
+// One ladder of class index 0 ... 3; a band ladder lies between the corners
+// `frequency.hz` and `frequency.upper()`, and a linear sweep through the band
+// adds points on both corners.
 SimCase zeroLadderCase(const ZeroKind& kind, int fclass, int order,
                        const DesignFrequency& frequency, const ResistorValue& timp, Format format);
 
 // Every built ladder of the kinds above, lowpass and highpass, orders 2 to 10,
 // both impedances, at one frequency in one format.
 std::vector<SimCase> zeroLadderCases(const DesignFrequency& frequency, Format format);
+
+// The corner pairs of the band table: 1 kHz/4 kHz and 10 kHz/1 MHz.
+const std::vector<DesignFrequency>& zeroLadderBands();
+
+// Every built band ladder of the kinds above, orders 2 to 8, 50 ohm, for
+// one corner pair in one format.
+std::vector<SimCase> zeroBandLadderCases(const DesignFrequency& band, Format format);
 
 }  // namespace simulation

@@ -5,7 +5,9 @@
 // the modified form for even orders) times the divider of its terminations:
 // within 0.1 dB where that response is above -40 dB, within 1 dB down to
 // -60 dB, from a hundredth to a hundred times the corner; and from the stop
-// edge on it stays at the attenuation asked for.
+// edge on it stays at the attenuation asked for. Band-pass and band-stop
+// ladders (orders 2 to 8, 50 ohm, two corner pairs) follow the same response
+// under the band transform.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,7 +30,7 @@ double stopBandExcess(const Trace& trace, const SimCase& c, const ZeroKind& kind
   const double floorDb = toDb(ladderDividerGain(1.0)) - kind.attDb;
   double excess = -1e9;
   for (std::size_t i = 0; i < trace.hz.size(); ++i) {
-    const double w = c.request.fclass == 1 ? c.fHz / trace.hz[i] : trace.hz[i] / c.fHz;
+    const double w = lowpassFrequency(c.request.fclass, trace.hz[i], c.fHz, c.upperHz);
     if (w < edge * (1 + 1e-6) || trace.hz[i] < c.compareFrom || trace.hz[i] > c.compareTo) continue;
     excess = std::max(excess, toDb(trace.gain[i]) - floorDb);
   }
@@ -55,11 +57,9 @@ std::string sliceName(const ::testing::TestParamInfo<SliceOf>& info) {
          zeroLadderFrequencies().at(info.param.frequency).text + "Hz";
 }
 
-class ZeroLadderTable : public ::testing::TestWithParam<SliceOf> {};
-
-TEST_P(ZeroLadderTable, EveryLadderShowsItsFullResponse) {
-  const auto& frequency = zeroLadderFrequencies().at(GetParam().frequency);
-  const auto cases = zeroLadderCases(frequency, GetParam().format);
+// Simulates the cases and checks each against its full response and its
+// stop band; prints the worst deviations by family.
+void expectFullResponses(const std::vector<SimCase>& cases) {
   schematics_test::ScratchFolder folder;
   const auto outcomes = simulateCases(cases, folder.path());
   ASSERT_EQ(outcomes.size(), cases.size());
@@ -85,10 +85,38 @@ TEST_P(ZeroLadderTable, EveryLadderShowsItsFullResponse) {
   std::printf("worst stop-band rise above the attenuation: %.4f dB\n", worstStop);
 }
 
+class ZeroLadderTable : public ::testing::TestWithParam<SliceOf> {};
+
+TEST_P(ZeroLadderTable, EveryLadderShowsItsFullResponse) {
+  const auto& frequency = zeroLadderFrequencies().at(GetParam().frequency);
+  expectFullResponses(zeroLadderCases(frequency, GetParam().format));
+}
+
+std::string bandSliceName(const ::testing::TestParamInfo<SliceOf>& info) {
+  const auto& band = zeroLadderBands().at(info.param.frequency);
+  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + band.text +
+         "Hz_" + band.upperText + "Hz";
+}
+
+// Band-pass and band-stop ladders of orders 2 to 8 at 50 ohm: the same
+// response under the band transform, its stop band at the attenuation.
+class ZeroBandLadderTable : public ::testing::TestWithParam<SliceOf> {};
+
+TEST_P(ZeroBandLadderTable, EveryBandLadderShowsItsFullResponse) {
+  const auto& band = zeroLadderBands().at(GetParam().frequency);
+  expectFullResponses(zeroBandLadderCases(band, GetParam().format));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllZeroLadders, ZeroLadderTable,
                          ::testing::Values(SliceOf{0, Format::kicad}, SliceOf{1, Format::kicad},
                                            SliceOf{0, Format::ltspice},
                                            SliceOf{1, Format::ltspice}),
                          sliceName);
+
+INSTANTIATE_TEST_SUITE_P(AllZeroBandLadders, ZeroBandLadderTable,
+                         ::testing::Values(SliceOf{0, Format::kicad}, SliceOf{1, Format::kicad},
+                                           SliceOf{0, Format::ltspice},
+                                           SliceOf{1, Format::ltspice}),
+                         bandSliceName);
 
 }  // namespace
