@@ -50,5 +50,36 @@ TEST(CliKicad, EveryClassAndTopologyWritesSchematicAndModel) {
   }
 }
 
+// Lumped elliptic ladders draw their series tanks: orders 5 and 6 hold two
+// tanks (two parts each, four in a band ladder), order 6 a plain last series
+// arm as well. The counts are the capacitors and inductors of every arm.
+TEST(CliKicad, EllipticLaddersDrawTheirTanks) {
+  struct Count {
+    const char* fclass;
+    const char* order;
+    std::size_t capacitors, inductors;
+  };
+  for (const Count& c : {Count{"lowpass", "5", 5, 2}, Count{"highpass", "5", 2, 5},
+                         Count{"bandpass", "5", 7, 7}, Count{"bandstop", "5", 7, 7},
+                         Count{"lowpass", "6", 5, 3}, Count{"highpass", "6", 3, 5},
+                         Count{"bandpass", "6", 8, 8}, Count{"bandstop", "6", 8, 8}}) {
+    const std::string where = std::string(c.fclass) + " order " + c.order;
+    schematics_test::ScratchFolder folder;
+    const auto r = korvelin::testing::runProgram(
+        KORVELIN_CLI, {"design", "--class", c.fclass, "--type", "elliptic", "--topology",
+                       "lumped", "--order", c.order, "--kicad", "--out", folder.str()});
+    EXPECT_EQ(r.exitCode, 0) << where << ": " << r.out;
+    const auto sheet = korvelin::testing::kicad::readSheet(
+        schematics_test::readFile(folder.path() / "MyFilter.sch"));
+    std::size_t capacitors = 0, inductors = 0;
+    for (const auto& part : sheet.components) {
+      capacitors += part.reference.rfind("C", 0) == 0;
+      inductors += part.reference.rfind("L", 0) == 0;
+    }
+    EXPECT_EQ(capacitors, c.capacitors) << where;
+    EXPECT_EQ(inductors, c.inductors) << where;
+  }
+}
+
 }  // namespace
 }  // namespace kicad_test

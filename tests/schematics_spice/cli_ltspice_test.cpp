@@ -36,4 +36,30 @@ TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
     }
 }
 
+// Lumped elliptic ladders draw their series tanks: orders 5 and 6 hold two
+// tanks (two parts each, four in a band ladder), order 6 a plain last series
+// arm as well. The counts are the capacitors and inductors of every arm.
+TEST(CliLtspice, EllipticLaddersDrawTheirTanks) {
+  struct Count {
+    const char* fclass;
+    const char* order;
+    std::size_t capacitors, inductors;
+  };
+  for (const Count& c : {Count{"lowpass", "5", 5, 2}, Count{"highpass", "5", 2, 5},
+                         Count{"bandpass", "5", 7, 7}, Count{"bandstop", "5", 7, 7},
+                         Count{"lowpass", "6", 5, 3}, Count{"highpass", "6", 3, 5},
+                         Count{"bandpass", "6", 8, 8}, Count{"bandstop", "6", 8, 8}}) {
+    SCOPED_TRACE(std::string(c.fclass) + " order " + c.order);
+    schematics_test::ScratchFolder folder;
+    const auto r = korvelin::testing::runProgram(
+        KORVELIN_CLI, {"design", "--class", c.fclass, "--type", "elliptic", "--topology",
+                       "lumped", "--order", c.order, "--ltspice", "--out", folder.str()},
+        folder.str());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto sheet = korvelin::testing::readAscFile(folder.path() / "MyFilter.asc");
+    EXPECT_EQ(sheet.ofKind('C').size(), c.capacitors);
+    EXPECT_EQ(sheet.ofKind('L').size(), c.inductors);
+  }
+}
+
 }  // namespace
