@@ -1,6 +1,7 @@
 // korvelin-cli design --ltspice writes a schematic for every class and topology.
 #include <gtest/gtest.h>
 
+#include "elliptic_ladder_parts.h"
 #include "scratch_folder.h"
 #include "asc_netlist.h"
 #include "run_program.h"
@@ -36,19 +37,9 @@ TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
     }
 }
 
-// Lumped elliptic ladders draw their series tanks: orders 5 and 6 hold two
-// tanks (two parts each, four in a band ladder), order 6 a plain last series
-// arm as well. The counts are the capacitors and inductors of every arm.
+// Lumped elliptic ladders draw the parts of every arm, their tanks included.
 TEST(CliLtspice, EllipticLaddersDrawTheirTanks) {
-  struct Count {
-    const char* fclass;
-    const char* order;
-    std::size_t capacitors, inductors;
-  };
-  for (const Count& c : {Count{"lowpass", "5", 5, 2}, Count{"highpass", "5", 2, 5},
-                         Count{"bandpass", "5", 7, 7}, Count{"bandstop", "5", 7, 7},
-                         Count{"lowpass", "6", 5, 3}, Count{"highpass", "6", 3, 5},
-                         Count{"bandpass", "6", 8, 8}, Count{"bandstop", "6", 8, 8}}) {
+  for (const auto& c : schematics_test::ellipticLadderParts()) {
     SCOPED_TRACE(std::string(c.fclass) + " order " + c.order);
     schematics_test::ScratchFolder folder;
     const auto r = korvelin::testing::runProgram(

@@ -99,7 +99,7 @@ void dumpPoles(const PoleSet& poles) {
 LadderResponse ladderResponse(const ConvertedRequest& r, int order) {
   const bool ripple = r.ftype == "ch1" || r.ftype == "ell";
   const bool zeros = hasTransmissionZeros(r.ftype);
-  return {r.ftype, order, ripple ? *r.rip : 0.0, zeros ? *r.att : 0.0, r.op};
+  return {r.ftype, order, ripple ? *r.rip : 0.0, r.op, zeros ? *r.att : 0.0};
 }
 
 std::string responseName(const std::string& ftype) {

@@ -69,8 +69,8 @@ struct LadderResponse {
   std::string ftype;  // "but", "bes", "ch1", "leg", "ch2" or "ell"
   int order = 0;      // 1 ... 100 (1 ... 30 for "ch2" and "ell")
   double rip = 0.0;   // pass-band ripple in dB, for "ch1" and "ell" (> 0)
-  double att = 0.0;   // stop-band attenuation in dB, for "ch2" and "ell"
   std::string op;     // Bessel normalisation, for "bes": "delay", "phase" or "mag"
+  double att = 0.0;   // stop-band attenuation in dB, for "ch2" and "ell"
 };
 
 // One ladder at the frequency f (hertz): a lowpass ladder for fclass "lp",

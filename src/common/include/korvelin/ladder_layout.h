@@ -38,6 +38,19 @@ inline std::size_t zeroLadderEntries(int order) {
   return static_cast<std::size_t>(order + 2 + tankCount(order));
 }
 
+// The arms of order n, `plain` entries for an arm without a tank and `tank`
+// entries for a tank arm, tanks placed where `tanks` says there are any.
+inline std::vector<ArmSlot> slotsOf(int order, bool tanks, std::size_t plain, std::size_t tank) {
+  std::vector<ArmSlot> slots;
+  std::size_t entry = 1;
+  for (int k = 1; k <= order; ++k) {
+    const bool isTank = tanks && isTankArm(order, k);
+    slots.push_back({k, entry, isTank});
+    entry += isTank ? tank : plain;
+  }
+  return slots;
+}
+
 // The arms of a lowpass or highpass ladder of order n whose list holds
 // `entries` values (an all-pole list may run longer: its extra entries are
 // not read). Throws std::out_of_range for a list too short for the order.
@@ -47,14 +60,7 @@ inline std::vector<ArmSlot> armSlots(int order, std::size_t entries) {
   if (!tanks && entries < static_cast<std::size_t>(order + 2))
     throw std::out_of_range("a ladder of order " + std::to_string(order) + " in " +
                             std::to_string(entries) + " entries");
-  std::vector<ArmSlot> slots;
-  std::size_t entry = 1;
-  for (int k = 1; k <= order; ++k) {
-    const bool tank = tanks && isTankArm(order, k);
-    slots.push_back({k, entry, tank});
-    entry += tank ? 2 : 1;
-  }
-  return slots;
+  return slotsOf(order, tanks, 1, 2);
 }
 
 // Band ladders hold two entries per arm (its capacitor, then its inductor):
@@ -75,14 +81,7 @@ inline std::vector<ArmSlot> bandArmSlots(int order, std::size_t entries) {
   if (!tanks && entries < static_cast<std::size_t>(2 * order + 2))
     throw std::out_of_range("a band ladder of order " + std::to_string(order) + " in " +
                             std::to_string(entries) + " entries");
-  std::vector<ArmSlot> slots;
-  std::size_t entry = 1;
-  for (int k = 1; k <= order; ++k) {
-    const bool tank = tanks && isTankArm(order, k);
-    slots.push_back({k, entry, tank});
-    entry += tank ? 4 : 2;
-  }
-  return slots;
+  return slotsOf(order, tanks, 2, 4);
 }
 
 }  // namespace korvelin::ladder_layout
