@@ -116,7 +116,7 @@ std::optional<std::string> zeroLadderRefusal(const ConvertedRequest& r, int orde
   return "Sorry, no LC ladder realises the " + responseName(r.ftype) + " response of order " +
          std::to_string(order) + " with these settings (" +
          reason.value_or("its values could not be computed") +
-         "): try a higher attenuation, another order or an active topology";
+         "): try another order, a higher attenuation or an active topology";
 }
 
 // Even-order ladders with transmission zeros realise the modified response.
