@@ -19,8 +19,8 @@
 // An odd order therefore ends with a shunt element (capacitor, or inductor
 // for a highpass).
 //
-// Chebyshev II and elliptic ladders ("ch2", "ell") realise each finite transmission zero by a parallel LC tank in a
-// series arm, laid out as korvelin/ladder_layout.h describes: a tank arm
+// Chebyshev II and elliptic ladders ("ch2", "ell") realise each finite
+// transmission zero by a parallel LC tank in a series arm, laid out as korvelin/ladder_layout.h describes: a tank arm
 // holds its capacitor, then its inductor (t the normalised tank capacitor):
 //   lowpass  Ct = t / (w timp),     Lt = g timp / w
 //   highpass Ct = 1 / (w timp g),   Lt = timp / (w t)
