@@ -58,8 +58,10 @@ LadderValues scaledLadder(const numerics::LadderPrototype& proto, double timp, d
   const bool zeros = !proto.tank.empty();
   LadderValues values{timp};
   for (size_t k = 1; k <= proto.g.size(); ++k) {
-    if (zeros && tankAt(proto, k)) pushTank(values, proto.g[k - 1], proto.tank[k - 1], timp, w, highpass);
-    else values.push_back(element(proto.g[k - 1], k, timp, w, highpass));
+    if (zeros && tankAt(proto, k))
+      pushTank(values, proto.g[k - 1], proto.tank[k - 1], timp, w, highpass);
+    else
+      values.push_back(element(proto.g[k - 1], k, timp, w, highpass));
   }
   values.push_back(timp * proto.load);
   return values;

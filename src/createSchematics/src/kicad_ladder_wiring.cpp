@@ -33,11 +33,14 @@ constexpr int kShuntBottom = 2400;
 constexpr int kPairInductorTop = 2450;  // the lower part of a band-stop shunt arm
 constexpr int kPairInductorBottom = 2750;
 
+bool anyTank(const std::vector<bool>& tanks) {
+  return std::find(tanks.begin(), tanks.end(), true) != tanks.end();
+}
+
 class LadderWiring {
  public:
   LadderWiring(const std::string& fclass, int order, const std::vector<bool>& tanks)
-      : frame_(kicad::frameOf(fclass, (fclass == "bp" || fclass == "bs") &&
-                                          std::find(tanks.begin(), tanks.end(), true) != tanks.end())),
+      : frame_(kicad::frameOf(fclass, (fclass == "bp" || fclass == "bs") && anyTank(tanks))),
         bandStop_(fclass == "bs"),
         bandPass_(fclass == "bp"),
         slots_(order),
@@ -62,7 +65,9 @@ class LadderWiring {
   std::vector<bool> tanks_;
   std::vector<SheetElement> wires_, junctions_, labels_;
 
-  bool tank(int k) const { return k >= 1 && static_cast<std::size_t>(k) <= tanks_.size() && tanks_[k - 1]; }
+  bool tank(int k) const {
+    return k >= 1 && static_cast<std::size_t>(k) <= tanks_.size() && tanks_[k - 1];
+  }
 
   int offset(int row) const { return row * frame_.rowPitch; }
   void wire(int x1, int y1, int x2, int y2) { wires_.push_back({{x1, y1, x2, y2}, {}}); }
@@ -205,7 +210,8 @@ class LadderWiring {
   // After the slot that fills a row: the next row starts with a link label
   // of the same name as the one just written, and its own ground.
   void wrap(const SlotSpot& s, int k) {
-    if (bandStop_) wireOnce(s.x, kLadderLine + offset(s.row), s.x, kLadderUpperLine + offset(s.row));
+    if (bandStop_)
+      wireOnce(s.x, kLadderLine + offset(s.row), s.x, kLadderUpperLine + offset(s.row));
     const int y = offset(s.row + 1);
     wire(kLinkStartX, kLadderLine + y, kLadderFirstX, kLadderLine + y);
     wire(kLadderFirstX, frame_.ground + y, kLadderFirstX, frame_.rail + y);

@@ -75,8 +75,10 @@ LadderPlan ladderPlan(const std::string& fclass, const TextTable& values, int or
   LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}, fclass == "bs"};
   const auto slots = perArm == 2 ? ladder_layout::bandArmSlots(order, ladder.size())
                                  : ladder_layout::armSlots(order, ladder.size());
-  for (const auto& slot : slots)
-    addArm(plan, armRecipe(recipe, slot.k, slot.tank), slot.k, slot.tank, ladder, slot.entry, counts);
+  for (const auto& slot : slots) {
+    const ArmRecipe& arm = armRecipe(recipe, slot.k, slot.tank);
+    addArm(plan, arm, slot.k, slot.tank, ladder, slot.entry, counts);
+  }
   return plan;
 }
 

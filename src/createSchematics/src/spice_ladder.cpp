@@ -32,7 +32,8 @@ struct Component {
 
 const LadderCell& cellFor(const LadderArm& arm, bool bandStop) {
   const bool shunt = arm.arm == Arm::shunt;
-  if (arm.tank && arm.parts.size() == 4) return bandStop ? spice::kBandStopTank : spice::kBandPassTank;
+  if (arm.tank && arm.parts.size() == 4)
+    return bandStop ? spice::kBandStopTank : spice::kBandPassTank;
   if (arm.tank) return spice::kTankSeries;
   if (arm.join == ladder::Join::inSeries)
     return shunt ? spice::kBandStopShunt : spice::kBandPassSeries;

@@ -194,7 +194,8 @@ inline constexpr LadderCell kBandStopSeries{kBandStopSeriesParts, kBandStopSerie
                                             std::nullopt, -48};
 inline constexpr LadderCell kTankSeries{kBandStopSeriesParts, kTankSeriesWires, std::nullopt, 0,
                                         true};
-inline constexpr LadderCell kBandPassTank{kBandTankParts, kBandPassTankWires, std::nullopt, 0, true};
+inline constexpr LadderCell kBandPassTank{kBandTankParts, kBandPassTankWires, std::nullopt, 0,
+                                          true};
 inline constexpr LadderCell kBandStopTank{kBandTankParts, kBandStopTankWires, std::nullopt, -48,
                                           true};
 inline constexpr LadderCell kBandPassShunt{kBandPassShuntParts, kBandPassShuntWires, -416};

@@ -85,7 +85,8 @@ PoleResult modifiedEvenOrder(const PoleResult& p, double z1Square) {
     m.poles.push_back({std::abs(root.real()), std::abs(root.imag())});
   }
   for (auto z = p.zeros.begin(); z != p.zeros.end(); ++z)
-    if (z != highest) m.zeros.push_back(std::sqrt(numerics::modifiedSquare(*z * *z, z1Square, p1Square)));
+    if (z != highest)
+      m.zeros.push_back(std::sqrt(numerics::modifiedSquare(*z * *z, z1Square, p1Square)));
   return m;
 }
 

@@ -133,9 +133,11 @@ void addBandArm(TwoPort& chain, const std::string& fclass, const ladder_layout::
 Scaled ladderTransfer(const std::string& fclass, int order, const LadderValues& v, Complex s) {
   TwoPort chain;
   if (fclass == "lp" || fclass == "hp")
-    for (const auto& slot : ladder_layout::armSlots(order, v.size())) addLineArm(chain, fclass, slot, v, s);
+    for (const auto& slot : ladder_layout::armSlots(order, v.size()))
+      addLineArm(chain, fclass, slot, v, s);
   else
-    for (const auto& slot : ladder_layout::bandArmSlots(order, v.size())) addBandArm(chain, fclass, slot, v, s);
+    for (const auto& slot : ladder_layout::bandArmSlots(order, v.size()))
+      addBandArm(chain, fclass, slot, v, s);
   const double Rs = v.front(), RL = v.back();
   const auto& m = chain.m;
   Scaled h;

@@ -20,8 +20,9 @@
 // for a highpass).
 //
 // Chebyshev II and elliptic ladders ("ch2", "ell") realise each finite
-// transmission zero by a parallel LC tank in a series arm, laid out as korvelin/ladder_layout.h describes: a tank arm
-// holds its capacitor, then its inductor (t the normalised tank capacitor):
+// transmission zero by a parallel LC tank in a series arm, laid out as
+// korvelin/ladder_layout.h describes: a tank arm holds its capacitor, then
+// its inductor (t the normalised tank capacitor):
 //   lowpass  Ct = t / (w timp),     Lt = g timp / w
 //   highpass Ct = 1 / (w timp g),   Lt = timp / (w t)
 // (the highpass tank is the lowpass tank with s -> 1/s: its inductor
