@@ -368,17 +368,84 @@ TEST(Design, LumpedBandDesignWithEqualCornersFails) {
   EXPECT_EQ(log.countContaining("Failed in getValues_passive"), 1u);
 }
 
-TEST(Design, LumpedResponsesWithZerosAreRefusedBeforeComputing) {
-  for (int type : {3, 4}) {
+// A ladder whose synthesis leaves an element that is not positive (the odd
+// Chebyshev II of order 7 at 40 dB) is refused by response and order, and
+// writes no file; so is an order above the synthesis's limit.
+TEST(Design, UnrealisableLaddersWithZerosAreRefusedByName) {
+  struct Refused {
+    int type;
+    const char* order;
+    const char* att;
+    const char* phrase;
+  };
+  for (const Refused& c : {Refused{3, "7", "40", "the Chebyshev II response of order 7"},
+                           Refused{3, "9", "40", "the Chebyshev II response of order 9"},
+                           Refused{4, "31", "60", "the elliptic response of order 31"}}) {
     DesignRequest r = request();
     r.ftopo = 2;
-    r.ftype = type;
-    testing::LogCapture log;
+    r.ftype = c.type;
+    r.order = c.order;
+    r.att = c.att;
+    r.tpath = ::testing::TempDir();
+    r.tname = "refusedZeroLadder";
     const auto outcome = designValues(r);
-    EXPECT_EQ(outcome.answer,
-              (StatusPair{-1, "Sorry, lumped Chebyshev II and elliptic filters are not yet supported"}));
+    EXPECT_EQ(outcome.answer.code, -1) << c.phrase;
+    EXPECT_NE(outcome.answer.message.find(std::string("no LC ladder realises ") + c.phrase),
+              std::string::npos)
+        << outcome.answer.message;
     EXPECT_TRUE(outcome.table.empty());
-    EXPECT_EQ(log.count(), 0u);
+    std::filesystem::remove(r.tpath + "/refusedZeroLadder.txt");
+    EXPECT_EQ(netlists(r), outcome.answer);
+    EXPECT_FALSE(std::filesystem::exists(r.tpath + "/refusedZeroLadder.txt"));
+  }
+}
+
+// Ladders with zeros: source, arms with two entries per tank (capacitor,
+// inductor; four in a band ladder: the parallel pair, then the series pair),
+// load; every value positive; the tank resonance of a highpass lies below
+// the corner and of a lowpass above it, both pairs of a band tank resonate at
+// the band's centre (1 kHz to 2 kHz); an even order says that it realises
+// the modified response.
+TEST(Design, LaddersWithZerosHoldATankPerSeriesArm) {
+  struct Shape {
+    int type, fclass;
+    const char* order;
+    std::size_t entries;
+    bool note;
+  };
+  for (const Shape& c : {Shape{4, 0, "5", 9, false}, Shape{4, 1, "5", 9, false},
+                         Shape{3, 0, "6", 10, true}, Shape{4, 1, "6", 10, true},
+                         Shape{4, 2, "5", 16, false}, Shape{3, 3, "6", 18, true}}) {
+    DesignRequest r = request();
+    r.ftopo = 2;
+    r.ftype = c.type;
+    r.fclass = c.fclass;
+    r.order = c.order;
+    const auto outcome = designValues(r);
+    EXPECT_EQ(outcome.answer.code, 0) << outcome.answer.message;
+    EXPECT_EQ(outcome.answer.message.find("modified even-order response") != std::string::npos,
+              c.note)
+        << outcome.answer.message;
+    ASSERT_EQ(outcome.table.size(), 1u);
+    const auto& row = outcome.table[0];
+    ASSERT_EQ(row.size(), c.entries);
+    std::vector<double> v;
+    for (const auto& cell : row) v.push_back(*cEEn(std::get<std::string>(*cell)));
+    for (double x : v) EXPECT_GT(x, 0.0);
+    const auto resonance = [&](std::size_t e) {
+      return 1.0 / (2 * std::numbers::pi * std::sqrt(v[e] * v[e + 1]));
+    };
+    // Arm 2 is a tank: a lowpass or highpass one (entries 2 and 3) resonates
+    // at a stop-band zero; a band one (entries 3 to 6) has both pairs at the centre.
+    if (c.fclass == 0) {
+      EXPECT_GT(resonance(2), 1000.0);
+    } else if (c.fclass == 1) {
+      EXPECT_LT(resonance(2), 1000.0);
+    } else {
+      // Four-digit values: the resonance to about a ten-thousandth.
+      EXPECT_NEAR(resonance(3), 1000.0 * std::sqrt(2.0), 0.2);
+      EXPECT_NEAR(resonance(5), 1000.0 * std::sqrt(2.0), 0.2);
+    }
   }
 }
 

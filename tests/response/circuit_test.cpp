@@ -24,7 +24,6 @@ std::vector<DesignCase> allDesigns() {
     for (int type = 0; type < 6; ++type)
       for (int cls = 0; cls < 4; ++cls)
         for (const char* order : {"3", "4", "5"}) {
-          if (topo == 2 && (type == 3 || type == 4)) continue;  // no ladder with zeros
           if (topo != 2 && cls >= 2 && std::string(order) != "4") continue;  // even halves
           cases.push_back({std::string(topologies[topo]) + types[type] + classes[cls] + order, cls,
                            type, topo, order});

@@ -2,6 +2,7 @@
 // beside it, for every class and topology.
 #include <gtest/gtest.h>
 
+#include "elliptic_ladder_parts.h"
 #include "scratch_folder.h"
 #include "kicad_netlist.h"
 #include "run_program.h"
@@ -47,6 +48,27 @@ TEST(CliKicad, EveryClassAndTopologyWritesSchematicAndModel) {
                                                     : 2u) << where;
       EXPECT_EQ(inductors, ladder ? (band ? 4u : 2u) : 0u) << where;
     }
+  }
+}
+
+// Lumped elliptic ladders draw the parts of every arm, their tanks included.
+TEST(CliKicad, EllipticLaddersDrawTheirTanks) {
+  for (const auto& c : schematics_test::ellipticLadderParts()) {
+    const std::string where = std::string(c.fclass) + " order " + c.order;
+    schematics_test::ScratchFolder folder;
+    const auto r = korvelin::testing::runProgram(
+        KORVELIN_CLI, {"design", "--class", c.fclass, "--type", "elliptic", "--topology",
+                       "lumped", "--order", c.order, "--kicad", "--out", folder.str()});
+    EXPECT_EQ(r.exitCode, 0) << where << ": " << r.out;
+    const auto sheet = korvelin::testing::kicad::readSheet(
+        schematics_test::readFile(folder.path() / "MyFilter.sch"));
+    std::size_t capacitors = 0, inductors = 0;
+    for (const auto& part : sheet.components) {
+      capacitors += part.reference.rfind("C", 0) == 0;
+      inductors += part.reference.rfind("L", 0) == 0;
+    }
+    EXPECT_EQ(capacitors, c.capacitors) << where;
+    EXPECT_EQ(inductors, c.inductors) << where;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "asc_netlist.h"
 #include "createSchematics/createSchematics.h"
+#include "korvelin/ladder_layout.h"
 #include "kicad_netlist.h"
 #include "ladder_fixture.h"
 
@@ -57,6 +58,44 @@ class LadderBuilder {
     for (int k = 1; k <= order; ++k)
       k % 2 ? shunt(shuntLetter, value(k)) : series(seriesLetter, value(k));
   }
+  // A ladder with transmission zeros: its series tanks hold a capacitor and
+  // an inductor side by side in the line (entries capacitor, inductor).
+  void zeros(int order, char shuntLetter, char seriesLetter) {
+    int entry = 1;
+    for (const auto& slot : korvelin::ladder_layout::armSlots(order, table_.at(0).size())) {
+      if (slot.tank) {
+        add('C', value(entry++), node_, node_ + 1);
+        add('L', value(entry++), node_, node_ + 1);
+        ++node_;
+      } else {
+        slot.k % 2 ? shunt(shuntLetter, value(entry++)) : series(seriesLetter, value(entry++));
+      }
+    }
+  }
+  // A band ladder with transmission zeros: a four-part tank arm holds its
+  // parallel pair (both from node to node) and its series pair (capacitor
+  // from the near node, inductor on to the far one), all in the line.
+  void bandZeros(int order, bool bandPass) {
+    for (const auto& slot : korvelin::ladder_layout::bandArmSlots(order, table_.at(0).size())) {
+      const int p = slot.k;
+      const std::string c = value(int(slot.entry)), l = value(int(slot.entry) + 1);
+      const bool shunt = p % 2 != 0;
+      const int far = shunt ? kGroundNode : node_ + 1;
+      if (slot.tank) {
+        add('C', c, node_, far);
+        add('L', l, node_, far);
+        add('C', value(int(slot.entry) + 2), node_, kArmMiddle + p);
+        add('L', value(int(slot.entry) + 3), kArmMiddle + p, far);
+      } else if (shunt == bandPass) {
+        add('C', c, node_, far);
+        add('L', l, node_, far);
+      } else {
+        add('C', c, node_, kArmMiddle + p);
+        add('L', l, kArmMiddle + p, far);
+      }
+      if (!shunt) ++node_;
+    }
+  }
   // A band ladder: arm p holds Cp (entry 2p - 1) and Lp (entry 2p); a
   // band-pass has tanks to ground and series pairs in the line, a band-stop
   // series pairs to ground and tanks in the line.
@@ -94,11 +133,13 @@ class LadderBuilder {
   IntendedLadder ladder_;
 };
 
-IntendedLadder intendedLadder(int fclass, const TextTable& table, int order, ValueText text) {
+IntendedLadder intendedLadder(const LumpedDesign& d, const TextTable& table, ValueText text) {
+  const int fclass = d.fclass, order = d.order;
   LadderBuilder b(table, text);
-  if (fclass == 0) b.run(order, 'C', 'L');
-  if (fclass == 1) b.run(order, 'L', 'C');
-  if (fclass >= 2) b.band(order, fclass == 2);
+  const bool zeros = d.ftype == 3 || d.ftype == 4;
+  if (fclass == 0) zeros ? b.zeros(order, 'C', 'L') : b.run(order, 'C', 'L');
+  if (fclass == 1) zeros ? b.zeros(order, 'L', 'C') : b.run(order, 'L', 'C');
+  if (fclass >= 2) zeros ? b.bandZeros(order, fclass == 2) : b.band(order, fclass == 2);
   return b.finish();
 }
 
@@ -221,6 +262,14 @@ std::vector<LumpedDesign> designs() {
   all.push_back({2, 0, 15});
   all.push_back({3, 1, 30});
   all.push_back({3, 2, 29});
+  // Chebyshev II and elliptic lowpass and highpass ladders with their series
+  // tanks, one wrapping onto a second KiCad row.
+  for (int fclass = 0; fclass < 4; ++fclass)
+    for (int order = 2; order <= 10; ++order) all.push_back({fclass, 3 + order % 2, order});
+  all.push_back({0, 4, 17});
+  all.push_back({1, 4, 18});
+  all.push_back({2, 4, 17});
+  all.push_back({3, 4, 18});
   return all;
 }
 
@@ -254,7 +303,7 @@ TEST_P(LadderCircuits, KicadSheetIsTheIntendedLadder) {
   for (const auto& p : n.sharedPoints()) ADD_FAILURE() << "nets meet at " << p.x << "," << p.y;
   for (const auto& p : n.unmarkedTees())
     ADD_FAILURE() << "tee without junction at " << p.x << "," << p.y;
-  expectLadder(fromKicad(n), intendedLadder(d.fclass, table, d.order, kicadText), "KiCad");
+  expectLadder(fromKicad(n), intendedLadder(d, table, kicadText), "KiCad");
 }
 
 TEST_P(LadderCircuits, LtspiceSchematicIsTheIntendedLadder) {
@@ -268,7 +317,7 @@ TEST_P(LadderCircuits, LtspiceSchematicIsTheIntendedLadder) {
       EXPECT_GE(asc.nets.at(static_cast<std::size_t>(pin.net)).pins.size(), 2u)
           << part.name << " pin " << pin.role << " is alone";
   }
-  expectLadder(fromAsc(asc), intendedLadder(d.fclass, table, d.order, spiceText), "LTspice");
+  expectLadder(fromAsc(asc), intendedLadder(d, table, spiceText), "LTspice");
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, LadderCircuits, ::testing::ValuesIn(designs()),

@@ -61,7 +61,7 @@ inline Drawn drawLadder(const std::string& app, const std::string& fclass, const
 // 1 kHz and 5 kHz, 50 ohm, 1 dB ripple for Chebyshev I.
 struct LumpedDesign {
   int fclass;  // 0 lp, 1 hp, 2 bp, 3 bs
-  int ftype;   // 0 but, 1 bes, 2 ch1, 5 leg
+  int ftype;   // 0 but, 1 bes, 2 ch1, 3 ch2, 4 ell, 5 leg (60 dB)
   int order;
 };
 

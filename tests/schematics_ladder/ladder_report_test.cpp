@@ -5,12 +5,14 @@
 // closed-form Butterworth ladder and the Chebyshev termination.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <regex>
 #include <sstream>
 
 #include "Backend/notation.h"
+#include "Backend/poles.h"
 #include "createSchematics/createSchematics.h"
 #include "ladder_fixture.h"
 
@@ -226,6 +228,36 @@ TEST(LadderReport, EvenChebyshevShowsItsOwnLoad) {
           << describe(d) << " ripple " << rip << ": Rsink " << r.sink;
     }
   }
+}
+
+// The report of a ladder with transmission zeros names each series tank's
+// parts Ct and Lt and gives its resonance, which is a transmission zero of
+// the prototype (odd orders): the lowpass tank blocks at fc times the zero,
+// the highpass one at fc over it (fc 1 kHz, 60 dB, 1 dB ripple).
+TEST(LadderReport, TanksResonateAtTheTransmissionZeros) {
+  for (const LumpedDesign d : {LumpedDesign{0, 4, 5}, LumpedDesign{1, 4, 5},
+                               LumpedDesign{0, 3, 7}, LumpedDesign{1, 3, 3}}) {
+    const std::string report = designedReport(d);
+    const auto poles = d.ftype == 4 ? korvelin::ellip_poles(d.order, 1.0, 60.0)
+                                    : korvelin::chebII_poles(d.order, 60.0);
+    ASSERT_TRUE(poles) << describe(d);
+    std::vector<double> expected;
+    for (const double z : poles->zeros) expected.push_back(d.fclass == 0 ? 1000 * z : 1000 / z);
+    std::vector<double> found;
+    const std::regex tank(
+        R"(Series arm (\d+): tank Ct\1 and Lt\1 in parallel in the line\n)"
+        R"(Ct\1 = \S+\nLt\1 = \S+\nf\1 = (\S+)\n)");
+    for (std::sregex_iterator m(report.begin(), report.end(), tank), end; m != end; ++m)
+      found.push_back(*korvelin::cEEn((*m)[2].str()));
+    ASSERT_EQ(found.size(), expected.size()) << report;
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    for (std::size_t i = 0; i < found.size(); ++i)
+      EXPECT_NEAR(found[i] / expected[i], 1.0, 2e-4) << describe(d) << "\n" << report;
+    EXPECT_EQ(report.find("modified even-order"), std::string::npos) << report;
+  }
+  EXPECT_NE(designedReport({0, 4, 6}).find("Response: the modified even-order form"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // korvelin-cli design --ltspice writes a schematic for every class and topology.
 #include <gtest/gtest.h>
 
+#include "elliptic_ladder_parts.h"
 #include "scratch_folder.h"
 #include "asc_netlist.h"
 #include "run_program.h"
@@ -34,6 +35,22 @@ TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
                                                     : 2u);
       EXPECT_EQ(sheet.ofKind('L').size(), ladder ? (band ? 4u : 2u) : 0u);
     }
+}
+
+// Lumped elliptic ladders draw the parts of every arm, their tanks included.
+TEST(CliLtspice, EllipticLaddersDrawTheirTanks) {
+  for (const auto& c : schematics_test::ellipticLadderParts()) {
+    SCOPED_TRACE(std::string(c.fclass) + " order " + c.order);
+    schematics_test::ScratchFolder folder;
+    const auto r = korvelin::testing::runProgram(
+        KORVELIN_CLI, {"design", "--class", c.fclass, "--type", "elliptic", "--topology",
+                       "lumped", "--order", c.order, "--ltspice", "--out", folder.str()},
+        folder.str());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto sheet = korvelin::testing::readAscFile(folder.path() / "MyFilter.asc");
+    EXPECT_EQ(sheet.ofKind('C').size(), c.capacitors);
+    EXPECT_EQ(sheet.ofKind('L').size(), c.inductors);
+  }
 }
 
 }  // namespace

@@ -84,6 +84,27 @@ TEST_F(WindowTest, CreateReportsSuccessInTheStatusBar) {
   EXPECT_TRUE(wxFileExists(folder + "/MyFilter.txt"));
 }
 
+// Lumped elliptic designs are built, not refused; an even order's status
+// says that its ladder realises the modified response.
+TEST_F(WindowTest, LumpedEllipticLaddersAreBuiltAndEvenOrdersSaySo) {
+  const wxString folder = wxString::FromUTF8(::testing::TempDir());
+  dialogs->folderAnswers.push_back(folder);
+  press(window->buttons[2]);
+  window->plaintxt->SetValue(true);
+  choose(2, 2);  // an LC ladder
+  choose(1, 4);  // elliptic
+  for (const char* order : {"5", "6"}) {
+    window->entrys[0]->SetValue(order);
+    press(window->genButt);
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+    const bool even = std::string(order) == "6";
+    EXPECT_EQ(status().rfind("Done! Thank you for using Korvelin", 0), 0u) << status();
+    EXPECT_EQ(status().find("modified even-order response") != std::string::npos, even) << status();
+    const std::string report = schematics_test::readFile((folder + "/MyFilter.txt").utf8_string());
+    EXPECT_NE(report.find("Ct2 = "), std::string::npos) << report;
+  }
+}
+
 // The design runs off the interface thread: the form is read when the button
 // is pressed, and every control that would change the request is disabled
 // until the answer arrives. A change made afterwards is not in the files.

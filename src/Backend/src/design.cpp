@@ -30,9 +30,6 @@ constexpr const char* kHighQWarning =
     "excessive gain ripple.\n";
 // A band design's halves may disturb each other at the corners by this much.
 constexpr double kEdgeMissDb = 1.0;
-// An LC ladder of poles only cannot realise the stop-band zeros of these responses.
-constexpr const char* kLumpedWithZeros =
-    "Sorry, lumped Chebyshev II and elliptic filters are not yet supported";
 
 struct Warnings {
   std::string text;
@@ -101,12 +98,44 @@ void dumpPoles(const PoleSet& poles) {
   std::cout << "]" << std::endl;
 }
 
+LadderResponse ladderResponse(const ConvertedRequest& r, int order) {
+  const bool ripple = r.ftype == "ch1" || r.ftype == "ell";
+  const bool zeros = hasTransmissionZeros(r.ftype);
+  return {r.ftype, order, ripple ? *r.rip : 0.0, r.op, zeros ? *r.att : 0.0};
+}
+
+std::string responseName(const std::string& ftype) {
+  return ftype == "ch2" ? "Chebyshev II" : "elliptic";
+}
+
+// A ladder with transmission zeros that its synthesis cannot build (an
+// element that is not positive, the digit check) is refused by name.
+std::optional<std::string> zeroLadderRefusal(const ConvertedRequest& r, int order,
+                                             const std::optional<ValueTable>& values) {
+  if (r.ftopo != "lum" || !hasTransmissionZeros(r.ftype)) return std::nullopt;
+  if (values && !values->empty() && !values->front().empty()) return std::nullopt;
+  const auto reason = ladderFailure(ladderResponse(r, order));
+  return "Sorry, no LC ladder realises the " + responseName(r.ftype) + " response of order " +
+         std::to_string(order) + " with these settings (" +
+         reason.value_or("its values could not be computed") +
+         "): try another order, a higher attenuation or an active topology";
+}
+
+// Even-order ladders with transmission zeros realise the modified response.
+std::string modifiedEvenOrderNote(const ConvertedRequest& r, int order) {
+  if (r.ftopo != "lum" || !hasTransmissionZeros(r.ftype) || order % 2 != 0) return "";
+  return "[Note] The even-order " + responseName(r.ftype) +
+         " ladder realises the modified even-order response (its highest transmission zero "
+         "moved to infinity, equal terminations); its pass-band edges stay on the design "
+         "frequencies.\n";
+}
+
 std::optional<ValueTable> designValuesFor(const ConvertedRequest& r, int order,
                                           const PoleResult& poles, const Sections& sections) {
   if (r.ftopo == "lum") {
     dumpPoles(poles.poles);
-    const LadderResponse response{r.ftype, order, r.ftype == "ch1" ? *r.rip : 0.0, r.op};
-    return getValues_passive(response, *r.timp, *r.fc, *r.ucorner, *r.lcorner, r.fclass);
+    return getValues_passive(ladderResponse(r, order), *r.timp, *r.fc, *r.ucorner, *r.lcorner,
+                             r.fclass);
   }
   return getValues_active(*r.CV, sections.Qs, sections.scales, *r.fc, *r.ucorner, *r.lcorner,
                           r.fclass, r.ftopo, order, poles.realPole, poles.zeros);
@@ -215,8 +244,6 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
 }  // namespace
 
 DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
-  if (r.ftopo == "lum" && (r.ftype == "ch2" || r.ftype == "ell"))
-    return {{-1, kLumpedWithZeros}, {}, {}, {}};
   const int order = static_cast<int>(*r.order);
   if (r.ftype == "ell" && !numerics::ellipticResolvable(order, *r.rip, *r.att))
     return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}};
@@ -229,6 +256,7 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
 
   designWarnings(r, *sections, warnings);
   const auto values = designValuesFor(r, order, *poles, *sections);
+  if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}};
   if (values)
     if (const auto row = unusableRow(*values, r.ftopo == "lum"))
       return {{-1, unusableValues(*row)}, {}, {}, {}};
@@ -238,10 +266,13 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
 
   const std::string problems =
       write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz) : "";
+  const std::string note = modifiedEvenOrderNote(r, order);
   if (!problems.empty()) {
-    outcome.answer = {-1, warnings.text + problems};
+    outcome.answer = {-1, warnings.text + note + problems};
   } else if (warnings.any) {
-    outcome.answer = {-1, warnings.text};
+    outcome.answer = {-1, warnings.text + note};
+  } else if (!note.empty()) {
+    outcome.answer = {0, "Success\n" + note};
   }
   return outcome;
 }

@@ -29,7 +29,9 @@ numerics::LadderPrototype ladderPrototype(const LadderResponse& r) {
   if (r.ftype == "ch1") return numerics::chebyshev1Ladder(r.order, r.rip);
   if (r.ftype == "bes") return numerics::besselLadder(r.order, prototypes::besselNorm(r.op));
   if (r.ftype == "leg") return numerics::ladderFromCharacteristic(legendreCharacteristic(r.order));
-  throw std::invalid_argument("no all-pole ladder for the filter type " + r.ftype);
+  if (r.ftype == "ch2") return numerics::chebyshev2Ladder(r.order, r.att);
+  if (r.ftype == "ell") return numerics::ellipticLadder(r.order, r.rip, r.att);
+  throw std::invalid_argument("no ladder for the filter type " + r.ftype);
 }
 
 }  // namespace korvelin

@@ -5,8 +5,9 @@
 
 namespace korvelin {
 
-// Throws std::invalid_argument for a type without an all-pole ladder, an
-// order out of range or an unusable ripple or normalisation name.
+// Throws std::invalid_argument for a type without a ladder, an order out of
+// range or an unusable ripple, attenuation or normalisation name, and
+// std::runtime_error when the synthesis fails.
 numerics::LadderPrototype ladderPrototype(const LadderResponse& response);
 
 }  // namespace korvelin

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "korvelin/ladder_layout.h"
 #include "korvelin/log.h"
 #include "ladder_prototype.h"
 
@@ -26,13 +27,42 @@ double element(double g, size_t k, double timp, double w, bool highpass) {
   return shunt ? divide(timp, w * g) : divide(1.0, w * timp * g);
 }
 
+// The tank of series arm k (normalised inductor g, capacitor t), capacitor
+// first: see the header.
+void pushTank(LadderValues& values, double g, double t, double timp, double w, bool highpass) {
+  if (!highpass) {
+    values.push_back(divide(t, w * timp));
+    values.push_back(divide(g * timp, w));
+  } else {
+    values.push_back(divide(1.0, w * timp * g));
+    values.push_back(divide(timp, w * t));
+  }
+}
+
+// The synthesis places its tanks where the shared layout expects them; a
+// ladder that does not would be drawn wrongly, so it is refused.
+bool tankAt(const numerics::LadderPrototype& proto, size_t k) {
+  const int order = static_cast<int>(proto.g.size());
+  const bool expected = ladder_layout::isTankArm(order, static_cast<int>(k));
+  const bool present = k - 1 < proto.tank.size() && proto.tank[k - 1] != 0.0;
+  if (expected != present)
+    throw std::runtime_error("the ladder's tanks do not stand in the series arms expected");
+  return present;
+}
+
 LadderValues scaledLadder(const numerics::LadderPrototype& proto, double timp, double f,
                           const std::string& fclass) {
   if (fclass != "lp" && fclass != "hp") throw std::invalid_argument("a ladder is lp or hp");
   const double w = 2 * std::numbers::pi * f;
+  const bool highpass = fclass == "hp";
+  const bool zeros = !proto.tank.empty();
   LadderValues values{timp};
-  for (size_t k = 1; k <= proto.g.size(); ++k)
-    values.push_back(element(proto.g[k - 1], k, timp, w, fclass == "hp"));
+  for (size_t k = 1; k <= proto.g.size(); ++k) {
+    if (zeros && tankAt(proto, k))
+      pushTank(values, proto.g[k - 1], proto.tank[k - 1], timp, w, highpass);
+    else
+      values.push_back(element(proto.g[k - 1], k, timp, w, highpass));
+  }
   values.push_back(timp * proto.load);
   return values;
 }
@@ -54,6 +84,18 @@ ArmPair bandArm(double g, size_t k, double timp, double w0, double b, bool bandS
                : ArmPair{divide(1.0, g * b * timp), divide(g * b * timp, w02)};
 }
 
+// The series tank of arm k (normalised inductor g, capacitor t) under the
+// band transform: see the header.
+void pushBandTank(LadderValues& values, double g, double t, double timp, double w0, double b,
+                  bool bandStop) {
+  const double w02 = w0 * w0;
+  const ArmPair pair = bandStop ? ArmPair{divide(1.0, g * b * timp), divide(g * b * timp, w02)}
+                                : ArmPair{divide(t, b * timp), divide(b * timp, w02 * t)};
+  const ArmPair branch = bandStop ? ArmPair{divide(t * b, w02 * timp), divide(timp, t * b)}
+                                  : ArmPair{divide(b, w02 * g * timp), divide(g * timp, b)};
+  values.insert(values.end(), {pair.c, pair.l, branch.c, branch.l});
+}
+
 LadderValues bandLadder(const numerics::LadderPrototype& proto, double timp, double lcorner,
                         double ucorner, bool bandStop) {
   const double w1 = 2 * std::numbers::pi * lcorner, w2 = 2 * std::numbers::pi * ucorner;
@@ -61,8 +103,13 @@ LadderValues bandLadder(const numerics::LadderPrototype& proto, double timp, dou
   // Corners near the top of the double range would give infinite or NaN parts.
   if (!std::isfinite(w0 * w0) || !std::isfinite(b))
     throw std::domain_error("the band's corners are too high to transform");
+  const bool zeros = !proto.tank.empty();
   LadderValues values{timp};
   for (size_t k = 1; k <= proto.g.size(); ++k) {
+    if (zeros && tankAt(proto, k)) {
+      pushBandTank(values, proto.g[k - 1], proto.tank[k - 1], timp, w0, b, bandStop);
+      continue;
+    }
     const ArmPair arm = bandArm(proto.g[k - 1], k, timp, w0, b, bandStop);
     values.push_back(arm.c);
     values.push_back(arm.l);
@@ -126,6 +173,17 @@ std::optional<LadderValues> getValues_lum(const LadderResponse& response, double
     return std::nullopt;
   }
   return lumFrom(*proto, timp, f, fclass);
+}
+
+bool hasTransmissionZeros(const std::string& ftype) { return ftype == "ch2" || ftype == "ell"; }
+
+std::optional<std::string> ladderFailure(const LadderResponse& response) {
+  try {
+    ladderPrototype(response);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,

@@ -45,6 +45,14 @@ constexpr std::array<PartSpot, 2> kShuntInParallel{
 constexpr std::array<PartSpot, 2> kSeriesInSeries{
     {{-kPairOffset, 1900, kLying}, {kPairOffset, 1900, kLying}}};
 
+// A band ladder's four-part tank in the line: the parallel pair above (its
+// capacitor on the upper line, its inductor on the top line), the series
+// pair on the line either side of the slot.
+constexpr std::array<PartSpot, 4> kSeriesBandTank{{{0, kicad::kLadderUpperLine, kLying},
+                                                   {0, kicad::kLadderTopLine, kLying},
+                                                   {-kPairOffset, 1900, kLying},
+                                                   {kPairOffset, 1900, kLying}}};
+
 constexpr PartSpot kSource{0, 1900, kLying};  // R1, at x = 2000
 constexpr int kSourceX = 2000;
 constexpr PartSpot kLoad{0, 2250, kUpright};  // R2, in the slot after the last arm
@@ -52,6 +60,7 @@ constexpr PartSpot kLoad{0, 2250, kUpright};  // R2, in the slot after the last 
 std::span<const PartSpot> spotsOf(const ladder::LadderArm& arm) {
   using ladder::Join;
   const bool shunt = arm.arm == Arm::shunt;
+  if (arm.tank && arm.parts.size() == kSeriesBandTank.size()) return kSeriesBandTank;
   switch (arm.join) {
     case Join::single:
       return shunt ? std::span(kShuntSingle) : std::span(kSeriesSingle);
@@ -63,8 +72,15 @@ std::span<const PartSpot> spotsOf(const ladder::LadderArm& arm) {
   throw std::logic_error("an arm of an unknown join");
 }
 
+bool bandTanks(const ladder::LadderPlan& plan, const std::string& fclass) {
+  if (fclass != "bp" && fclass != "bs") return false;
+  for (const auto& arm : plan.arms)
+    if (arm.tank) return true;
+  return false;
+}
+
 std::vector<PartEntry> ladderParts(const ladder::LadderPlan& plan, const std::string& fclass) {
-  const auto& frame = kicad::frameOf(fclass);
+  const auto& frame = kicad::frameOf(fclass, bandTanks(plan, fclass));
   std::vector<PartEntry> parts{{"R1", plan.source, kSourceX, kSource.y, kSource.r}};
   for (std::size_t k = 0; k < plan.arms.size(); ++k) {
     const auto slot = kicad::slotSpot(static_cast<int>(k) + 1);
@@ -89,7 +105,9 @@ std::vector<PartEntry> ladderParts(const ladder::LadderPlan& plan, const std::st
 std::string passiveStage(const std::string& fclass, const TextTable& values, int order) {
   const auto plan = ladder::ladderPlan(fclass, values, order);
   std::string text = kicad::componentText(ladderParts(plan, fclass));
-  const auto wiring = wires_lum(order, fclass, "eeschema");
+  std::vector<bool> tanks;
+  for (const auto& arm : plan.arms) tanks.push_back(arm.tank);
+  const auto wiring = wires_lum(order, fclass, "eeschema", tanks);
   if (!wiring) throw std::runtime_error("the ladder's wiring failed");
   return text + *wiring;
 }

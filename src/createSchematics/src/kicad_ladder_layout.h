@@ -12,6 +12,7 @@ inline constexpr int kLadderFirstX = 3150;     // slot 1, and the link column of
 inline constexpr int kLadderPitch = 700;       // between neighbouring slots
 inline constexpr int kLadderLine = 1900;       // the signal line in row 0
 inline constexpr int kLadderUpperLine = 1500;  // the inductors' line of band-stop series arms
+inline constexpr int kLadderTopLine = 1100;    // the top line of a band ladder's four-part tanks
 // A band-pass arm's two parts stand this far from its slot: the tank's
 // inductor to the left, the series pair's capacitor left and inductor right.
 inline constexpr int kBandPassPairOffset = 200;
@@ -25,8 +26,13 @@ struct LadderFrame {
 };
 inline constexpr LadderFrame kPlainFrame{1250, 2550, 2600};
 inline constexpr LadderFrame kBandStopFrame{2050, 2800, 2850};
+// A band ladder with four-part tanks reaches up to the top line: its rows
+// lie further apart by the height the top line adds.
+inline constexpr LadderFrame kBandPassTankFrame{1750, 2550, 2600};
+inline constexpr LadderFrame kBandStopTankFrame{2450, 2800, 2850};
 
-inline const LadderFrame& frameOf(const std::string& fclass) {
+inline const LadderFrame& frameOf(const std::string& fclass, bool bandTanks = false) {
+  if (bandTanks) return fclass == "bs" ? kBandStopTankFrame : kBandPassTankFrame;
   return fclass == "bs" ? kBandStopFrame : kPlainFrame;
 }
 

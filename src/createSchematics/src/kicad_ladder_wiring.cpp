@@ -4,6 +4,7 @@
 // the load at "SignalOut".
 #include "kicad_ladder_wiring.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -32,13 +33,18 @@ constexpr int kShuntBottom = 2400;
 constexpr int kPairInductorTop = 2450;  // the lower part of a band-stop shunt arm
 constexpr int kPairInductorBottom = 2750;
 
+bool anyTank(const std::vector<bool>& tanks) {
+  return std::find(tanks.begin(), tanks.end(), true) != tanks.end();
+}
+
 class LadderWiring {
  public:
-  LadderWiring(const std::string& fclass, int order)
-      : frame_(kicad::frameOf(fclass)),
+  LadderWiring(const std::string& fclass, int order, const std::vector<bool>& tanks)
+      : frame_(kicad::frameOf(fclass, (fclass == "bp" || fclass == "bs") && anyTank(tanks))),
         bandStop_(fclass == "bs"),
         bandPass_(fclass == "bp"),
-        slots_(order) {}
+        slots_(order),
+        tanks_(tanks) {}
 
   std::string text(const std::string& app) {
     start();
@@ -56,7 +62,12 @@ class LadderWiring {
   bool bandStop_;
   bool bandPass_;
   int slots_;
+  std::vector<bool> tanks_;
   std::vector<SheetElement> wires_, junctions_, labels_;
+
+  bool tank(int k) const {
+    return k >= 1 && static_cast<std::size_t>(k) <= tanks_.size() && tanks_[k - 1];
+  }
 
   int offset(int row) const { return row * frame_.rowPitch; }
   void wire(int x1, int y1, int x2, int y2) { wires_.push_back({{x1, y1, x2, y2}, {}}); }
@@ -86,6 +97,10 @@ class LadderWiring {
     const SlotSpot s = kicad::slotSpot(k);
     if (k % 2 != 0)
       shunt(s, k);
+    else if (tank(k) && (bandPass_ || bandStop_))
+      bandTank(s);
+    else if (tank(k))
+      seriesTank(s);
     else
       series(s);
     if (s.fillsRow) wrap(s, k);
@@ -138,14 +153,65 @@ class LadderWiring {
     if (!bandStop_) return;
     wire(left, kLadderUpperLine + y, x - kHalfSpan, kLadderUpperLine + y);
     wire(x + kHalfSpan, kLadderUpperLine + y, right, kLadderUpperLine + y);
-    wire(left, kLadderLine + y, left, kLadderUpperLine + y);
-    junction(left, kLadderUpperLine + y);
+    wireOnce(left, kLadderLine + y, left, kLadderUpperLine + y);
+    junctionOnce(left, kLadderUpperLine + y);
+  }
+
+  // A lowpass or highpass ladder's series tank: the capacitor in the line,
+  // the inductor on the upper line, both closed to the line at the shunt
+  // slots either side (the plain arms beside it have no upper line).
+  void seriesTank(const SlotSpot& s) {
+    series(s);
+    const int x = s.x, y = offset(s.row);
+    const int left = x - kLadderPitch, right = x + kLadderPitch;
+    wire(left, kLadderUpperLine + y, x - kHalfSpan, kLadderUpperLine + y);
+    wire(x + kHalfSpan, kLadderUpperLine + y, right, kLadderUpperLine + y);
+    // The left side closes where the tank before it (if any) already closed.
+    wireOnce(left, kLadderLine + y, left, kLadderUpperLine + y);
+    wire(right, kLadderLine + y, right, kLadderUpperLine + y);
+  }
+
+  // A band ladder's four-part tank: the series pair on the line either side
+  // of the slot, the parallel pair's capacitor on the upper line and its
+  // inductor on the top line, the three lines joined at both ends of the arm.
+  void bandTank(const SlotSpot& s) {
+    const int x = s.x, y = offset(s.row);
+    const int left = x - kLadderPitch, right = x + kLadderPitch;
+    const int reach = kBandPassPairOffset + kHalfSpan;
+    wire(left, kLadderLine + y, x - reach, kLadderLine + y);
+    wire(x - kBandPassPairOffset + kHalfSpan, kLadderLine + y, x + kBandPassPairOffset - kHalfSpan,
+         kLadderLine + y);
+    wire(x + reach, kLadderLine + y, right, kLadderLine + y);
+    wire(left, frame_.rail + y, right, frame_.rail + y);
+    for (const int line : {kLadderUpperLine, kicad::kLadderTopLine}) {
+      wire(left, line + y, x - kHalfSpan, line + y);
+      wire(x + kHalfSpan, line + y, right, line + y);
+    }
+    for (const int end : {left, right}) {
+      wireOnce(end, kLadderLine + y, end, kLadderUpperLine + y);
+      wireOnce(end, kLadderUpperLine + y, end, kicad::kLadderTopLine + y);
+      junctionOnce(end, kLadderUpperLine + y);
+    }
+  }
+
+  // Two neighbouring tanks close on the node between them: that wire (and
+  // its junction) is drawn once.
+  void wireOnce(int x1, int y1, int x2, int y2) {
+    for (const auto& w : wires_)
+      if (w.coords == std::vector<int>{x1, y1, x2, y2}) return;
+    wire(x1, y1, x2, y2);
+  }
+  void junctionOnce(int x, int y) {
+    for (const auto& j : junctions_)
+      if (j.coords == std::vector<int>{x, y}) return;
+    junction(x, y);
   }
 
   // After the slot that fills a row: the next row starts with a link label
   // of the same name as the one just written, and its own ground.
   void wrap(const SlotSpot& s, int k) {
-    if (bandStop_) wire(s.x, kLadderLine + offset(s.row), s.x, kLadderUpperLine + offset(s.row));
+    if (bandStop_)
+      wireOnce(s.x, kLadderLine + offset(s.row), s.x, kLadderUpperLine + offset(s.row));
     const int y = offset(s.row + 1);
     wire(kLinkStartX, kLadderLine + y, kLadderFirstX, kLadderLine + y);
     wire(kLadderFirstX, frame_.ground + y, kLadderFirstX, frame_.rail + y);
@@ -168,7 +234,7 @@ class LadderWiring {
         wire(xR, kLadderLine + y, xR, kLadderUpperLine + y);
         junction(xR, kLadderLine + y);
       } else if (slots_ > 1 && !last.fillsRow) {
-        wire(last.x, kLadderLine + y, last.x, kLadderUpperLine + y);
+        wireOnce(last.x, kLadderLine + y, last.x, kLadderUpperLine + y);
       }
       wire(xR, kShuntBottom + y, xR, frame_.rail + y);
     } else {
@@ -190,12 +256,13 @@ class LadderWiring {
 
 }  // namespace
 
-std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app) {
+std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app,
+                                     const std::vector<bool>& tanks) {
   try {
     if (fclass != "lp" && fclass != "hp" && fclass != "bp" && fclass != "bs")
       throw std::invalid_argument("unknown filter class '" + fclass + "'");
     if (order < 1) throw std::invalid_argument("a ladder of order " + std::to_string(order));
-    return LadderWiring(fclass, order).text(app);
+    return LadderWiring(fclass, order, tanks).text(app);
   } catch (const std::exception& failure) {
     log::critical("failed in wires_lum", failure.what());
   } catch (...) {

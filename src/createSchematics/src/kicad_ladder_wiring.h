@@ -4,11 +4,15 @@
 // unknown, the order below 1, or a record fails.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvelin {
 
-// The wiring depends only on the class (band arms pair their parts) and the
-// order, one slot per arm; `app` names the record format.
-std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app);
+// The wiring depends only on the class (band arms pair their parts), the
+// order (one slot per arm) and which arms of a lowpass or highpass ladder
+// are series tanks (`tanks[k - 1]` for arm k; none when empty); `app` names
+// the record format.
+std::optional<std::string> wires_lum(int order, const std::string& fclass, const std::string& app,
+                                     const std::vector<bool>& tanks = {});
 
 }  // namespace korvelin

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "createSchematics/createSchematics.h"
+#include "korvelin/ladder_layout.h"
 
 namespace korvelin::ladder {
 namespace {
@@ -32,6 +33,12 @@ const ClassRecipe& recipeOf(const std::string& fclass) {
   return it->second;
 }
 
+// A series tank of a lowpass or highpass ladder with transmission zeros, and
+// the four-part arm a band transform makes of it (a parallel pair beside a
+// series pair, all in the line).
+const ArmRecipe kTankRecipe{{'C', 'L'}, Join::inParallel};
+const ArmRecipe kBandTankRecipe{{'C', 'L', 'C', 'L'}, Join::inParallel};
+
 const TextTable::value_type& ladderAt(const TextTable& values, std::size_t entries) {
   if (values.empty()) throw std::out_of_range("the value table holds no ladder");
   const auto& list = values.front();
@@ -39,6 +46,22 @@ const TextTable::value_type& ladderAt(const TextTable& values, std::size_t entri
     throw std::out_of_range("the ladder holds " + std::to_string(list.size()) +
                             " entries, fewer than the order needs");
   return list;
+}
+
+// Arm k with its parts read from the ladder from `entry` on.
+void addArm(LadderPlan& plan, const ArmRecipe& recipe, int k, bool tank,
+            const TextTable::value_type& ladder, std::size_t entry, std::map<char, int>& counts) {
+  const bool shunt = k % 2 != 0;
+  LadderArm drawn{shunt ? Arm::shunt : Arm::series, recipe.join, {}, tank};
+  for (const char letter : recipe.letters)
+    drawn.parts.push_back({letter + std::to_string(++counts[letter]), cellText(ladder[entry++])});
+  plan.arms.push_back(std::move(drawn));
+}
+
+const ArmRecipe& armRecipe(const ClassRecipe& recipe, int k, bool tank) {
+  const bool band = recipe.shunt.letters.size() == 2;
+  if (tank) return band ? kBandTankRecipe : kTankRecipe;
+  return k % 2 != 0 ? recipe.shunt : recipe.series;
 }
 
 }  // namespace
@@ -49,15 +72,12 @@ LadderPlan ladderPlan(const std::string& fclass, const TextTable& values, int or
   const std::size_t perArm = recipe.shunt.letters.size();
   const auto& ladder = ladderAt(values, perArm * static_cast<std::size_t>(order) + 2);
   std::map<char, int> counts;
-  LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}};
-  for (int k = 1; k <= order; ++k) {
-    const bool shunt = k % 2 != 0;
-    const ArmRecipe& arm = shunt ? recipe.shunt : recipe.series;
-    LadderArm drawn{shunt ? Arm::shunt : Arm::series, arm.join, {}};
-    std::size_t entry = perArm * static_cast<std::size_t>(k - 1) + 1;
-    for (const char letter : arm.letters)
-      drawn.parts.push_back({letter + std::to_string(++counts[letter]), cellText(ladder[entry++])});
-    plan.arms.push_back(std::move(drawn));
+  LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}, fclass == "bs"};
+  const auto slots = perArm == 2 ? ladder_layout::bandArmSlots(order, ladder.size())
+                                 : ladder_layout::armSlots(order, ladder.size());
+  for (const auto& slot : slots) {
+    const ArmRecipe& arm = armRecipe(recipe, slot.k, slot.tank);
+    addArm(plan, arm, slot.k, slot.tank, ladder, slot.entry, counts);
   }
   return plan;
 }

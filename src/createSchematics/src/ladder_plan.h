@@ -22,17 +22,23 @@ struct ArmPart {
   std::string value;  // the value text as the table holds it
 };
 
-// One arm: a single part, or a band arm's capacitor and inductor (in that order).
+// One arm: a single part, a band arm's capacitor and inductor (in that
+// order), or a series tank's two or four parts.
 struct LadderArm {
   Arm arm = Arm::shunt;
   Join join = Join::single;
   std::vector<ArmPart> parts;
+  // A lowpass or highpass ladder's series tank (capacitor and inductor in
+  // parallel in the line, between plain shunt arms), which realises a
+  // transmission zero.
+  bool tank = false;
 };
 
 struct LadderPlan {
   std::string source;  // entry 0 of the first ladder
   std::string load;    // last entry of the first ladder
   std::vector<LadderArm> arms;
+  bool bandStop = false;  // a band-stop ladder (its arms span the line differently)
 };
 
 // Arm k (k = 1 ... order; odd k shunt, even k series) shows entry k of the
@@ -41,6 +47,12 @@ struct LadderPlan {
 //   hp: shunt L, series C, ...
 //   bp: shunt parallel LC tanks, series LC in the line
 //   bs: shunt series LC to ground, parallel LC tanks in the line
+// A lowpass or highpass ladder with transmission zeros (its list laid out as
+// korvelin/ladder_layout.h describes) draws each of its tank arms as a
+// capacitor and an inductor in parallel in the line (entries capacitor,
+// inductor), the other arms as above; its band ladder draws each of them as
+// four parts in the line: a capacitor and an inductor in parallel beside a
+// capacitor and an inductor in series (entries in that order).
 // Designators count per letter in drawing order, so a band arm k holds Ck
 // and Lk. Throws std::exception for an unknown class, an order below 1, or a
 // table too short for the order.

@@ -1,5 +1,6 @@
 // draw_spice_lum: the whole LC ladder in an LTspice schematic, one chain of
 // cells from R1 at "SignalIn" to the load R2 at "Out".
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -29,8 +30,11 @@ struct Component {
   int flag;
 };
 
-const LadderCell& cellFor(const LadderArm& arm) {
+const LadderCell& cellFor(const LadderArm& arm, bool bandStop) {
   const bool shunt = arm.arm == Arm::shunt;
+  if (arm.tank && arm.parts.size() == 4)
+    return bandStop ? spice::kBandStopTank : spice::kBandPassTank;
+  if (arm.tank) return spice::kTankSeries;
   if (arm.join == ladder::Join::inSeries)
     return shunt ? spice::kBandStopShunt : spice::kBandPassSeries;
   if (arm.join == ladder::Join::inParallel)
@@ -42,9 +46,10 @@ const LadderCell& cellFor(const LadderArm& arm) {
   throw std::logic_error("an arm part named " + arm.parts.front().name);
 }
 
-const ladder::ArmPart& partLettered(const LadderArm& arm, char letter) {
+// The arm's nth part (from 0) whose designator starts with `letter`.
+const ladder::ArmPart& partLettered(const LadderArm& arm, char letter, int nth) {
   for (const auto& part : arm.parts)
-    if (part.name.at(0) == letter) return part;
+    if (part.name.at(0) == letter && nth-- == 0) return part;
   throw std::logic_error(std::string("an arm without its ") + letter);
 }
 
@@ -57,7 +62,7 @@ class SpiceLadder {
     int x = 0;
     const LadderCell* last = nullptr;
     for (const auto& arm : plan.arms) {
-      last = &cellFor(arm);
+      last = &cellFor(arm, plan.bandStop);
       addCell(*last, arm, x);
       x += spice::kCellPitch;
     }
@@ -86,6 +91,12 @@ class SpiceLadder {
   }
 
   void wire(int x1, int y1, int x2, int y2) { wires_.push_back({x1, y1, x2, y2}); }
+  // A wire that a neighbouring cell may have drawn already (two tanks close
+  // on the node between them) is drawn once.
+  void wireOnce(int x1, int y1, int x2, int y2) {
+    const std::vector<int> w{x1, y1, x2, y2};
+    if (std::find(wires_.begin(), wires_.end(), w) == wires_.end()) wires_.push_back(w);
+  }
 
   void addCell(const LadderCell& cell, const LadderArm& arm, int x) {
     for (const auto& part : cell.parts) {
@@ -93,11 +104,14 @@ class SpiceLadder {
       if (part.letter == spice::kGround) {
         components_.push_back({"P" + std::to_string(kGroundName), "", at, part.flag});
       } else {
-        const auto& source = partLettered(arm, part.letter);
+        const auto& source = partLettered(arm, part.letter, part.nth);
         components_.push_back({source.name, source.value, at, part.flag});
       }
     }
-    for (const auto& w : cell.wires) wire(x + w.from.x, w.from.y, x + w.to.x, w.to.y);
+    for (const auto& w : cell.wires) {
+      if (cell.sharesEnds) wireOnce(x + w.from.x, w.from.y, x + w.to.x, w.to.y);
+      else wire(x + w.from.x, w.from.y, x + w.to.x, w.to.y);
+    }
   }
 
   // The load stands from the output node to ground at E - 96.

@@ -24,6 +24,7 @@ struct CellPart {
   char letter;
   Point anchor;
   int flag;
+  int nth = 0;  // which of the arm's parts with this letter (0: the first)
 };
 
 struct LadderCell {
@@ -34,6 +35,9 @@ struct LadderCell {
   // and how far the load moves from the next cell's X.
   std::optional<int> closing;
   int loadShift = 0;
+  // Its wires may lie on a neighbouring cell's (a tank's closing wire on the
+  // next tank's): those are drawn once.
+  bool sharesEnds = false;
 };
 
 inline constexpr std::array<CellPart, 2> kShuntCapacitorParts{{
@@ -97,6 +101,56 @@ inline constexpr std::array<WireEntry, 6> kBandStopSeriesWires{{
     {{176, 128}, {176, 0}},
 }};
 
+// A series tank between plain shunt cells (a ladder with transmission
+// zeros): the band-stop series cell's parts, its wires reaching the ordinary
+// span X - 416 ... X + 224.
+inline constexpr std::array<WireEntry, 6> kTankSeriesWires{{
+    {{-128, 0}, {-416, 0}},
+    {{224, 0}, {-48, 0}},
+    {{-128, 128}, {-416, 128}},
+    {{224, 128}, {-64, 128}},
+    {{-416, 128}, {-416, 0}},
+    {{224, 128}, {224, 0}},
+}};
+
+// A band ladder's four-part tank arm, all in the line: the parallel pair
+// above (capacitor on the upper line at y = 0, inductor on the top line at
+// y = -128), the series pair on the line; both lines closed to the line at
+// the ends of the span, X - 416 ... X + 224 in a band-pass ladder and
+// X - 368 ... X + 176 between band-stop shunt cells.
+inline constexpr std::array<CellPart, 4> kBandTankParts{{
+    {'C', {-64, -16}, kLying, 0},
+    {'L', {-32, -144}, kLying, 0},
+    {'C', {-192, 112}, kLying, 1},
+    {'L', {0, 112}, kLying, 1},
+}};
+inline constexpr std::array<WireEntry, 11> kBandPassTankWires{{
+    {{-256, 128}, {-416, 128}},
+    {{-96, 128}, {-192, 128}},
+    {{224, 128}, {-16, 128}},
+    {{-128, 0}, {-416, 0}},
+    {{224, 0}, {-64, 0}},
+    {{-128, -128}, {-416, -128}},
+    {{224, -128}, {-48, -128}},
+    {{-416, 128}, {-416, 0}},
+    {{-416, 0}, {-416, -128}},
+    {{224, 128}, {224, 0}},
+    {{224, 0}, {224, -128}},
+}};
+inline constexpr std::array<WireEntry, 11> kBandStopTankWires{{
+    {{-256, 128}, {-368, 128}},
+    {{-96, 128}, {-192, 128}},
+    {{176, 128}, {-16, 128}},
+    {{-128, 0}, {-368, 0}},
+    {{176, 0}, {-64, 0}},
+    {{-128, -128}, {-368, -128}},
+    {{176, -128}, {-48, -128}},
+    {{-368, 128}, {-368, 0}},
+    {{-368, 0}, {-368, -128}},
+    {{176, 128}, {176, 0}},
+    {{176, 0}, {176, -128}},
+}};
+
 // Capacitor and inductor in parallel from the line to ground: the inductor
 // stands right of the capacitor (clear of its value text), joined to it
 // above and below.
@@ -138,6 +192,12 @@ inline constexpr LadderCell kSeriesInductor{kSeriesInductorParts, kSeriesInducto
 inline constexpr LadderCell kBandStopShunt{kBandStopShuntParts, kBandStopShuntWires, -368};
 inline constexpr LadderCell kBandStopSeries{kBandStopSeriesParts, kBandStopSeriesWires,
                                             std::nullopt, -48};
+inline constexpr LadderCell kTankSeries{kBandStopSeriesParts, kTankSeriesWires, std::nullopt, 0,
+                                        true};
+inline constexpr LadderCell kBandPassTank{kBandTankParts, kBandPassTankWires, std::nullopt, 0,
+                                          true};
+inline constexpr LadderCell kBandStopTank{kBandTankParts, kBandStopTankWires, std::nullopt, -48,
+                                          true};
 inline constexpr LadderCell kBandPassShunt{kBandPassShuntParts, kBandPassShuntWires, -416};
 inline constexpr LadderCell kBandPassSeries{kBandPassSeriesParts, kBandPassSeriesWires,
                                             std::nullopt};

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "createSchematics/createSchematics.h"
+#include "korvelin/ladder_layout.h"
 #include "korvelin/log.h"
 #include "numerics/format.h"
 #include "report_blocks.h"
@@ -30,6 +31,7 @@ struct Report {
     return fclass == "bs" && k == 2 * static_cast<std::size_t>(halfCount());
   }
   bool bandLadder() const { return arch == "lum" && (fclass == "bp" || fclass == "bs"); }
+  bool zeroLadder = false;  // a ladder with series tanks (Chebyshev II, elliptic)
 };
 
 void dumpTable(const TextTable& values) {
@@ -111,36 +113,81 @@ std::string armTitle(const std::string& fclass, std::size_t k) {
          "\n";
 }
 
+// A band ladder's four-part tank arm k: its parallel pair Cp, Lp and its
+// series pair Cs, Ls, each with the frequency it resonates at.
+std::string bandTankBlock(const TextTable::value_type& block, const ladder_layout::ArmSlot& slot) {
+  const std::string n = std::to_string(slot.k);
+  std::string text = "Series arm " + n + ": Cp" + n + " and Lp" + n + " in parallel, beside Cs" +
+                     n + " and Ls" + n + " in series, all in the line\n";
+  const auto pair = [&](const std::string& which, std::size_t at) {
+    text += "C" + which + n + " = " + cellText(block.at(at)) + "\nL" + which + n + " = " +
+            cellText(block.at(at + 1)) + "\nf" + which + n + " = " +
+            resonanceText(block.at(at), block.at(at + 1)) + "\n";
+  };
+  pair("p", slot.entry);
+  pair("s", slot.entry + 2);
+  return text;
+}
+
 // Per arm its title, its capacitor and inductor named as drawn, and the
 // frequency they resonate at (every arm's lies on the band's centre).
 std::string bandLadderBlock(const Report& r, const TextTable::value_type& block) {
   if (r.order < 1) throw std::out_of_range("a band ladder of order " + std::to_string(r.order));
-  const auto arms = static_cast<std::size_t>(r.order);
-  if (block.size() < 2 * arms + 2)
-    throw std::out_of_range("a band ladder of order " + std::to_string(r.order) + " in " +
-                            std::to_string(block.size()) + " entries");
   std::string text;
-  for (std::size_t k = 1; k <= arms; ++k) {
-    const auto& c = block[2 * k - 1];
-    const auto& l = block[2 * k];
-    const std::string n = std::to_string(k);
-    text += armTitle(r.fclass, k) + r.labels.a.at(0) + n + " = " + cellText(c) + "\n" +
-            r.labels.a.at(1) + n + " = " + cellText(l) + "\nf" + n + " = " +
+  for (const auto& slot : ladder_layout::bandArmSlots(r.order, block.size())) {
+    if (slot.tank) {
+      text += bandTankBlock(block, slot);
+      continue;
+    }
+    const auto& c = block[slot.entry];
+    const auto& l = block[slot.entry + 1];
+    const std::string n = std::to_string(slot.k);
+    text += armTitle(r.fclass, static_cast<std::size_t>(slot.k)) + r.labels.a.at(0) + n + " = " +
+            cellText(c) + "\n" + r.labels.a.at(1) + n + " = " + cellText(l) + "\nf" + n +
+            " = " + resonanceText(c, l) + "\n";
+  }
+  return text;
+}
+
+// A ladder with transmission zeros: per arm k (from 1) its plain element
+// lettered as the class has it, or its tank's capacitor Ct and inductor Lt
+// with the frequency of the transmission zero they resonate at.
+std::string zeroLadderBlock(const Report& r, const TextTable::value_type& block) {
+  std::string text;
+  for (const auto& slot : ladder_layout::armSlots(r.order, block.size())) {
+    const std::string n = std::to_string(slot.k);
+    if (!slot.tank) {
+      text += r.labels.a.at((slot.k - 1) % 2) + n + " = " + cellText(block.at(slot.entry)) + "\n";
+      continue;
+    }
+    const auto& c = block.at(slot.entry);
+    const auto& l = block.at(slot.entry + 1);
+    text += "Series arm " + n + ": tank Ct" + n + " and Lt" + n + " in parallel in the line\nCt" +
+            n + " = " + cellText(c) + "\nLt" + n + " = " + cellText(l) + "\nf" + n + " = " +
             resonanceText(c, l) + "\n";
   }
   return text;
+}
+
+// An even-order ladder with transmission zeros realises the modified response.
+std::string modifiedNote(const Report& r) {
+  if (!r.zeroLadder || r.order % 2 != 0) return "";
+  return "Response: the modified even-order form (highest transmission zero moved to infinity, "
+         "equal terminations); the pass-band edges stay on the design frequencies\n";
 }
 
 std::string reportText(const Report& r, const TextTable& values, const std::string& ftype) {
   const TextTable blocks = reportBlocks(r.fclass, r.arch, values);
   const bool ladder = r.arch == "lum";
   std::string text = header(r, ftype);
-  if (r.bandLadder()) text += "f's: [Hz]\n";
+  if (r.bandLadder() || r.zeroLadder) text += "f's: [Hz]\n";
+  text += modifiedNote(r);
   if (ladder) text += ladderEnds(blocks.at(0));
   text += "\n";
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const auto& block = blocks[k];
     text += "\n" + (r.bandLadder() ? bandLadderBlock(r, block)
+                    : r.zeroLadder  ? zeroLadderBlock(r, block)
                     : ladder        ? ladderBlock(r, block)
                                     : activeBlock(r, block, k));
   }
@@ -155,9 +202,10 @@ std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable&
                                  const std::vector<double>& zeroHz) {
   try {
     dumpTable(values);
+    const bool zeros = arch == "lum" && (ftype == "ch2" || ftype == "ell");
     const Report report{Qs,    zeroHz, hasNotchStages(arch, ftype),
                         fclass, arch,  order,
-                        labelLists(fclass, arch)};
+                        labelLists(fclass, arch), zeros};
     return reportText(report, values, ftype);
   } catch (const std::exception& e) {
     log::critical("Failed in write textfile", e.what());

@@ -1,6 +1,8 @@
 // Reads a request's fields and a value table's texts as numbers, the way the
 // engine and the schematics read them.
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <exception>
 #include <string_view>
 #include <variant>
@@ -8,6 +10,8 @@
 #include "Backend/Backend.h"
 #include "Backend/notation.h"
 #include "Backend/poles.h"
+#include "numerics/elliptic.h"
+#include "numerics/ladder_synthesis.h"
 #include "response/response.h"
 
 namespace korvelin::response {
@@ -62,6 +66,43 @@ std::optional<ValueTable> numbers(const TextTable& table) {
 
 bool positive(std::optional<double> v) { return v && std::isfinite(*v) && *v > 0; }
 
+// An even-order Chebyshev II or elliptic ladder realises the modified
+// response: the squared frequency x moves to m(x), a bilinear map that takes
+// the lowest reflection zero z1^2 to 0 and the highest transmission zero to
+// infinity. Every pole of |H|^2 moves with its x = -s^2; the other zeros move
+// the same way. The ideal is then the prototype of those roots, unity at DC,
+// where the modified response peaks.
+PoleResult modifiedEvenOrder(const PoleResult& p, double z1Square) {
+  const auto highest = std::max_element(p.zeros.begin(), p.zeros.end());
+  const double p1Square = *highest * *highest;
+  const auto moved = [&](std::complex<double> x) {
+    return (1 - 1 / p1Square) * (x - z1Square) / ((1 - z1Square) * (1.0 - x / p1Square));
+  };
+  PoleResult m;
+  for (const auto& pole : p.poles) {
+    const std::complex<double> s(-std::abs(pole.real()), std::abs(pole.imag()));
+    const std::complex<double> root = std::sqrt(-moved(-s * s));
+    m.poles.push_back({std::abs(root.real()), std::abs(root.imag())});
+  }
+  for (auto z = p.zeros.begin(); z != p.zeros.end(); ++z)
+    if (z != highest)
+      m.zeros.push_back(std::sqrt(numerics::modifiedSquare(*z * *z, z1Square, p1Square)));
+  return m;
+}
+
+// What the ladder of a response with zeros realises: the prototype itself for
+// an odd order, the modified one for an even order.
+PoleResult ladderPrototype(const std::string& type, int order, const PoleResult& p,
+                           const DesignRequest& r) {
+  if (order % 2 != 0 || p.zeros.empty()) return p;
+  double z1 = 0;  // Chebyshev II: every reflection zero at the origin
+  if (type == "ell") {
+    const double edge = numerics::ellipStopEdge(order, *cEEn(r.rip), *cEEn(r.att));
+    z1 = edge / *std::max_element(p.zeros.begin(), p.zeros.end());
+  }
+  return modifiedEvenOrder(p, z1 * z1);
+}
+
 }  // namespace
 
 std::optional<Design> readDesign(const DesignRequest& r, const TextTable& table) {
@@ -86,6 +127,7 @@ std::optional<Design> readDesign(const DesignRequest& r, const TextTable& table)
     const auto values = numbers(table);
     if (!prototype || !values) return std::nullopt;
     d.prototype = *prototype;
+    if (d.ftopo == "lum") d.prototype = ladderPrototype(type->second, d.order, *prototype, r);
     d.values = *values;
     return d;
   } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <variant>
 
+#include "korvelin/ladder_layout.h"
 #include "circuit.h"
 #include "response/response.h"
 
@@ -81,16 +82,44 @@ const char* unitOf(char part) {
   return part == 'R' ? "\u03A9" : part == 'C' ? "F" : part == 'L' ? "H" : "";
 }
 
+// The names of a lowpass or highpass ladder's entries 1 ... n by arm k:
+// C or L as the class letters the plain arm, Ct and Lt for a series tank.
+std::vector<std::string> lineNames(const Design& d, std::size_t entries) {
+  std::vector<std::string> names;
+  for (const auto& slot : ladder_layout::armSlots(d.order, entries)) {
+    const std::string k = std::to_string(slot.k);
+    if (slot.tank) {
+      names.push_back("Ct" + k);
+      names.push_back("Lt" + k);
+    } else {
+      names.push_back(((slot.k % 2 == 1) == (d.fclass == "lp") ? "C" : "L") + k);
+    }
+  }
+  return names;
+}
+
+// The names of a band ladder's entries by arm k: Ck and Lk, for a four-part
+// tank its parallel pair Cpk, Lpk and its series pair Csk, Lsk.
+std::vector<std::string> bandNames(const Design& d, std::size_t entries) {
+  std::vector<std::string> names;
+  for (const auto& slot : ladder_layout::bandArmSlots(d.order, entries)) {
+    const std::string k = std::to_string(slot.k);
+    if (slot.tank) names.insert(names.end(), {"Cp" + k, "Lp" + k, "Cs" + k, "Ls" + k});
+    else names.insert(names.end(), {"C" + k, "L" + k});
+  }
+  return names;
+}
+
 // Source, elements and load of a ladder, named by what each position holds.
 StageRow ladderRow(const Design& d, const std::vector<std::optional<EngValue>>& row) {
   StageRow out{"LC ladder", 0, 0, 0, {}};
   const bool band = d.fclass == "bp" || d.fclass == "bs";
+  const auto names = band ? bandNames(d, row.size()) : lineNames(d, row.size());
   for (std::size_t i = 0; i < row.size(); ++i) {
     std::string name;
     if (i == 0) name = "RS";
     else if (i + 1 == row.size()) name = "RL";
-    else if (band) name = std::string(i % 2 ? "C" : "L") + std::to_string((i + 1) / 2);
-    else name = std::string((i % 2 == 1) == (d.fclass == "lp") ? "C" : "L") + std::to_string(i);
+    else name = names.at(i - 1);
     out.parts.push_back(name + " = " + text(row[i]) + unitOf(name[0]));
   }
   return out;

@@ -1,5 +1,7 @@
 #include "stage_transfer.h"
 
+#include "korvelin/ladder_layout.h"
+
 #include <array>
 #include <stdexcept>
 
@@ -102,13 +104,25 @@ struct TwoPort {
 Complex seriesLC(double C, double L, Complex s) { return s * L + 1.0 / (s * C); }
 Complex tankLC(double C, double L, Complex s) { return 1.0 / (s * C + 1.0 / (s * L)); }
 
-void addElement(TwoPort& chain, const std::string& fclass, int k, const LadderValues& v,
-                Complex s) {
-  const bool shunt = k % 2 == 1;  // odd positions stand to ground
-  if (fclass == "lp") return shunt ? chain.shunt(s * v.at(k)) : chain.series(s * v.at(k));
-  if (fclass == "hp")
-    return shunt ? chain.shunt(1.0 / (s * v.at(k))) : chain.series(1.0 / (s * v.at(k)));
-  const double C = v.at(2 * k - 1), L = v.at(2 * k);
+// A lowpass or highpass arm at its slot: a plain element, or a series tank
+// (capacitor, then inductor; in parallel in the line).
+void addLineArm(TwoPort& chain, const std::string& fclass, const ladder_layout::ArmSlot& slot,
+                const LadderValues& v, Complex s) {
+  if (slot.tank) return chain.series(tankLC(v.at(slot.entry), v.at(slot.entry + 1), s));
+  const bool shunt = slot.k % 2 == 1;  // odd positions stand to ground
+  const double x = v.at(slot.entry);
+  if (fclass == "lp") return shunt ? chain.shunt(s * x) : chain.series(s * x);
+  return shunt ? chain.shunt(1.0 / (s * x)) : chain.series(1.0 / (s * x));
+}
+
+void addBandArm(TwoPort& chain, const std::string& fclass, const ladder_layout::ArmSlot& slot,
+                const LadderValues& v, Complex s) {
+  const std::size_t e = slot.entry;
+  if (slot.tank)  // a parallel pair beside a series pair, all in the line
+    return chain.series(1.0 / (1.0 / tankLC(v.at(e), v.at(e + 1), s) +
+                               1.0 / seriesLC(v.at(e + 2), v.at(e + 3), s)));
+  const bool shunt = slot.k % 2 == 1;
+  const double C = v.at(e), L = v.at(e + 1);
   if (fclass == "bp")
     return shunt ? chain.shunt(1.0 / tankLC(C, L, s)) : chain.series(seriesLC(C, L, s));
   return shunt ? chain.shunt(1.0 / seriesLC(C, L, s)) : chain.series(tankLC(C, L, s));
@@ -118,7 +132,12 @@ void addElement(TwoPort& chain, const std::string& fclass, int k, const LadderVa
 
 Scaled ladderTransfer(const std::string& fclass, int order, const LadderValues& v, Complex s) {
   TwoPort chain;
-  for (int k = 1; k <= order; ++k) addElement(chain, fclass, k, v, s);
+  if (fclass == "lp" || fclass == "hp")
+    for (const auto& slot : ladder_layout::armSlots(order, v.size()))
+      addLineArm(chain, fclass, slot, v, s);
+  else
+    for (const auto& slot : ladder_layout::bandArmSlots(order, v.size()))
+      addBandArm(chain, fclass, slot, v, s);
   const double Rs = v.front(), RL = v.back();
   const auto& m = chain.m;
   Scaled h;

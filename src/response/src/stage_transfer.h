@@ -24,7 +24,9 @@ struct SummingWeights {
 SummingWeights summingWeights(const StageValues& v);
 
 // A doubly terminated ladder (source, elements, load) of class lp, hp, bp or
-// bs: load voltage over source voltage, by the chain of its two-ports.
+// bs: load voltage over source voltage, by the chain of its two-ports. A
+// lowpass or highpass list laid out with series tanks (korvelin/ladder_layout.h)
+// is read as such.
 Scaled ladderTransfer(const std::string& fclass, int order, const LadderValues& v, Complex s);
 
 }  // namespace korvelin::response

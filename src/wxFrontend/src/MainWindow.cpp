@@ -206,6 +206,16 @@ void MainWindow::dumpInputs() const {
   std::cout << "Outputpath:\n" << pathname.utf8_string() << std::endl;
 }
 
+// A successful answer may carry a note after its first line (an even-order
+// ladder with zeros realises the modified response): it follows the thanks.
+wxString MainWindow::doneText(const std::string& message) {
+  const auto newline = message.find('\n');
+  std::string note = newline == std::string::npos ? "" : message.substr(newline + 1);
+  while (!note.empty() && note.back() == '\n') note.pop_back();
+  if (note.empty()) return kDone;
+  return wxString::FromUTF8(std::string(kDone) + ". " + note);
+}
+
 void MainWindow::showFailure(const StatusPair& answer) {
   const wxString message = wxString::FromUTF8(answer.message);
   SetStatusText(message);
@@ -234,7 +244,7 @@ void MainWindow::designDone(const DesignRequest& request, const StatusPair& answ
   if (answer.code == -1) {
     showFailure(answer);
   } else {
-    SetStatusText(kDone);
+    SetStatusText(doneText(answer.message));
   }
 }
 

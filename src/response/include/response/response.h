@@ -19,7 +19,9 @@ struct Design {
   std::string ftopo;   // sk mfb lum
   int order = 0;
   double fc = 0, lcorner = 0, ucorner = 0;  // Hz
-  PoleResult prototype;  // the normalised lowpass the design realises
+  // The normalised lowpass the design realises; an even-order Chebyshev II or
+  // elliptic ladder realises its modified form (see read_design.cpp).
+  PoleResult prototype;
   ValueTable values;     // read from the texts; empty: ideal only
 };
 

@@ -92,6 +92,7 @@ class MainWindow : public wxFrame {
   void applyVisibility();
   void showTooltip(int entry);
   void showFailure(const StatusPair& answer);
+  static wxString doneText(const std::string& message);
   void dumpInputs() const;
   // Enables or disables every control that would change the request.
   void setFormEnabled(bool enabled);
