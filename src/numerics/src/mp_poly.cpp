@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "root_estimates.h"
+
 namespace numerics::mp {
 
 Poly fromRoots(const std::vector<Cx>& roots) {
@@ -125,6 +127,7 @@ std::optional<std::vector<Cx>> roughRoots(const Poly& p) {
 std::vector<Cx> roots(const Poly& p) {
   if (p.size() < 2) return {};
   if (p.front() == 0) throw std::invalid_argument("root at zero: divide it out first");
+  if (auto polished = polishedRoots(p)) return std::move(*polished);
   const unsigned digits = Real::default_precision();
   const unsigned settledDigits = digits - digits / 8;
   const int maxSweeps = 400 + 20 * static_cast<int>(p.size() - 1);
