@@ -140,10 +140,11 @@ Z<T> clenshaw(const std::vector<T>& a, Z<T> u) {
 
 // Ehrlich-Aberth sweeps on the series a from z. A root is done when its
 // relative correction is below `last` (squared), or has stopped shrinking
-// once below 1e-6 (the rounding of the series sets the floor); false when
-// some root never is.
+// once below 1e-4 (the rounding of the series sets the floor, high for
+// crowded roots; the polishing takes it from there); false when some root
+// never is.
 template <typename T>
-bool aberth(const std::vector<T>& a, std::vector<Z<T>>& z, T last, int maxSweeps) {
+bool aberth(const std::vector<T>& a, std::vector<Z<T>>& z, T last, int maxSweeps, T* floor = nullptr) {
   std::vector<T> d(a.size() - 1, T(0));
   for (size_t k = d.size(); k-- > 0;) d[k] = (k + 2 < d.size() ? d[k + 2] : T(0)) + T(2) * T(k + 1) * a[k + 1];
   if (!d.empty()) d[0] /= 2;
@@ -168,11 +169,14 @@ bool aberth(const std::vector<T>& a, std::vector<Z<T>>& z, T last, int maxSweeps
       if (!std::isfinite(w.re) || !std::isfinite(w.im)) return false;
       z[i] = z[i] - w;
       const T relative = squaredMagnitude(w) / squaredMagnitude(z[i]);
-      done[i] = relative < last || (relative < T(1e-12) && relative > previous[i] / 4);
+      done[i] = relative < last || (relative < T(1e-8) && relative > previous[i] / 4);
       previous[i] = relative;
       all = all && done[i];
     }
-    if (all) return true;
+    if (all) {
+      if (floor) *floor = *std::max_element(previous.begin(), previous.end());
+      return true;
+    }
   }
   return false;
 }
@@ -187,8 +191,12 @@ std::vector<T> rounded(const std::vector<long double>& a) {
 // Ehrlich-Aberth estimates from the Newton-polygon magnitudes of p (taken
 // to u = 2 x - 1), each circle turned off the real axis: the bulk of the
 // sweeps in double, the last bits in long double.
-std::optional<std::vector<LCx>> estimates(const std::vector<long double>& a,
-                                          const std::vector<double>& radiiLog2) {
+struct Estimates {
+  std::vector<LCx> z;
+  long double floor;  // the largest last relative correction, squared
+};
+std::optional<Estimates> estimates(const std::vector<long double>& a,
+                                   const std::vector<double>& radiiLog2) {
   const size_t n = radiiLog2.size();
   const int sweeps = 60 + 2 * static_cast<int>(n);
   std::vector<Z<long double>> start;
@@ -203,17 +211,69 @@ std::optional<std::vector<LCx>> estimates(const std::vector<long double>& a,
   const double farthest = *std::max_element(radiiLog2.begin(), radiiLog2.end()) + 2;
   const bool fitsDouble = static_cast<double>(n) * farthest < 900;
   std::vector<Z<long double>> fine;
+  long double floor = 0;
   if (fitsDouble && aberth(rounded<double>(a), coarse, 1e-28, sweeps)) {
     for (const auto& x : coarse) fine.push_back({x.re, x.im});
-    if (!aberth(a, fine, 1e-36L, 20)) return std::nullopt;
+    if (!aberth(a, fine, 1e-36L, 20, &floor)) return std::nullopt;
   } else {
     // The series overflows a double somewhere on the way (roots far out).
     fine = start;
-    if (!aberth(a, fine, 1e-36L, sweeps)) return std::nullopt;
+    if (!aberth(a, fine, 1e-36L, sweeps, &floor)) return std::nullopt;
   }
-  std::vector<LCx> roots;
-  for (const auto& x : fine) roots.push_back({x.re, x.im});
-  return roots;
+  Estimates e{{}, floor};
+  for (const auto& x : fine) e.z.push_back({x.re, x.im});
+  return e;
+}
+
+// The series c at u (Clenshaw's recurrence) in multiple precision.
+Cx seriesAt(const Poly& c, const Cx& u) {
+  const Cx u2{2 * u.re, 2 * u.im};
+  Cx b1{Real(0), Real(0)}, b2{Real(0), Real(0)};
+  for (size_t k = c.size(); k-- > 1;) {
+    Cx b = u2 * b1 - b2;
+    b.re += c[k];
+    b2 = std::move(b1);
+    b1 = std::move(b);
+  }
+  Cx v = u * b1 - b2;
+  v.re += c[0];
+  return v;
+}
+
+// Crowded roots (the poles of a high-order elliptic response near the band
+// edge) keep only a few digits in long double. Ehrlich-Aberth at `digits`
+// from the estimates takes them to about half of those digits, or nothing
+// when its corrections do not fall that far within 60 sweeps.
+std::optional<std::vector<Cx>> refined(const Poly& a, const std::vector<LCx>& z, unsigned digits) {
+  WorkingPrecision working(digits);
+  Poly c, d;
+  for (const Real& x : a) {
+    c.emplace_back(0);
+    mpf_set(c.back().backend().data(), x.backend().data());
+  }
+  d = chebyshevDerivative(c);
+  std::vector<Cx> u;
+  for (const LCx& x : z) u.push_back({fromDouble(static_cast<double>(x.real())), fromDouble(static_cast<double>(x.imag()))});
+  const Real settled = tolerance(digits / 2);
+  const Cx one{Real(1), Real(0)};
+  // Most roots settle in a few sweeps; the crowded ones take dozens.
+  std::vector<bool> done(u.size(), false);
+  for (int sweep = 0; sweep < 60; ++sweep) {
+    bool all = true;
+    for (size_t i = 0; i < u.size(); ++i) {
+      if (done[i]) continue;
+      const Cx ratio = seriesAt(c, u[i]) / seriesAt(d, u[i]);
+      Cx sum{Real(0), Real(0)};
+      for (size_t j = 0; j < u.size(); ++j)
+        if (j != i) sum = sum + one / (u[i] - u[j]);
+      const Cx w = ratio / (one - ratio * sum);
+      u[i] = u[i] - w;
+      done[i] = abs(w) < settled * abs(u[i]);
+      all = all && done[i];
+    }
+    if (all) return u;
+  }
+  return std::nullopt;
 }
 
 // An mpf_t allocated at the full precision and worked at lower ones.
@@ -242,20 +302,23 @@ class Polisher {
         ui2_(bits), vr_(bits), vi_(bits), dr_(bits), di_(bits), b1r_(bits), b1i_(bits),
         b2r_(bits), b2i_(bits), tr_(bits), ti_(bits), t_(bits) {}
 
-  // The root near u, or nothing when the corrections do not shrink to the
-  // full precision within a few dozen steps. The precisions halve back
-  // from the full one to about twice the estimate's digits, so that every
-  // step doubles the digits and the last lands on the full precision; a
-  // step that falls short is done again at its precision.
-  std::optional<Cx> polish(const LCx& u) {
-    mpf_set_d(*zr_, static_cast<double>(u.real()));
-    mpf_set_d(*zi_, static_cast<double>(u.imag()));
+  // The root near u (good to about `digits`), or nothing when the
+  // corrections do not shrink to the full precision within a few dozen
+  // steps. The precisions halve back from the full one to about twice the
+  // estimate's digits, so that every step doubles the digits and the last
+  // lands on the full precision; a step that falls short is done again at
+  // its precision. An ill-conditioned root's corrections stall short of
+  // the full precision: past half of it, that is as good as it gets (the
+  // continued fraction's digit check judges whether it is good enough).
+  std::optional<Cx> polish(const Cx& u, double digits) {
+    mpf_set(*zr_, u.re.backend().data());
+    mpf_set(*zi_, u.im.backend().data());
     const double full = static_cast<double>(bits_) * std::log10(2.0) - 20;
     std::vector<double> schedule{full};
     while (schedule.back() > 40) schedule.push_back(schedule.back() / 2 + 5);
-    // The estimate is good to about a double's digits.
-    double digits = 15;
     size_t next = schedule.size() - 1;
+    while (next > 0 && schedule[next] < std::min(full, digits + 10)) --next;
+    double previous = 0;
     for (int step = 0; step < 40; ++step) {
       const double working = schedule[next];
       // The slope needs only the digits the root has gained so far: its
@@ -264,7 +327,9 @@ class Polisher {
       const double correction = newtonStep(bitsFor(working), bitsFor(slope));
       digits = std::min(2 * correction - 2, working - 4);
       if (next == 0 && digits >= full - 10) return result();
+      if (next == 0 && correction >= full / 2 && correction <= previous + 3) return result();
       if (next > 0 && digits >= schedule[next - 1] / 2) --next;
+      previous = correction;
     }
     return std::nullopt;
   }
@@ -360,31 +425,6 @@ class Polisher {
   Number zr_, zi_, ur2_, ui2_, vr_, vi_, dr_, di_, b1r_, b1i_, b2r_, b2i_, tr_, ti_, t_;
 };
 
-// The estimates as conjugate pairs (the one above the axis first) and
-// real ones (set exactly real), or nothing when they do not pair up.
-struct Classified {
-  std::vector<LCx> upper, real;
-};
-std::optional<Classified> classify(const std::vector<LCx>& z) {
-  Classified c;
-  std::vector<LCx> lower;
-  for (const LCx& x : z) {
-    if (std::abs(x.imag()) <= 1e-12L * std::abs(x)) c.real.push_back({x.real(), 0.0L});
-    else (x.imag() > 0 ? c.upper : lower).push_back(x);
-  }
-  if (c.upper.size() != lower.size()) return std::nullopt;
-  std::vector<bool> used(lower.size(), false);
-  for (const LCx& u : c.upper) {
-    size_t best = lower.size();
-    for (size_t j = 0; j < lower.size(); ++j)
-      if (!used[j] && (best == lower.size() || std::abs(std::conj(u) - lower[j]) < std::abs(std::conj(u) - lower[best])))
-        best = j;
-    if (std::abs(std::conj(u) - lower[best]) > 1e-6L * std::abs(u)) return std::nullopt;
-    used[best] = true;
-  }
-  return c;
-}
-
 // Distance from the estimate x (one of z, or a real root set exactly real)
 // to the second nearest of z: the nearest is x itself.
 long double separation(const LCx& x, const std::vector<LCx>& z) {
@@ -397,23 +437,66 @@ long double separation(const LCx& x, const std::vector<LCx>& z) {
   return second;
 }
 
+// The estimates as conjugate pairs (the one above the axis kept) and real
+// ones (set exactly real: crowded roots keep only a few digits, and the
+// imaginary part of a real one is that noise), or nothing when they do not
+// pair up, each with its partner nearer than a quarter of the distance to
+// any other estimate.
+struct Classified {
+  std::vector<LCx> upper, real;
+};
+std::optional<Classified> classify(const std::vector<LCx>& z) {
+  Classified c;
+  std::vector<LCx> lower;
+  for (const LCx& x : z) {
+    if (std::abs(x.imag()) <= 1e-6L * std::abs(x)) c.real.push_back({x.real(), 0.0L});
+    else (x.imag() > 0 ? c.upper : lower).push_back(x);
+  }
+  if (c.upper.size() != lower.size()) return std::nullopt;
+  std::vector<bool> used(lower.size(), false);
+  for (const LCx& u : c.upper) {
+    size_t best = lower.size();
+    for (size_t j = 0; j < lower.size(); ++j)
+      if (!used[j] && (best == lower.size() || std::abs(std::conj(u) - lower[j]) < std::abs(std::conj(u) - lower[best])))
+        best = j;
+    if (best == lower.size() || std::abs(std::conj(u) - lower[best]) > separation(u, z) / 4)
+      return std::nullopt;
+    used[best] = true;
+  }
+  return c;
+}
+
 }  // namespace
 
-std::optional<std::vector<Cx>> polishedRoots(const Poly& p) {
-  if (p.size() < 2 || p.front() == 0 || p.back() == 0) return std::nullopt;
-  const Poly a = chebyshevCoefficients(p);
-  const auto z = estimates(toLongDouble(a), polygonRadiiLog2(p));
-  if (!z) return std::nullopt;
-  const auto classes = classify(*z);
+namespace {
+
+// Every root polished from its start (a conjugate pair once), or nothing
+// when one does not converge or leaves its start's neighbourhood. `z` are
+// the starts in long double, `fine` the same in multiple precision (or
+// none: z are all there is), good to `digits`.
+std::optional<std::vector<Cx>> polishAll(const Poly& a, const std::vector<LCx>& z,
+                                         const std::optional<std::vector<Cx>>& fine, double digits) {
+  const auto classes = classify(z);
   if (!classes) return std::nullopt;
+  auto startOf = [&](const LCx& estimate) {
+    if (!fine) return Cx{fromDouble(static_cast<double>(estimate.real())), fromDouble(static_cast<double>(estimate.imag()))};
+    const auto nearest = std::min_element(z.begin(), z.end(), [&](const LCx& x, const LCx& y) {
+      return std::abs(x - estimate) < std::abs(y - estimate);
+    });
+    const Cx& f = (*fine)[static_cast<size_t>(nearest - z.begin())];
+    Cx u{Real(0), Real(0)};
+    mpf_set(u.re.backend().data(), f.re.backend().data());
+    if (estimate.imag() != 0) mpf_set(u.im.backend().data(), f.im.backend().data());
+    return u;
+  };
   Polisher polisher(a, mpf_get_prec(a.front().backend().data()));
   std::vector<Cx> roots;
   auto add = [&](const LCx& estimate, bool pair) {
-    const auto u = polisher.polish(estimate);
+    const auto u = polisher.polish(startOf(estimate), digits);
     if (!u) return false;
     const LCx moved{u->re.convert_to<long double>() - estimate.real(),
                     u->im.convert_to<long double>() - estimate.imag()};
-    if (std::abs(moved) > separation(estimate, *z) / 4) return false;
+    if (std::abs(moved) > separation(estimate, z) / 4) return false;
     // x = (1 + u) / 2
     Cx x = *u;
     x.re += 1;
@@ -428,6 +511,25 @@ std::optional<std::vector<Cx>> polishedRoots(const Poly& p) {
   for (const LCx& r : classes->real)
     if (!add(r, false)) return std::nullopt;
   return roots;
+}
+
+}  // namespace
+
+std::optional<std::vector<Cx>> polishedRoots(const Poly& p) {
+  if (p.size() < 2 || p.front() == 0 || p.back() == 0) return std::nullopt;
+  const Poly a = chebyshevCoefficients(p);
+  const auto found = estimates(toLongDouble(a), polygonRadiiLog2(p));
+  if (!found) return std::nullopt;
+  if (auto roots = polishAll(a, found->z, std::nullopt, 15)) return roots;
+  // Estimates that stalled early (crowded roots) are refined at 80 digits
+  // and polished again from there.
+  constexpr unsigned kRefiningDigits = 80;
+  if (found->floor < 1e-24L) return std::nullopt;
+  const auto fine = refined(a, found->z, kRefiningDigits);
+  if (!fine) return std::nullopt;
+  std::vector<LCx> z;
+  for (const Cx& x : *fine) z.push_back({x.re.convert_to<long double>(), x.im.convert_to<long double>()});
+  return polishAll(a, z, fine, kRefiningDigits / 2);
 }
 
 }  // namespace numerics::mp
