@@ -157,14 +157,20 @@ bool aberth(const std::vector<T>& a, std::vector<Z<T>>& z, T last, int maxSweeps
     for (size_t i = 0; i < n; ++i) {
       if (done[i]) continue;
       const Z<T> ratio = clenshaw(a, z[i]) / clenshaw(d, z[i]);
-      Z<T> sum{0, 0};
-      for (size_t j = 0; j < n; ++j) {
-        if (j == i) continue;
-        const Z<T> diff = z[i] - z[j];
-        const T m = diff.re * diff.re + diff.im * diff.im;
-        sum.re += diff.re / m;
-        sum.im -= diff.im / m;
-      }
+      // sum of 1 / (z_i - z_j), in two halves around j = i and two
+      // accumulators each, so that the divisions overlap.
+      T sumRe[2] = {0, 0}, sumIm[2] = {0, 0};
+      auto add = [&](size_t from, size_t to) {
+        for (size_t j = from; j < to; ++j) {
+          const T dr = z[i].re - z[j].re, di = z[i].im - z[j].im;
+          const T inverse = 1 / (dr * dr + di * di);
+          sumRe[j & 1] += dr * inverse;
+          sumIm[j & 1] -= di * inverse;
+        }
+      };
+      add(0, i);
+      add(i + 1, n);
+      const Z<T> sum{sumRe[0] + sumRe[1], sumIm[0] + sumIm[1]};
       const Z<T> w = ratio / (one - ratio * sum);
       if (!std::isfinite(w.re) || !std::isfinite(w.im)) return false;
       z[i] = z[i] - w;
@@ -225,57 +231,6 @@ std::optional<Estimates> estimates(const std::vector<long double>& a,
   return e;
 }
 
-// The series c at u (Clenshaw's recurrence) in multiple precision.
-Cx seriesAt(const Poly& c, const Cx& u) {
-  const Cx u2{2 * u.re, 2 * u.im};
-  Cx b1{Real(0), Real(0)}, b2{Real(0), Real(0)};
-  for (size_t k = c.size(); k-- > 1;) {
-    Cx b = u2 * b1 - b2;
-    b.re += c[k];
-    b2 = std::move(b1);
-    b1 = std::move(b);
-  }
-  Cx v = u * b1 - b2;
-  v.re += c[0];
-  return v;
-}
-
-// Crowded roots (the poles of a high-order elliptic response near the band
-// edge) keep only a few digits in long double. Ehrlich-Aberth at `digits`
-// from the estimates takes them to about half of those digits, or nothing
-// when its corrections do not fall that far within 60 sweeps.
-std::optional<std::vector<Cx>> refined(const Poly& a, const std::vector<LCx>& z, unsigned digits) {
-  WorkingPrecision working(digits);
-  Poly c, d;
-  for (const Real& x : a) {
-    c.emplace_back(0);
-    mpf_set(c.back().backend().data(), x.backend().data());
-  }
-  d = chebyshevDerivative(c);
-  std::vector<Cx> u;
-  for (const LCx& x : z) u.push_back({fromDouble(static_cast<double>(x.real())), fromDouble(static_cast<double>(x.imag()))});
-  const Real settled = tolerance(digits / 2);
-  const Cx one{Real(1), Real(0)};
-  // Most roots settle in a few sweeps; the crowded ones take dozens.
-  std::vector<bool> done(u.size(), false);
-  for (int sweep = 0; sweep < 60; ++sweep) {
-    bool all = true;
-    for (size_t i = 0; i < u.size(); ++i) {
-      if (done[i]) continue;
-      const Cx ratio = seriesAt(c, u[i]) / seriesAt(d, u[i]);
-      Cx sum{Real(0), Real(0)};
-      for (size_t j = 0; j < u.size(); ++j)
-        if (j != i) sum = sum + one / (u[i] - u[j]);
-      const Cx w = ratio / (one - ratio * sum);
-      u[i] = u[i] - w;
-      done[i] = abs(w) < settled * abs(u[i]);
-      all = all && done[i];
-    }
-    if (all) return u;
-  }
-  return std::nullopt;
-}
-
 // An mpf_t allocated at the full precision and worked at lower ones.
 class Number {
  public:
@@ -298,8 +253,8 @@ class Number {
 class Polisher {
  public:
   Polisher(const Poly& a, mp_bitcnt_t bits)
-      : a_(a), d_(chebyshevDerivative(a)), bits_(bits), zr_(bits), zi_(bits), ur2_(bits),
-        ui2_(bits), vr_(bits), vi_(bits), dr_(bits), di_(bits), b1r_(bits), b1i_(bits),
+      : a_(a), d_(chebyshevDerivative(a)), bits_(bits), zr_(bits), zi_(bits), fourAlpha_(bits),
+        twoBeta_(bits), vr_(bits), vi_(bits), dr_(bits), di_(bits), b1r_(bits), b1i_(bits),
         b2r_(bits), b2i_(bits), tr_(bits), ti_(bits), t_(bits) {}
 
   // The root near u (good to about `digits`), or nothing when the
@@ -334,62 +289,84 @@ class Polisher {
     return std::nullopt;
   }
 
+  // q(u) / q'(u) at the full precision, nothing where q' vanishes.
+  std::optional<Cx> ratio(const Cx& u) {
+    mpf_set(*zr_, u.re.backend().data());
+    mpf_set(*zi_, u.im.backend().data());
+    if (!quotient(bits_, bits_)) return std::nullopt;
+    Cx w{Real(0), Real(0)};
+    mpf_set(w.re.backend().data(), *b1r_);
+    mpf_set(w.im.backend().data(), *b1i_);
+    return w;
+  }
+
  private:
   static mp_bitcnt_t bitsFor(double digits) {
     return static_cast<mp_bitcnt_t>(digits / std::log10(2.0)) + 64;
   }
 
   void setPrecision(mp_bitcnt_t bits) {
-    for (Number* x : {&ur2_, &ui2_, &vr_, &vi_, &dr_, &di_, &b1r_, &b1i_, &b2r_, &b2i_, &tr_, &ti_, &t_})
+    for (Number* x : {&fourAlpha_, &twoBeta_, &vr_, &vi_, &dr_, &di_, &b1r_, &b1i_, &b2r_, &b2i_, &tr_, &ti_, &t_})
       x->workAt(bits);
   }
 
-  // (vr, vi) = the series at z, by Clenshaw's recurrence
-  // b_k = 2 z b_(k+1) - b_(k+2) + c_k, the value z b_1 - b_2 + c_0. The
-  // three b's take turns in the registers (no copies).
+  // (vr, vi) = the series at z by Clenshaw's recurrence
+  // b_k = 2 u b_(k+1) - b_(k+2) + c_k worked modulo the real quadratic
+  // (u - z)(u - conj z) = u^2 - 2 alpha u + beta, where every b_k is
+  // p_k u + q_k with real p, q:
+  //   p_k = 4 alpha p_(k+1) + 2 q_(k+1) - p_(k+2),
+  //   q_k = c_k - 2 beta p_(k+1) - q_(k+2),
+  // and the value z b_1 - b_2 + c_0 = (2 alpha p_1 + q_1 - p_2) z
+  // + c_0 - beta p_1 - q_2: two real products a term where complex
+  // arithmetic takes four. The three (p, q) take turns in the registers.
+  // Needs fourAlpha_ = 4 Re z and twoBeta_ = 2 |z|^2.
   void evaluate(const Poly& c, Number& vr, Number& vi) {
-    mpf_ptr re[3] = {*b1r_, *b2r_, *tr_}, im[3] = {*b1i_, *b2i_, *ti_};
-    mpf_set_ui(re[0], 0), mpf_set_ui(im[0], 0), mpf_set_ui(re[1], 0), mpf_set_ui(im[1], 0);
+    mpf_ptr p[3] = {*b1r_, *b2r_, *tr_}, q[3] = {*b1i_, *b2i_, *ti_};
+    mpf_set_ui(p[0], 0), mpf_set_ui(q[0], 0), mpf_set_ui(p[1], 0), mpf_set_ui(q[1], 0);
     size_t b1 = 0, b2 = 1, b = 2;
     for (size_t k = c.size(); k-- > 1;) {
-      complexProduct(*ur2_, *ui2_, re[b1], im[b1], re[b], im[b]);
-      mpf_sub(re[b], re[b], re[b2]);
-      mpf_add(re[b], re[b], c[k].backend().data());
-      mpf_sub(im[b], im[b], im[b2]);
+      mpf_mul(p[b], *fourAlpha_, p[b1]);
+      mpf_mul_2exp(*t_, q[b1], 1);
+      mpf_add(p[b], p[b], *t_);
+      mpf_sub(p[b], p[b], p[b2]);
+      mpf_mul(q[b], *twoBeta_, p[b1]);
+      mpf_sub(q[b], c[k].backend().data(), q[b]);
+      mpf_sub(q[b], q[b], q[b2]);
       const size_t free = b2;
       b2 = b1, b1 = b, b = free;
     }
-    complexProduct(*zr_, *zi_, re[b1], im[b1], *vr, *vi);
-    mpf_sub(*vr, *vr, re[b2]);
-    mpf_add(*vr, *vr, c[0].backend().data());
-    mpf_sub(*vi, *vi, im[b2]);
+    // r1 = 2 alpha p1 + q1 - p2 into p[b], r0 = c0 - beta p1 - q2 into q[b]
+    mpf_mul(p[b], *fourAlpha_, p[b1]);
+    mpf_div_2exp(p[b], p[b], 1);
+    mpf_add(p[b], p[b], q[b1]);
+    mpf_sub(p[b], p[b], p[b2]);
+    mpf_mul(q[b], *twoBeta_, p[b1]);
+    mpf_div_2exp(q[b], q[b], 1);
+    mpf_sub(q[b], c[0].backend().data(), q[b]);
+    mpf_sub(q[b], q[b], q[b2]);
+    mpf_mul(*vr, p[b], *zr_);
+    mpf_add(*vr, *vr, q[b]);
+    mpf_mul(*vi, p[b], *zi_);
   }
 
-  // (outR, outI) = (xr + j xi) (yr + j yi).
-  void complexProduct(mpf_srcptr xr, mpf_srcptr xi, mpf_srcptr yr, mpf_srcptr yi, mpf_ptr outR,
-                      mpf_ptr outI) {
-    mpf_mul(outR, xr, yr);
-    mpf_mul(*t_, xi, yi);
-    mpf_sub(outR, outR, *t_);
-    mpf_mul(outI, xr, yi);
-    mpf_mul(*t_, xi, yr);
-    mpf_add(outI, outI, *t_);
-  }
-
-  // z -= q(z) / q'(z); returns -log10 of the relative correction.
-  double newtonStep(mp_bitcnt_t working, mp_bitcnt_t slope) {
+  // (b1r, b1i) = q(z) / q'(z), the slope at its own precision; false
+  // where the slope vanishes.
+  bool quotient(mp_bitcnt_t working, mp_bitcnt_t slope) {
     setPrecision(working);
-    mpf_mul_2exp(*ur2_, *zr_, 1);
-    mpf_mul_2exp(*ui2_, *zi_, 1);
+    mpf_mul_2exp(*fourAlpha_, *zr_, 2);
+    mpf_mul(*t_, *zr_, *zr_);
+    mpf_mul(*twoBeta_, *zi_, *zi_);
+    mpf_add(*twoBeta_, *twoBeta_, *t_);
+    mpf_mul_2exp(*twoBeta_, *twoBeta_, 1);
     evaluate(a_, vr_, vi_);
     setPrecision(slope);
     evaluate(d_, dr_, di_);
     setPrecision(working);
-    // w = v / d = v conj(d) / |d|^2, into (b1r, b1i)
+    // v / d = v conj(d) / |d|^2
     mpf_mul(*t_, *dr_, *dr_);
     mpf_mul(*tr_, *di_, *di_);
     mpf_add(*t_, *t_, *tr_);
-    if (mpf_sgn(*t_) == 0) return 0;
+    if (mpf_sgn(*t_) == 0) return false;
     mpf_mul(*b1r_, *vr_, *dr_);
     mpf_mul(*tr_, *vi_, *di_);
     mpf_add(*b1r_, *b1r_, *tr_);
@@ -398,6 +375,12 @@ class Polisher {
     mpf_mul(*tr_, *vr_, *di_);
     mpf_sub(*b1i_, *b1i_, *tr_);
     mpf_div(*b1i_, *b1i_, *t_);
+    return true;
+  }
+
+  // z -= q(z) / q'(z); returns -log10 of the relative correction.
+  double newtonStep(mp_bitcnt_t working, mp_bitcnt_t slope) {
+    if (!quotient(working, slope)) return 0;
     const double size = magnitudeLog2(*zr_, *zi_);
     const double step = magnitudeLog2(*b1r_, *b1i_);
     mpf_sub(*zr_, *zr_, *b1r_);
@@ -422,8 +405,50 @@ class Polisher {
   const Poly& a_;
   const Poly d_;
   const mp_bitcnt_t bits_;
-  Number zr_, zi_, ur2_, ui2_, vr_, vi_, dr_, di_, b1r_, b1i_, b2r_, b2i_, tr_, ti_, t_;
+  Number zr_, zi_, fourAlpha_, twoBeta_, vr_, vi_, dr_, di_, b1r_, b1i_, b2r_, b2i_, tr_, ti_, t_;
 };
+
+// Crowded roots (the poles of a high-order elliptic response near the band
+// edge) keep only a few digits in long double. Ehrlich-Aberth at `digits`
+// from the estimates takes them to about half of those digits, or nothing
+// when its corrections do not fall that far within 60 sweeps. Only the
+// Newton quotient needs the digits: the sum over the other roots, which
+// the quotient multiplies, is done in long double.
+std::optional<std::vector<Cx>> refined(const Poly& a, const std::vector<LCx>& z, unsigned digits) {
+  WorkingPrecision working(digits);
+  Poly c;
+  for (const Real& x : a) {
+    c.emplace_back(0);
+    mpf_set(c.back().backend().data(), x.backend().data());
+  }
+  Polisher series(c, mpf_get_prec(c.front().backend().data()));
+  std::vector<Cx> u;
+  for (const LCx& x : z) u.push_back({fromDouble(static_cast<double>(x.real())), fromDouble(static_cast<double>(x.imag()))});
+  std::vector<LCx> near = z;
+  const Real settled = tolerance(digits / 2);
+  const Cx one{Real(1), Real(0)};
+  // Most roots settle in a few sweeps; the crowded ones take dozens.
+  std::vector<bool> done(u.size(), false);
+  for (int sweep = 0; sweep < 60; ++sweep) {
+    bool all = true;
+    for (size_t i = 0; i < u.size(); ++i) {
+      if (done[i]) continue;
+      const auto ratio = series.ratio(u[i]);
+      if (!ratio) return std::nullopt;
+      LCx sum = 0;
+      for (size_t j = 0; j < u.size(); ++j)
+        if (j != i) sum += 1.0L / (near[i] - near[j]);
+      const Cx s{fromDouble(static_cast<double>(sum.real())), fromDouble(static_cast<double>(sum.imag()))};
+      const Cx w = *ratio / (one - *ratio * s);
+      u[i] = u[i] - w;
+      near[i] = {u[i].re.convert_to<long double>(), u[i].im.convert_to<long double>()};
+      done[i] = abs(w) < settled * abs(u[i]);
+      all = all && done[i];
+    }
+    if (all) return u;
+  }
+  return std::nullopt;
+}
 
 // Distance from the estimate x (one of z, or a real root set exactly real)
 // to the second nearest of z: the nearest is x itself.
