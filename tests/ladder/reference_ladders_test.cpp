@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +40,15 @@ std::string decibels(double dB) {
     if (c == '.') c = 'p';
   return text + "dB_";
 }
+
+}  // namespace
+
+namespace reference {
+void PrintTo(const AllPole& c, std::ostream* os) { *os << c.type << " order " << c.order; }
+void PrintTo(const WithZeros& c, std::ostream* os) { *os << c.type << " order " << c.order; }
+}  // namespace reference
+
+namespace {
 
 std::string allPoleName(const testing::TestParamInfo<reference::AllPole>& info) {
   const reference::AllPole& c = info.param;

@@ -24,14 +24,16 @@ struct DigitsLost : std::runtime_error {
 constexpr unsigned kKeptDigits = 32;
 
 // build() at `first` working digits, then at twice as many (up to
-// ladderDigits(n)) for as long as its digit check fails.
+// ladderDigits(n)) for as long as it fails: its digit check, or an element
+// that comes out negative because the digits ran out before the check saw
+// it (a characteristic that no ladder realises fails at every precision).
 template <typename Build>
 LadderPrototype withRisingPrecision(int n, unsigned first, const Build& build) {
   for (unsigned digits = std::min(first, ladderDigits(n));; digits = std::min(2 * digits, ladderDigits(n))) {
     try {
       mp::WorkingPrecision working(digits);
       return build();
-    } catch (const DigitsLost&) {
+    } catch (const std::runtime_error&) {
       if (digits >= ladderDigits(n)) throw;
     }
   }
