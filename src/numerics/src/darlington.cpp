@@ -5,9 +5,9 @@
 
 namespace numerics::detail {
 
-// The continued fraction of a Butterworth or Bessel ladder of order 100
-// loses about 250 to 300 digits (Chebyshev I fewer); removeElement insists
-// that half the digits survive, which 8 per order leave with room to spare.
+// The continued fraction of a Bessel ladder of order 100 loses about 330
+// digits (optimum-L about 100); 8 per order leave half the digits with
+// room to spare.
 unsigned ladderDigits(int n) { return 60 + 8 * static_cast<unsigned>(n); }
 
 void requireLadderOrder(int n) {
@@ -37,7 +37,7 @@ Tracked track(Poly c) {
 // does the next one: the result keeps degree deg(b) - 1 (the constant when b
 // is a constant). The dropped term must be rounding only, measured against
 // the sizes that went into it.
-Tracked removeElement(const Tracked& a, const Tracked& b, const Real& g) {
+Tracked removeElement(const Tracked& a, const Tracked& b, const Real& g, unsigned keptDigits) {
   const size_t m = b.c.size() - 1;
   const size_t keep = std::max<size_t>(m, 1);
   Tracked next{Poly(a.c.begin(), a.c.begin() + static_cast<long>(keep)),
@@ -49,20 +49,21 @@ Tracked removeElement(const Tracked& a, const Tracked& b, const Real& g) {
   if (m >= 1) {
     const Real dropped = a.c[m] - g * b.c[m - 1];
     const Real scale = a.size[m] + g * b.size[m - 1];
-    if (abs(dropped) > scale * mp::tolerance(Real::default_precision() / 2))
-      throw std::runtime_error("the reflection does not expand into a ladder");
+    if (abs(dropped) > scale * mp::tolerance(keptDigits))
+      throw DigitsLost("the reflection does not expand into a ladder");
   }
   return next;
 }
 
-void continuedFraction(Tracked a, Tracked b, LadderPrototype& ladder) {
+void continuedFraction(Tracked a, Tracked b, LadderPrototype& ladder, unsigned keptDigits) {
+  if (keptDigits == 0) keptDigits = Real::default_precision() / 2;
   const size_t n = a.c.size() - 1;
   for (size_t k = 0; k < n; ++k) {
     if (b.c.back() == 0) throw std::runtime_error("the continued fraction breaks off");
     const Real g = a.c.back() / b.c.back();
     if (!(g > 0)) throw std::runtime_error("a ladder element is not positive");
     ladder.g.push_back(g.convert_to<double>());
-    Tracked next = removeElement(a, b, g);
+    Tracked next = removeElement(a, b, g, keptDigits);
     a = std::move(b);
     b = std::move(next);
   }
@@ -80,7 +81,7 @@ LadderPrototype cauerLadder(const Poly& D, const Poly& N) {
   for (size_t k = 0; k <= n; ++k) sum[k] = D[k] + N[k];
   for (size_t k = 0; k < n; ++k) difference[k] = D[k] - N[k];
   LadderPrototype ladder;
-  continuedFraction(track(std::move(sum)), track(std::move(difference)), ladder);
+  continuedFraction(track(std::move(sum)), track(std::move(difference)), ladder, kKeptDigits);
   return ladder;
 }
 

@@ -1,6 +1,7 @@
 #include "numerics/ladder_synthesis.h"
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include <gmpxx.h>
@@ -20,21 +21,6 @@ Poly sPower(size_t m) {
   Poly p(m + 1, Real(0));
   p.back() = 1;
   return p;
-}
-
-// theta_k = (2k - 1) pi / (2n), k = 1 ... n: the angles of the Butterworth
-// and Chebyshev closed forms.
-Real angle(int k, int n) { return mp::pi() * (2 * k - 1) / (2 * n); }
-
-// Poles -a sin(theta_k) + j b cos(theta_k): Butterworth with a = b = 1,
-// Chebyshev I with a = sinh(A), b = cosh(A).
-Poly ellipseDenominator(int n, const Real& a, const Real& b) {
-  std::vector<Cx> poles;
-  for (int k = 1; k <= n; ++k) {
-    const Real t = angle(k, n);
-    poles.push_back({-a * mp::sine(t), b * mp::cosine(t)});
-  }
-  return mp::fromRoots(poles);
 }
 
 // The reverse Bessel polynomial: coefficient k is (2n - k)! / (2^(n-k) k! (n-k)!).
@@ -97,62 +83,84 @@ Real besselHalfPowerFrequency(const std::vector<mpz_class>& a) {
 
 }  // namespace
 
+// Butterworth and Chebyshev I have closed forms (Takahasi 1951; as given
+// in Matthaei, Young and Jones, "Microwave Filters, Impedance-Matching
+// Networks, and Coupling Structures", 1964, sec. 4.05): products and
+// quotients of positive numbers, exact to a few units in the last place of
+// a double at every order, where the Darlington synthesis has to carry
+// hundreds of digits through the continued fraction to get as far.
+namespace {
+
+// sin((2k - 1) pi / (2n)), k = 1 ... n.
+double oddSine(int k, int n) { return std::sin((2 * k - 1) * std::numbers::pi / (2 * n)); }
+
+}  // namespace
+
 LadderPrototype butterworthLadder(int n) {
   detail::requireLadderOrder(n);
-  mp::WorkingPrecision digits(detail::ladderDigits(n));
-  // |S11|^2 = w^(2n) / (1 + w^(2n)): N = s^n.
-  return detail::cauerLadder(ellipseDenominator(n, Real(1), Real(1)), sPower(n));
+  LadderPrototype ladder;
+  for (int k = 1; k <= n; ++k) ladder.g.push_back(2 * oddSine(k, n));
+  return ladder;
 }
 
 LadderPrototype chebyshev1Ladder(int n, double rippleDb) {
   detail::requireLadderOrder(n);
   if (!(rippleDb > 0) || !std::isfinite(rippleDb))
     throw std::invalid_argument("the Chebyshev ripple must be a positive number of dB");
-  mp::WorkingPrecision digits(detail::ladderDigits(n) + 20);
-  const Real eps = sqrt(mp::exponential(mp::fromDouble(rippleDb) * mp::logarithm(Real(10)) / 10) - 1);
-  const Real u = 1 / eps;
-  // exp(asinh(1/eps) / n)
-  const Real eA = mp::nthRoot(u + sqrt(u * u + 1), n);
-  const Poly D = ellipseDenominator(n, (eA - 1 / eA) / 2, (eA + 1 / eA) / 2);
-  // |S11|^2 is proportional to T_n(w)^2: N has the zeros of T_n on the
-  // imaginary axis, s = j cos(theta_k).
-  std::vector<Cx> zeros;
-  for (int k = 1; k <= n; ++k) zeros.push_back({Real(0), mp::cosine(angle(k, n))});
-  return detail::cauerLadder(D, mp::fromRoots(zeros));
+  // beta = ln(coth(ripple ln(10) / 40)), gamma = sinh(beta / 2n);
+  // g1 = 2 a1 / gamma, g_k = 4 a_(k-1) a_k / (b_(k-1) g_(k-1)) with
+  // a_k = sin((2k - 1) pi / 2n), b_k = gamma^2 + sin^2(k pi / n).
+  const double beta = std::log(1 / std::tanh(rippleDb * std::numbers::ln10 / 40));
+  const double gamma = std::sinh(beta / (2 * n));
+  LadderPrototype ladder;
+  ladder.g.push_back(2 * oddSine(1, n) / gamma);
+  for (int k = 2; k <= n; ++k) {
+    const double s = std::sin((k - 1) * std::numbers::pi / n);
+    ladder.g.push_back(4 * oddSine(k - 1, n) * oddSine(k, n) / ((gamma * gamma + s * s) * ladder.g.back()));
+  }
+  // The tabulated g(n+1) = coth^2(beta / 4) of an even order, a conductance.
+  if (n % 2 == 0) ladder.load = std::pow(std::tanh(beta / 4), 2);
+  return ladder;
 }
 
 LadderPrototype besselLadder(int n, BesselNorm norm) {
   detail::requireLadderOrder(n);
-  mp::WorkingPrecision digits(detail::ladderDigits(n));
-  const auto theta = reverseBessel(n);
-  auto A = squaredMagnitude(theta);
-  Poly D;
-  for (const auto& c : theta) D.push_back(Real(c.get_mpz_t()));
-  // |N(jw)|^2 is proportional to |theta(jw)|^2 - theta(0)^2, which has the
-  // simple root w^2 = 0.
-  Poly K;
-  for (size_t k = 1; k < A.size(); ++k) K.push_back(Real(A[k].get_mpz_t()));
-  LadderPrototype ladder = detail::cauerLadder(D, mp::multiply(sPower(1), detail::leftHalfPlaneFactor(K)));
-  // The delay ladder scaled: poles multiplied by c scale every element by 1/c.
-  Real factor(1);
-  if (norm == BesselNorm::Phase) factor = mp::nthRoot(Real(theta[0].get_mpz_t()), n);
-  if (norm == BesselNorm::Mag) factor = besselHalfPowerFrequency(A);
-  const double f = factor.convert_to<double>();
-  for (double& g : ladder.g) g *= f;
-  return ladder;
+  // The continued fraction loses about 3.3 digits per order at order 100.
+  const unsigned digits = 40 + 17 * static_cast<unsigned>(n) / 5;
+  return detail::withRisingPrecision(n, digits, [&] {
+    const auto theta = reverseBessel(n);
+    auto A = squaredMagnitude(theta);
+    Poly D;
+    for (const auto& c : theta) D.push_back(Real(c.get_mpz_t()));
+    // |N(jw)|^2 is proportional to |theta(jw)|^2 - theta(0)^2, which has the
+    // simple root w^2 = 0.
+    Poly K;
+    for (size_t k = 1; k < A.size(); ++k) K.push_back(Real(A[k].get_mpz_t()));
+    LadderPrototype ladder = detail::cauerLadder(D, mp::multiply(sPower(1), detail::leftHalfPlaneFactor(K)));
+    // The delay ladder scaled: poles multiplied by c scale every element by 1/c.
+    Real factor(1);
+    if (norm == BesselNorm::Phase) factor = mp::nthRoot(Real(theta[0].get_mpz_t()), n);
+    if (norm == BesselNorm::Mag) factor = besselHalfPowerFrequency(A);
+    const double f = factor.convert_to<double>();
+    for (double& g : ladder.g) g *= f;
+    return ladder;
+  });
 }
 
 LadderPrototype ladderFromCharacteristic(const RationalPoly& K) {
   const int n = static_cast<int>(K.size()) - 1;
   detail::requireLadderOrder(n);
   if (K.back() == 0) throw std::invalid_argument("the characteristic's top coefficient is 0");
-  mp::WorkingPrecision digits(detail::ladderDigits(n));
-  Poly k, onePlusK;
-  for (const auto& c : K) k.push_back(toReal(c));
-  onePlusK = k;
-  onePlusK.front() += 1;
-  const Poly D = detail::leftHalfPlaneFactor(onePlusK);
-  return detail::cauerLadder(D, reflectionNumerator(k, zeroRootMultiplicity(K)));
+  // The optimum-L continued fraction loses about one digit per order.
+  const unsigned digits = 60 + 6 * static_cast<unsigned>(n) / 5;
+  return detail::withRisingPrecision(n, digits, [&] {
+    Poly k, onePlusK;
+    for (const auto& c : K) k.push_back(toReal(c));
+    onePlusK = k;
+    onePlusK.front() += 1;
+    const Poly D = detail::leftHalfPlaneFactor(onePlusK);
+    return detail::cauerLadder(D, reflectionNumerator(k, zeroRootMultiplicity(K)));
+  });
 }
 
 }  // namespace numerics

@@ -5,11 +5,46 @@
 #include <optional>
 #include <stdexcept>
 
+#include "root_estimates.h"
+
 namespace numerics::mp {
 
+namespace {
+
+// p times s^2 + b s + c (or, with a zero `square`, s + c), in place.
+void multiplyFactor(Poly& p, const Real* b, const Real& c) {
+  const size_t grow = b ? 2 : 1;
+  p.resize(p.size() + grow, Real(0));
+  for (size_t k = p.size(); k-- > 0;) {
+    Real term = k >= grow ? Real(p[k - grow]) : Real(0);
+    if (b && k >= 1 && k - 1 < p.size() - grow) term += *b * p[k - 1];
+    if (k < p.size() - grow) term += c * p[k];
+    p[k] = std::move(term);
+  }
+}
+
+}  // namespace
+
+// Real roots and exact conjugate pairs (as the polished roots come) go in
+// as real factors: a complex product costs four times as much.
 Poly fromRoots(const std::vector<Cx>& roots) {
-  std::vector<Cx> c{{Real(1), Real(0)}};
-  for (const Cx& r : roots) {
+  Poly p{Real(1)};
+  std::vector<Cx> rest;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const Cx& r = roots[i];
+    if (r.im == 0) {
+      multiplyFactor(p, nullptr, Real(-r.re));
+    } else if (i + 1 < roots.size() && roots[i + 1].re == r.re && roots[i + 1].im == -r.im) {
+      const Real b = -2 * r.re;
+      multiplyFactor(p, &b, Real(r.re * r.re + r.im * r.im));
+      ++i;
+    } else {
+      rest.push_back(r);
+    }
+  }
+  std::vector<Cx> c;
+  for (const Real& x : p) c.push_back({x, Real(0)});
+  for (const Cx& r : rest) {
     std::vector<Cx> next(c.size() + 1, Cx{Real(0), Real(0)});
     for (size_t k = 0; k < c.size(); ++k) {
       next[k + 1] = next[k + 1] + c[k];
@@ -17,9 +52,9 @@ Poly fromRoots(const std::vector<Cx>& roots) {
     }
     c = std::move(next);
   }
-  Poly p;
-  for (const Cx& ck : c) p.push_back(ck.re);  // the imaginary parts cancel
-  return p;
+  Poly result;
+  for (const Cx& ck : c) result.push_back(ck.re);  // the imaginary parts cancel
+  return result;
 }
 
 Poly multiply(const Poly& p, const Poly& q) {
@@ -125,6 +160,7 @@ std::optional<std::vector<Cx>> roughRoots(const Poly& p) {
 std::vector<Cx> roots(const Poly& p) {
   if (p.size() < 2) return {};
   if (p.front() == 0) throw std::invalid_argument("root at zero: divide it out first");
+  if (auto polished = polishedRoots(p)) return std::move(*polished);
   const unsigned digits = Real::default_precision();
   const unsigned settledDigits = digits - digits / 8;
   const int maxSweeps = 400 + 20 * static_cast<int>(p.size() - 1);

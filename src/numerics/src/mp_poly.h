@@ -21,9 +21,11 @@ struct ValueAndSlope {
 };
 ValueAndSlope evaluate(const Poly& p, const Cx& z);
 
-// All roots of p (leading coefficient non-zero, roots simple) by the
-// Ehrlich-Aberth iteration at the current working precision. Throws
-// std::runtime_error when the iteration does not settle.
+// All roots of p (leading coefficient non-zero, roots simple) at the
+// current working precision: polished long-double estimates where they
+// can be vouched for (root_estimates.h), else the Ehrlich-Aberth iteration
+// at the full precision, which takes seconds at high degrees. Throws
+// std::runtime_error when neither settles.
 std::vector<Cx> roots(const Poly& p);
 
 }  // namespace numerics::mp

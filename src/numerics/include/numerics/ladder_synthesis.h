@@ -20,11 +20,13 @@
 // with beta = ln(coth(ripple_dB * ln(10) / 40)): the tabulated
 // g(n+1) = coth^2(beta/4) read as a load conductance.
 //
-// All arithmetic is done in multiple precision, the digits growing with the
-// order so that every g comes out correct to double precision up to order
-// kMaxLadderOrder; the prototypes are described exactly (closed forms,
-// integer or rational polynomials), never through double-precision poles,
-// whose rounding the synthesis would amplify beyond use at high orders.
+// Butterworth and Chebyshev I come from their closed forms. The others are
+// synthesised in multiple precision, the digits growing with the order (and
+// rising further whenever the continued fraction's digit check asks for
+// it) so that every g comes out correct to double precision up to order
+// kMaxLadderOrder; the prototypes are described exactly (integer or
+// rational polynomials), never through double-precision poles, whose
+// rounding the synthesis would amplify beyond use at high orders.
 //
 // Every routine throws std::invalid_argument for an order below 1 or above
 // kMaxLadderOrder or an unusable parameter, and std::runtime_error when the
