@@ -1,0 +1,121 @@
+// Every kind of design, written by the engine as a KiCad legacy and an
+// LTspice schematic, read back as circuits and compared with the design's
+// circuit description: the same parts with the same values, joined the same
+// way. The KiCad drawing also keeps the description's designators.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Backend/Backend.h"
+#include "asc_netlist.h"
+#include "circuit_match.h"
+#include "createSchematics/circuit.h"
+#include "kicad_netlist.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using korvelin::DesignRequest;
+using namespace korvelin::testing;
+
+struct Design {
+  int fclass;  // 0 lp, 1 hp, 2 bp, 3 bs
+  int ftopo;   // 0 sk, 1 mfb, 2 lum
+  int ftype;   // 0 but, 1 bes, 2 ch1, 3 ch2, 4 ell, 5 leg
+  int order;
+};
+
+std::string nameOf(const ::testing::TestParamInfo<Design>& info) {
+  const auto& dict = korvelin::getDict();
+  const Design& d = info.param;
+  return dict.fclass.at(d.fclass) + "_" + dict.topology.at(d.ftopo) + "_" +
+         dict.type.at(d.ftype) + "_order" + std::to_string(d.order);
+}
+
+// Every class in every topology with an all-pole type and, for the active
+// topologies, a type with zeros (notch stages); odd and even orders, orders
+// that wrap onto further rows, and the band ladders.
+std::vector<Design> designs() {
+  std::vector<Design> all;
+  for (int ftopo = 0; ftopo < 2; ++ftopo) {
+    for (int fclass = 0; fclass < 2; ++fclass) {
+      all.push_back({fclass, ftopo, 0, 1});
+      all.push_back({fclass, ftopo, 2, 5});
+      all.push_back({fclass, ftopo, 3, 7});
+      all.push_back({fclass, ftopo, 5, 8});
+    }
+    for (int fclass = 2; fclass < 4; ++fclass) {
+      all.push_back({fclass, ftopo, 1, 4});
+      all.push_back({fclass, ftopo, 4, 6});
+      all.push_back({fclass, ftopo, 0, 10});
+    }
+  }
+  all.push_back({0, 0, 0, 19});  // four rows of stages
+  all.push_back({3, 0, 4, 14});  // band-stop chains over five rows, notch stages
+  for (int fclass = 0; fclass < 4; ++fclass) {
+    all.push_back({fclass, 2, 0, 1});
+    all.push_back({fclass, 2, 2, 4});
+    all.push_back({fclass, 2, 5, 5});
+  }
+  all.push_back({0, 2, 1, 17});  // a ladder that wraps onto its second row
+  all.push_back({3, 2, 0, 16});
+  return all;
+}
+
+DesignRequest requestFor(const Design& d, const std::string& folder) {
+  DesignRequest r;
+  r.fclass = d.fclass;
+  r.ftopo = d.ftopo;
+  r.ftype = d.ftype;
+  r.order = std::to_string(d.order);
+  r.lcorner = "1k";
+  r.ucorner = "5k";
+  r.kicad = true;
+  r.spice = true;
+  r.tpath = folder;
+  r.tname = "F";
+  return r;
+}
+
+class DescriptionMatch : public ::testing::TestWithParam<Design> {
+ protected:
+  void SetUp() override {
+    const Design& d = GetParam();
+    const auto request = requestFor(d, folder_.path().string());
+    const auto outcome = korvelin::designValues(request);
+    ASSERT_FALSE(outcome.table.empty()) << outcome.answer.message;
+    const auto& dict = korvelin::getDict();
+    description_ = korvelin::circuit::describeCircuit(dict.topology.at(d.ftopo),
+                                                      dict.fclass.at(d.fclass), outcome.table,
+                                                      d.order, dict.type.at(d.ftype));
+    std::ostringstream quiet;  // the engine dumps tables on standard output
+    auto* console = std::cout.rdbuf(quiet.rdbuf());
+    korvelin::netlists(request);
+    std::cout.rdbuf(console);
+  }
+
+  schematics_test::ScratchFolder folder_;
+  korvelin::circuit::Circuit description_;
+};
+
+TEST_P(DescriptionMatch, KicadDrawingIsTheDescribedCircuit) {
+  const auto netlist = kicad::readNetlistFile((folder_.path() / "F.sch").string());
+  // Until the ladder drawings drop them, supplies that feed nothing are not
+  // part of the circuit.
+  const auto drawn = withoutIdleSources(fromKicad(netlist, description_.output));
+  const auto mismatch = circuitMismatch(fromDescription(description_), drawn, {.sameNames = true});
+  EXPECT_FALSE(mismatch) << *mismatch;
+}
+
+TEST_P(DescriptionMatch, LtspiceDrawingIsTheDescribedCircuit) {
+  const auto schematic = readAscFile(folder_.path() / "F.asc");
+  const bool ladder = GetParam().ftopo == 2;
+  // The LTspice ladder names its output "Out".
+  const auto drawn = withoutIdleSources(fromAsc(schematic, ladder ? "Out" : description_.output));
+  const auto mismatch = circuitMismatch(fromDescription(description_), drawn, {});
+  EXPECT_FALSE(mismatch) << *mismatch;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DescriptionMatch, ::testing::ValuesIn(designs()), nameOf);
+
+}  // namespace
