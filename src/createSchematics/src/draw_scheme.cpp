@@ -3,12 +3,14 @@
 #include <stdexcept>
 
 #include "ac_directive.h"
+#include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/assembly.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "file_writer.h"
 #include "korvelin/log.h"
 #include "korvelin/resource_path.h"
+#include "createSchematics/detail/spice_deck.h"
 #include "opamp_model.h"
 #include "output_format.h"
 #include "render_drawing.h"
@@ -32,8 +34,21 @@ struct Job {
   const std::vector<double>& Qs;
   const std::string& ftype;
   const std::vector<double>& zeroHz;
+  const std::string& filename;
   std::string target;  // the output file's path
 };
+
+// The plain netlist, written from the circuit description; its sweep spans
+// the design frequencies (the corners of a band design).
+std::string netlistText(const Job& job) {
+  const bool band = job.fclass == "bp" || job.fclass == "bs";
+  const netlist::DeckInfo info{
+      job.filename + ": " + job.ftype + " " + job.fclass + " " + job.arch + " filter of order " +
+          std::to_string(job.order),
+      band ? job.lcorner : job.fc, band ? job.ucorner : job.fc};
+  return netlist::spiceDeck(
+      circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype), info);
+}
 
 std::string startText(const Job& job) {
   if (job.app == "ptxt") {
@@ -42,6 +57,7 @@ std::string startText(const Job& job) {
     if (!report) throw std::runtime_error("the text report could not be built");
     return *report;
   }
+  if (job.app == "netlist") return netlistText(job);
   const std::string name =
       job.app == "spice" ? kSpiceTemplate : kicadTemplateName(job.arch, job.fclass, job.order);
   std::string text = readTemplate(job.locate(name), job.target);
@@ -67,7 +83,7 @@ std::string drawings(const Job& job) {
 
 void writeOutputs(const Job& job, const std::string& tpath) {
   std::string text = startText(job);
-  if (job.app != "ptxt") text += drawings(job);
+  if (job.app != "ptxt" && job.app != "netlist") text += drawings(job);
   writeFileReplacing(job.target, closeText(job.app, std::move(text)));
   if (job.app == "eeschema") writeOpAmpModel(tpath);
 }
@@ -88,9 +104,8 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
                         const std::vector<double>& zeroHz) {
-  Job job{locate, arch,    values, order,  fclass, app,
-          fc,     lcorner, ucorner, Qs,    ftype,  zeroHz,
-          tpath + kPathSeparator + filename};
+  Job job{locate, arch,    values, order, fclass, app,      fc,
+          lcorner, ucorner, Qs,   ftype, zeroHz, filename, tpath + kPathSeparator + filename};
   try {
     job.target += suffixFor(app);
     writeOutputs(job, tpath);

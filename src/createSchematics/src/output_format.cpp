@@ -20,6 +20,7 @@ std::string suffixFor(const std::string& app) {
   if (app == "eeschema") return ".sch";
   if (app == "spice") return ".asc";
   if (app == "ptxt") return ".txt";
+  if (app == "netlist") return ".cir";
   throw std::invalid_argument("unknown output format '" + app + "'");
 }
 

@@ -29,7 +29,7 @@ struct Part {
   std::string name;  // designator: R12, C3, L1, U2, V1
   Kind kind = Kind::resistor;
   // A two-pin part's value text as the table holds it; an op-amp's model
-  // name; a source's SPICE text ("AC 1", "DC 15").
+  // name; a source's SPICE text ("DC 0 AC 1", "DC 15").
   std::string value;
   // Two-pin parts: their two nodes (either way round); op-amps: in+, in-,
   // out, V+, V-; sources: + then -.

@@ -148,7 +148,7 @@ void renameNet(std::vector<Part>& parts, const std::string& from, const std::str
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype) {
   Circuit circuit;
-  circuit.sources.push_back({"V1", Kind::source, "AC 1", {kInput, kGround}});
+  circuit.sources.push_back({"V1", Kind::source, "DC 0 AC 1", {kInput, kGround}});
   if (arch == "lum") {
     std::string last;
     circuit.parts = ladderParts(fclass, values, order, last);
