@@ -1,9 +1,11 @@
-// Every kind of design, written by the engine as a KiCad legacy and an
-// LTspice schematic, read back as circuits and compared with the design's
-// circuit description: the same parts with the same values, joined the same
-// way. The KiCad drawing also keeps the description's designators.
+// Every kind of design, written by the engine as a KiCad legacy, a KiCad 6+
+// and an LTspice schematic, read back as circuits and compared with the
+// design's circuit description: the same parts with the same values, joined
+// the same way. The KiCad drawings also keep the description's designators,
+// and the KiCad 6+ file shows the legacy drawing part for part.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "Backend/Backend.h"
@@ -11,6 +13,7 @@
 #include "circuit_match.h"
 #include "createSchematics/circuit.h"
 #include "kicad_netlist.h"
+#include "kicad_sch_reader.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -71,6 +74,7 @@ DesignRequest requestFor(const Design& d, const std::string& folder) {
   r.lcorner = "1k";
   r.ucorner = "5k";
   r.kicad = true;
+  r.kicadSch = true;
   r.spice = true;
   r.tpath = folder;
   r.tname = "F";
@@ -114,6 +118,57 @@ TEST_P(DescriptionMatch, LtspiceDrawingIsTheDescribedCircuit) {
   const auto drawn = withoutIdleSources(fromAsc(schematic, ladder ? "Out" : description_.output));
   const auto mismatch = circuitMismatch(fromDescription(description_), drawn, {});
   EXPECT_FALSE(mismatch) << *mismatch;
+}
+
+// Parts, fields and pins at the same points, and the same wires, junctions
+// and labels.
+void expectSameDrawing(const kicad::Sheet& legacy, const kicad::Sheet& six) {
+  ASSERT_EQ(legacy.components.size(), six.components.size());
+  for (std::size_t i = 0; i < legacy.components.size(); ++i) {
+    const auto& a = legacy.components[i];
+    const auto& b = six.components[i];
+    SCOPED_TRACE(a.reference);
+    EXPECT_EQ(a.reference, b.reference);
+    EXPECT_EQ(a.library + ":" + a.symbol, b.library + ":" + b.symbol);
+    EXPECT_EQ(a.anchor, b.anchor);
+    // A power symbol's net name is its value in the newer format.
+    EXPECT_EQ(a.library == "power" && a.value.empty() ? a.symbol : a.value, b.value);
+    EXPECT_EQ(a.namedFields, b.namedFields);
+    ASSERT_EQ(a.pins.size(), b.pins.size());
+    for (std::size_t p = 0; p < a.pins.size(); ++p) {
+      EXPECT_EQ(a.pins[p].name, b.pins[p].name);
+      EXPECT_EQ(a.pins[p].at, b.pins[p].at) << "pin " << a.pins[p].name;
+    }
+  }
+  const auto ends = [](const kicad::Sheet& s) {
+    std::multiset<std::pair<kicad::Point, kicad::Point>> w;
+    for (const auto& wire : s.wires) w.insert({wire.a, wire.b});
+    return w;
+  };
+  EXPECT_EQ(ends(legacy), ends(six));
+  EXPECT_EQ(std::multiset<kicad::Point>(legacy.junctions.begin(), legacy.junctions.end()),
+            std::multiset<kicad::Point>(six.junctions.begin(), six.junctions.end()));
+  const auto labels = [](const kicad::Sheet& s) {
+    std::multiset<std::pair<kicad::Point, std::string>> l;
+    for (const auto& label : s.labels) l.insert({label.at, label.name});
+    return l;
+  };
+  EXPECT_EQ(labels(legacy), labels(six));
+}
+
+TEST_P(DescriptionMatch, KicadSixFileIsTheLegacyDrawing) {
+  const std::string text = schematics_test::readFile(folder_.path() / "F.kicad_sch");
+  EXPECT_EQ(text.rfind("(kicad_sch (version 20211123) ", 0), 0u);  // the KiCad 6.0 format
+  const auto six = kicad::Netlist(kicad::readSexprSheet(text));
+  const auto legacy = kicad::readNetlistFile((folder_.path() / "F.sch").string());
+  expectSameDrawing(legacy.sheet(), six.sheet());
+  const auto mismatch = circuitMismatch(fromKicad(legacy, description_.output),
+                                        fromKicad(six, description_.output), {.sameNames = true});
+  EXPECT_FALSE(mismatch) << *mismatch;
+  const auto described =
+      circuitMismatch(fromDescription(description_),
+                      withoutIdleSources(fromKicad(six, description_.output)), {.sameNames = true});
+  EXPECT_FALSE(described) << *described;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DescriptionMatch, ::testing::ValuesIn(designs()), nameOf);

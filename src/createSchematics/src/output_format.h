@@ -5,7 +5,7 @@
 namespace korvelin {
 
 // ".sch" for "eeschema", ".asc" for "spice", ".txt" for "ptxt", ".cir" for
-// "netlist"; throws otherwise.
+// "netlist", ".kicad_sch" for "kicad_sch"; throws otherwise.
 std::string suffixFor(const std::string& app);
 
 // The finished file text: KiCad gets its end marker (no line end after it);

@@ -41,7 +41,8 @@ struct DesignRequest {
   bool kicad = false;
   bool spice = false;
   bool ptxt = false;
-  bool netlist = false;  // the plain SPICE netlist (.cir)
+  bool netlist = false;   // the plain SPICE netlist (.cir)
+  bool kicadSch = false;  // the KiCad 6+ schematic (.kicad_sch)
   std::string tpath;
 };
 
