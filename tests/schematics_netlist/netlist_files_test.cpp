@@ -1,4 +1,5 @@
-// The .cir file as the engine and the command line write it: ngspice runs
+// The .cir file as the engine and the command line write it (with every
+// other format on the command line): ngspice runs
 // it as it is and prints the response, values below femto included; a .cir
 // that cannot be written is named in the answer and the other files are
 // written all the same.
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "Backend/Backend.h"
+#include "log_capture.h"
 #include "ngspice_print.h"
 #include "run_program.h"
 #include "scratch_folder.h"
@@ -36,11 +38,16 @@ void expectButterworthResponse(const Printed& rows, double fc) {
     EXPECT_NEAR(rows.dB[i], butterworthDb(rows.hz[i], fc), 0.01) << rows.hz[i] << " Hz";
 }
 
-TEST(NetlistFile, CommandLineDeckRunsInNgspiceAndPrintsTheResponse) {
+TEST(NetlistFile, CommandLineWritesEveryFormatAndTheDeckRunsInNgspice) {
   schematics_test::ScratchFolder folder;
   const auto r = korvelin::testing::runProgram(
-      KORVELIN_CLI, {"design", "--netlist", "--out", folder.str()}, folder.str());
+      KORVELIN_CLI,
+      {"design", "--kicad", "--kicad-sch", "--netlist", "--ltspice", "--text", "--out", folder.str()},
+      folder.str());
   EXPECT_EQ(r.out, "Success\n") << r.err;
+  for (const char* file : {"MyFilter.sch", "MyFilter.kicad_sch", "MyFilter.asc", "MyFilter.txt",
+                           "MyFilter.cir", "idealOpAmp.lib"})
+    EXPECT_TRUE(fs::exists(folder.path() / file)) << file;
   ASSERT_TRUE(fs::exists(folder.path() / "MyFilter.cir"));
   const auto run = ngspice(folder.path(), "MyFilter.cir");
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -73,8 +80,10 @@ TEST(NetlistFile, UnwritableDeckIsNamedAndTheOtherFilesAreWritten) {
   request.tpath = folder.str();
   std::ostringstream quiet;
   auto* console = std::cout.rdbuf(quiet.rdbuf());
+  const korvelin::testing::LogCapture log;
   const auto answer = korvelin::netlists(request);
   std::cout.rdbuf(console);
+  EXPECT_EQ(log.countContaining("F.cir"), 1u);
   EXPECT_EQ(answer.code, -1);
   EXPECT_NE(answer.message.find("Could not write " + (folder.path() / "F.cir").string() + ": "),
             std::string::npos)

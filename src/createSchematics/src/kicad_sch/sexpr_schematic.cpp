@@ -74,12 +74,17 @@ std::string fieldText(const LegacyComponent& c, const LegacyField& f) {
   const char* standard = standardFieldName(f.number);
   const std::string name = standard ? standard : f.name;
   if (name.empty()) throw std::invalid_argument("field " + std::to_string(f.number) + " of " + c.reference + " has no name");
-  // A power symbol names its net by its value in KiCad 7 and later.
+  // A power symbol names its net by its value in KiCad 7 and later; where
+  // the legacy drawing shows none, the name stays hidden.
   std::string text = f.text;
-  if (f.number == 1 && text.empty() && isPowerSymbol(c.library + ":" + c.symbol)) text = c.symbol;
+  bool hidden = f.hidden;
+  if (f.number == 1 && text.empty() && isPowerSymbol(c.library + ":" + c.symbol)) {
+    text = c.symbol;
+    hidden = true;
+  }
   return "    (property " + quoted(name) + " " + quoted(text) + " (id " + std::to_string(f.number) +
          ") " + at(f.x, f.y, f.orientation == 'V' ? 90 : 0) + " " +
-         effects(sizeMm(f.size), justifyOf(f.hJustify, f.vJustify), f.hidden) + ")\n";
+         effects(sizeMm(f.size), justifyOf(f.hJustify, f.vJustify), hidden) + ")\n";
 }
 
 std::string valueOf(const LegacyComponent& c) {
