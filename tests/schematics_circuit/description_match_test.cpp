@@ -130,14 +130,18 @@ void expectSameDrawing(const kicad::Sheet& legacy, const kicad::Sheet& six) {
     SCOPED_TRACE(a.reference);
     EXPECT_EQ(a.reference, b.reference);
     EXPECT_EQ(a.library + ":" + a.symbol, b.library + ":" + b.symbol);
-    EXPECT_EQ(a.anchor, b.anchor);
+    EXPECT_TRUE(a.anchor == b.anchor) << "anchor (" << a.anchor.x << ", " << a.anchor.y
+                                      << ") and (" << b.anchor.x << ", " << b.anchor.y << ")";
     // A power symbol's net name is its value in the newer format.
     EXPECT_EQ(a.library == "power" && a.value.empty() ? a.symbol : a.value, b.value);
     EXPECT_EQ(a.namedFields, b.namedFields);
     ASSERT_EQ(a.pins.size(), b.pins.size());
     for (std::size_t p = 0; p < a.pins.size(); ++p) {
       EXPECT_EQ(a.pins[p].name, b.pins[p].name);
-      EXPECT_EQ(a.pins[p].at, b.pins[p].at) << "pin " << a.pins[p].name;
+      const auto& x = a.pins[p].at;
+      const auto& y = b.pins[p].at;
+      EXPECT_TRUE(x == y) << "pin " << a.pins[p].name << " at (" << x.x << ", " << x.y
+                          << ") in the legacy file, (" << y.x << ", " << y.y << ") in the other";
     }
   }
   const auto ends = [](const kicad::Sheet& s) {
