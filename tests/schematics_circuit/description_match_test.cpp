@@ -26,13 +26,14 @@ struct Design {
   int ftopo;   // 0 sk, 1 mfb, 2 lum
   int ftype;   // 0 but, 1 bes, 2 ch1, 3 ch2, 4 ell, 5 leg
   int order;
+  bool tiny = false;  // at 1 GHz with 1 G resistors: capacitors below a femto
 };
 
 std::string nameOf(const ::testing::TestParamInfo<Design>& info) {
   const auto& dict = korvelin::getDict();
   const Design& d = info.param;
   return dict.fclass.at(d.fclass) + "_" + dict.topology.at(d.ftopo) + "_" +
-         dict.type.at(d.ftype) + "_order" + std::to_string(d.order);
+         dict.type.at(d.ftype) + "_order" + std::to_string(d.order) + (d.tiny ? "_tiny" : "");
 }
 
 // Every class in every topology with an all-pole type and, for the active
@@ -61,6 +62,8 @@ std::vector<Design> designs() {
     all.push_back({fclass, 2, 5, 5});
   }
   all.push_back({0, 2, 1, 17});  // a ladder that wraps onto its second row
+  all.push_back({0, 0, 0, 3, true});
+  all.push_back({3, 1, 4, 4, true});
   all.push_back({3, 2, 0, 16});
   return all;
 }
@@ -71,8 +74,9 @@ DesignRequest requestFor(const Design& d, const std::string& folder) {
   r.ftopo = d.ftopo;
   r.ftype = d.ftype;
   r.order = std::to_string(d.order);
-  r.lcorner = "1k";
-  r.ucorner = "5k";
+  r.lcorner = d.tiny ? "1G" : "1k";
+  r.ucorner = d.tiny ? "5G" : "5k";
+  if (d.tiny) r.fc = r.CV = "1G";
   r.kicad = true;
   r.kicadSch = true;
   r.spice = true;
