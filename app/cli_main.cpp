@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
   design->add_flag("--kicad", r.kicad, "Write a KiCad schematic (.sch) and idealOpAmp.lib");
   design->add_flag("--ltspice", r.spice, "Write an LTspice schematic (.asc)");
   design->add_flag("--text", r.ptxt, "Write a component list (.txt)");
+  design->add_flag("--kicad-sch", r.kicadSch,
+                   "Write a KiCad 6+ schematic (.kicad_sch) and idealOpAmp.lib");
+  design->add_flag("--netlist", r.netlist,
+                   "Write a SPICE netlist (.cir) that ngspice -b simulates as it is");
 
   auto* order = app.add_subcommand("order", "Estimate the minimum order");
   addClassAndType(*order, r);

@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
              cornerMessage().c_str()},
         Case{"no_format", [](auto& r) { r.kicad = false; }, kFormat},
         Case{"only_text", [](auto& r) { r.kicad = false; r.ptxt = true; }, nullptr},
-        Case{"only_ltspice", [](auto& r) { r.kicad = false; r.spice = true; }, nullptr}),
+        Case{"only_ltspice", [](auto& r) { r.kicad = false; r.spice = true; }, nullptr},
+        Case{"only_netlist", [](auto& r) { r.kicad = false; r.netlist = true; }, nullptr},
+        Case{"only_kicad_six", [](auto& r) { r.kicad = false; r.kicadSch = true; }, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SanitycheckBound, RefusesOrdersAboveTheLimitNamingIt) {

@@ -142,7 +142,10 @@ TEST_F(Installed, ManualPageNamesEveryOptionTheHelpNames) {
     while (std::getline(help, line)) {
       if (line.rfind("  --", 0) != 0) continue;
       const auto name = line.substr(4, line.find(' ', 4) - 4);
-      EXPECT_NE(page.out.find("\\fB\\-\\-" + name + "\\fR"), std::string::npos) << name;
+      // The page writes every hyphen as roff's "\-", inside names too ("--kicad-sch").
+      std::string roffName;
+      for (const char c : name) roffName += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_NE(page.out.find("\\fB\\-\\-" + roffName + "\\fR"), std::string::npos) << name;
       ++options;
     }
   }

@@ -42,7 +42,7 @@ TEST_P(BandStopTable, EverySchematicShowsTheSumOfItsHalves) {
 
 std::string cornerSliceName(const ::testing::TestParamInfo<TableSlice>& info) {
   const auto& f = bandStopCorners().at(info.param.frequency);
-  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + f.text + "_" +
+  return std::string(formatName(info.param.format)) + "_" + f.text + "_" +
          f.upperText + "Hz";
 }
 
@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(AllBandStops, BandStopTable,
                                            TableSlice{2, Format::kicad},
                                            TableSlice{0, Format::ltspice},
                                            TableSlice{1, Format::ltspice},
-                                           TableSlice{2, Format::ltspice}),
+                                           TableSlice{2, Format::ltspice},
+                                           TableSlice{1, Format::netlist}),
                          cornerSliceName);
 
 }  // namespace

@@ -113,25 +113,48 @@ fs::path writeWithEngine(const SimCase& c, const fs::path& folder, const std::st
   r.tpath = folder.string();
   r.kicad = c.format == Format::kicad;
   r.spice = c.format == Format::ltspice;
+  r.netlist = c.format == Format::netlist;
   r.ptxt = false;
   const QuietConsole quiet;
   const auto answer = korvelin::netlists(r);
-  const fs::path file = folder / (fileName + (r.kicad ? ".sch" : ".asc"));
+  const fs::path file = folder / (fileName + (r.kicad ? ".sch" : r.spice ? ".asc" : ".cir"));
   if (!fs::exists(file))
     throw std::runtime_error(c.name + ": nothing written (" + answer.message + ")");
   return file;
 }
 
+namespace {
+
+// Netlist cases: every deck runs as the engine wrote it, sweep and all.
+std::vector<Trace> runNetlists(const std::vector<SimCase>& cases, const fs::path& folder,
+                               const CaseWriter& writer) {
+  std::vector<fs::path> files;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    files.push_back(writer(cases[i], folder, "c" + std::to_string(i)));
+  return runWrittenDecks(files);
+}
+
+std::vector<Trace> runSchematics(const std::vector<SimCase>& cases, const fs::path& folder,
+                                 const CaseWriter& writer) {
+  std::vector<Trace> traces;
+  for (auto& deckTraces : runDecks(buildDecks(cases, folder, writer), folder))
+    for (auto& trace : deckTraces) traces.push_back(std::move(trace));
+  return traces;
+}
+
+}  // namespace
+
 std::vector<CaseOutcome> simulateCases(const std::vector<SimCase>& cases, const fs::path& folder,
                                        const CaseWriter& writer) {
-  const auto decks = buildDecks(cases, folder, writer);
-  const auto traces = runDecks(decks, folder);
+  const bool netlists = !cases.empty() && cases.front().format == Format::netlist;
+  for (const auto& c : cases)
+    if ((c.format == Format::netlist) != netlists)
+      throw std::invalid_argument("netlist cases and schematic cases in one run");
+  const auto traces =
+      netlists ? runNetlists(cases, folder, writer) : runSchematics(cases, folder, writer);
   std::vector<CaseOutcome> outcomes;
-  for (const auto& deckTraces : traces)
-    for (const auto& trace : deckTraces) {
-      const auto& c = cases.at(outcomes.size());
-      outcomes.push_back({trace, compareTrace(trace, c)});
-    }
+  for (std::size_t i = 0; i < traces.size(); ++i)
+    outcomes.push_back({traces[i], compareTrace(traces[i], cases.at(i))});
   return outcomes;
 }
 

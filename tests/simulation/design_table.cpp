@@ -61,6 +61,15 @@ const std::vector<ResistorValue>& resistorValues() {
   return r;
 }
 
+const char* formatName(Format format) {
+  switch (format) {
+    case Format::kicad: return "KiCad";
+    case Format::ltspice: return "LTspice";
+    case Format::netlist: return "netlist";
+  }
+  return "?";
+}
+
 SimCase baseCase(const ResponseKind& kind, int ftopo, int fclass, int order,
                  const DesignFrequency& frequency, Format format, const std::string& what) {
   const auto poles = kind.poles(order);
@@ -72,7 +81,7 @@ SimCase baseCase(const ResponseKind& kind, int ftopo, int fclass, int order,
   c.name = kind.label + " " + what.substr(0, what.find(' ')) + " " + className(fclass) +
            " order " + std::to_string(order) + " f " + frequency.text +
            (band ? "/" + frequency.upperText : "") + what.substr(what.find(' ')) +
-           (format == Format::kicad ? " KiCad" : " LTspice");
+           " " + formatName(format);
   auto& r = c.request;
   r.fclass = fclass;
   r.ftype = kind.ftype;
@@ -97,7 +106,7 @@ SimCase baseCase(const ResponseKind& kind, int ftopo, int fclass, int order,
 
 std::string sliceName(const ::testing::TestParamInfo<TableSlice>& info) {
   const auto& f = designFrequencies().at(info.param.frequency).text;
-  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + f + "Hz";
+  return std::string(formatName(info.param.format)) + "_" + f + "Hz";
 }
 
 SimCase activeCase(const ResponseKind& kind, int ftopo, int fclass, int order,

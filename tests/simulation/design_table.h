@@ -16,7 +16,11 @@
 
 namespace simulation {
 
-enum class Format { kicad, ltspice };
+// The KiCad and LTspice schematics are read back and simulated in batches;
+// the plain netlist is a whole deck that ngspice runs as it is written.
+enum class Format { kicad, ltspice, netlist };
+// "KiCad", "LTspice", "netlist", for case and slice names.
+const char* formatName(Format format);
 
 inline constexpr const char* kRipple = "1";
 inline constexpr const char* kAttenuation = "60";

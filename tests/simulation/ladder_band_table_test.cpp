@@ -56,7 +56,7 @@ struct BandSlice {
 
 std::string bandSliceName(const ::testing::TestParamInfo<BandSlice>& info) {
   const auto& b = ladderBands().at(info.param.band);
-  std::string name = std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") +
+  std::string name = std::string(formatName(info.param.format)) + "_" +
                      b.lowerText + "_" + b.upperText + "Hz";
   for (char& ch : name)
     if (ch == '.') ch = 'p';
@@ -76,7 +76,12 @@ TEST_P(LadderBandTable, EveryBandLadderShowsItsTransformedPrototype) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
     const auto& cmp = outcomes[i].comparison;
-    const double corners = cornerDeviation(outcomes[i].trace, c, ladderEdgeGain(kindOf(c), c.order));
+    // A netlist deck sweeps on its own decade grid, which need not land on
+    // the corners; its points are held to the transformed prototype above.
+    const double corners =
+        c.format == Format::netlist
+            ? 0.0
+            : cornerDeviation(outcomes[i].trace, c, ladderEdgeGain(kindOf(c), c.order));
     auto& worst = worstOfFamily[kindOf(c).label + " " + className(c.request.fclass)];
     worst = {std::max(worst.first, cmp.worstPass), std::max(worst.second, corners)};
     if (!cmp.passes()) ADD_FAILURE() << c.name << ": " << cmp.describe();
@@ -97,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(AllBandLadders, LadderBandTable,
                                            BandSlice{2, Format::kicad},
                                            BandSlice{0, Format::ltspice},
                                            BandSlice{1, Format::ltspice},
-                                           BandSlice{2, Format::ltspice}),
+                                           BandSlice{2, Format::ltspice},
+                                           BandSlice{1, Format::netlist}),
                          bandSliceName);
 
 }  // namespace

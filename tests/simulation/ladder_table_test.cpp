@@ -52,7 +52,8 @@ TEST_P(LadderTable, EveryLadderShowsItsIdealResponse) {
 INSTANTIATE_TEST_SUITE_P(AllLadders, LadderTable,
                          ::testing::Values(TableSlice{1, Format::kicad}, TableSlice{2, Format::kicad},
                                            TableSlice{1, Format::ltspice},
-                                           TableSlice{2, Format::ltspice}),
+                                           TableSlice{2, Format::ltspice},
+                                           TableSlice{1, Format::netlist}),
                          sliceName);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ngspice_run.h"
 
+#include "ngspice_print.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -10,7 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace simulation {
 namespace {
@@ -94,6 +98,37 @@ std::string tail(const std::string& text) {
   return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
+// Runs job(0) ... job(count - 1) on as many threads as the machine has
+// cores; failures are rethrown once all have finished.
+void inParallel(std::size_t count, const std::function<void(std::size_t)>& job) {
+  std::vector<std::exception_ptr> failures(count);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) {
+      try {
+        job(i);
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    }
+  };
+  const unsigned threads = std::max(
+      1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(count)));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (auto& t : pool) t.join();
+  for (const auto& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The printed table, its dB turned back into magnitudes.
+Trace printedTrace(const std::string& output) {
+  const auto table = korvelin::testing::readPrintedTable(output);
+  Trace trace{table.hz, {}};
+  for (const double dB : table.dB) trace.gain.push_back(std::pow(10.0, dB / 20.0));
+  return trace;
+}
+
 }  // namespace
 
 std::vector<Trace> runDeck(const Deck& deck, const fs::path& folder) {
@@ -128,27 +163,38 @@ std::vector<Trace> runDeck(const Deck& deck, const fs::path& folder) {
 
 std::vector<std::vector<Trace>> runDecks(const std::vector<Deck>& decks, const fs::path& folder) {
   std::vector<std::vector<Trace>> results(decks.size());
-  std::vector<std::exception_ptr> failures(decks.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < decks.size(); i = next++) {
-      try {
-        const auto sub = folder / ("deck" + std::to_string(i));
-        fs::create_directories(sub);
-        results[i] = runDeck(decks[i], sub);
-      } catch (...) {
-        failures[i] = std::current_exception();
-      }
-    }
-  };
-  const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                           static_cast<unsigned>(decks.size())));
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-  for (auto& t : pool) t.join();
-  for (const auto& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+  inParallel(decks.size(), [&](std::size_t i) {
+    const auto sub = folder / ("deck" + std::to_string(i));
+    fs::create_directories(sub);
+    results[i] = runDeck(decks[i], sub);
+  });
   return results;
+}
+
+Trace runWrittenDeck(const fs::path& deck) {
+  const fs::path log = deck.parent_path() / (deck.stem().string() + ".log");
+  const std::string command = "cd '" + deck.parent_path().string() + "' && ngspice -b '" +
+                              deck.filename().string() + "' > '" + log.filename().string() +
+                              "' 2>&1";
+  const auto start = std::chrono::steady_clock::now();
+  const int exitCode = std::system(command.c_str());
+  {
+    std::lock_guard lock(timeMutex);
+    spent += std::chrono::steady_clock::now() - start;
+  }
+  const std::string output = readText(log);
+  Trace trace = printedTrace(output);
+  if (exitCode != 0 || trace.hz.empty())
+    throw std::runtime_error("ngspice -b " + deck.string() + " exited with " +
+                             std::to_string(exitCode) + " and printed " +
+                             std::to_string(trace.hz.size()) + " points:\n" + tail(output));
+  return trace;
+}
+
+std::vector<Trace> runWrittenDecks(const std::vector<fs::path>& decks) {
+  std::vector<Trace> traces(decks.size());
+  inParallel(decks.size(), [&](std::size_t i) { traces[i] = runWrittenDeck(decks[i]); });
+  return traces;
 }
 
 std::chrono::duration<double> ngspiceTime() {

@@ -52,6 +52,16 @@ std::vector<Trace> runDeck(const Deck& deck, const std::filesystem::path& folder
 std::vector<std::vector<Trace>> runDecks(const std::vector<Deck>& decks,
                                          const std::filesystem::path& folder);
 
+// Runs "ngspice -b" on a deck file exactly as it was written, in its own
+// folder, and reads the output magnitude from the table the deck's control
+// block prints (index, frequency, magnitude in dB). Throws
+// std::runtime_error, with the tail of the simulator's output, when ngspice
+// exits with an error or prints no table.
+Trace runWrittenDeck(const std::filesystem::path& deck);
+
+// Every written deck, on as many threads as the machine has cores.
+std::vector<Trace> runWrittenDecks(const std::vector<std::filesystem::path>& decks);
+
 // Wall time spent waiting for ngspice in this process, summed over decks.
 std::chrono::duration<double> ngspiceTime();
 

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(WithZeros, NotchTable,
                                            TableSlice{2, Format::kicad},
                                            TableSlice{0, Format::ltspice},
                                            TableSlice{1, Format::ltspice},
-                                           TableSlice{2, Format::ltspice}),
+                                           TableSlice{2, Format::ltspice},
+                                           TableSlice{1, Format::netlist}),
                          sliceName);
 
 }  // namespace

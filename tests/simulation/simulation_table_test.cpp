@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(AllDesigns, SimulationTable,
                                            TableSlice{2, Format::kicad},
                                            TableSlice{0, Format::ltspice},
                                            TableSlice{1, Format::ltspice},
-                                           TableSlice{2, Format::ltspice}),
+                                           TableSlice{2, Format::ltspice},
+                                           TableSlice{1, Format::netlist}),
                          sliceName);
 
 }  // namespace

@@ -15,7 +15,11 @@ TEST_F(WindowTest, StartsWithTheDefaults) {
   const char* defaults[] = {"2", "1k", "10k", "60", "1", "10k", "1k", "2k", "50", "MyFilter"};
   for (int k = 0; k < MainWindow::kEntries; ++k) EXPECT_EQ(entry(k), defaults[k]) << k;
   for (auto* radio : window->radios) EXPECT_EQ(radio->GetSelection(), 0);
-  for (auto* box : {window->kiacd, window->ltspice, window->plaintxt}) EXPECT_FALSE(box->GetValue());
+  for (auto* box : {window->kiacd, window->kicadSch, window->ltspice, window->plaintxt,
+                    window->netlist})
+    EXPECT_FALSE(box->GetValue());
+  EXPECT_EQ(window->kicadSch->GetLabel(), "KiCad 6+");
+  EXPECT_EQ(window->netlist->GetLabel(), "SPICE netlist");
   EXPECT_EQ(window->kiacd->GetLabel(), "KiCAD");
   EXPECT_EQ(window->ltspice->GetLabel(), "LTspice");
   EXPECT_EQ(window->plaintxt->GetLabel(), "Textfile");
@@ -117,6 +121,7 @@ TEST_F(WindowTest, GathersEveryFieldAsTypedHiddenOnesIncluded) {
   choose(2, 1);
   window->kiacd->SetValue(true);
   window->plaintxt->SetValue(true);
+  window->netlist->SetValue(true);
   const DesignRequest r = window->gatherRequest();
   EXPECT_EQ(r.fclass, 3);
   EXPECT_EQ(r.ftype, 4);
@@ -135,6 +140,8 @@ TEST_F(WindowTest, GathersEveryFieldAsTypedHiddenOnesIncluded) {
   EXPECT_TRUE(r.kicad);
   EXPECT_FALSE(r.spice);
   EXPECT_TRUE(r.ptxt);
+  EXPECT_TRUE(r.netlist);
+  EXPECT_FALSE(r.kicadSch);
   EXPECT_EQ(r.tpath, wxGetCwd().utf8_string());
 }
 

@@ -232,7 +232,8 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
   const OutputFolderLock lock(r.tpath);
   std::string problems;
   const std::pair<bool, const char*> formats[] = {
-      {r.spice, "spice"}, {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}};
+      {r.spice, "spice"}, {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}, {r.netlist, "netlist"},
+      {r.kicadSch, "kicad_sch"}};
   for (const auto& [chosen, app] : formats) {
     if (!chosen) continue;
     problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,

@@ -106,6 +106,8 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.kicad = r.kicad;
   c.spice = r.spice;
   c.ptxt = r.ptxt;
+  c.netlist = r.netlist;
+  c.kicadSch = r.kicadSch;
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
     // The current folder, resolved now: the files must not land in "/".
@@ -147,7 +149,7 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (oddActive && r.fclass == "bs") return {-1, kOddBandStop};
     if (const auto field = unusableField(r)) return {-1, *field};
     if (*r.lcorner > *r.ucorner) return {-1, kCornerOrder};
-    if (!r.kicad && !r.spice && !r.ptxt) return {-1, kNoFormat};
+    if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch) return {-1, kNoFormat};
     if (!plainFileName(r.tname)) return {-1, kBadName};
     if (r.folderLost) return {-1, kFolderLost};
     return {1, ""};

@@ -3,12 +3,15 @@
 #include <stdexcept>
 
 #include "ac_directive.h"
+#include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/assembly.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "file_writer.h"
+#include "kicad_sch/sexpr_schematic.h"
 #include "korvelin/log.h"
 #include "korvelin/resource_path.h"
+#include "createSchematics/detail/spice_deck.h"
 #include "opamp_model.h"
 #include "output_format.h"
 #include "render_drawing.h"
@@ -32,26 +35,40 @@ struct Job {
   const std::vector<double>& Qs;
   const std::string& ftype;
   const std::vector<double>& zeroHz;
+  const std::string& filename;
   std::string target;  // the output file's path
 };
 
-std::string startText(const Job& job) {
-  if (job.app == "ptxt") {
-    auto report =
-        wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order, job.zeroHz);
-    if (!report) throw std::runtime_error("the text report could not be built");
-    return *report;
-  }
+// The plain netlist, written from the circuit description; its sweep spans
+// the design frequencies (the corners of a band design).
+std::string netlistText(const Job& job) {
+  const bool band = job.fclass == "bp" || job.fclass == "bs";
+  const netlist::DeckInfo info{
+      job.filename + ": " + job.ftype + " " + job.fclass + " " + job.arch + " filter of order " +
+          std::to_string(job.order),
+      band ? job.lcorner : job.fc, band ? job.ucorner : job.fc};
+  return netlist::spiceDeck(
+      circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype), info);
+}
+
+std::string reportText(const Job& job) {
+  auto report = wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order, job.zeroHz);
+  if (!report) throw std::runtime_error("the text report could not be built");
+  return *report;
+}
+
+// The template of a schematic in `app` ("eeschema" or "spice").
+std::string startText(const Job& job, const std::string& app) {
   const std::string name =
-      job.app == "spice" ? kSpiceTemplate : kicadTemplateName(job.arch, job.fclass, job.order);
+      app == "spice" ? kSpiceTemplate : kicadTemplateName(job.arch, job.fclass, job.order);
   std::string text = readTemplate(job.locate(name), job.target);
   return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
 }
 
-std::string drawings(const Job& job) {
+std::string drawings(const Job& job, const std::string& app) {
   const bool notches = hasNotchStages(job.arch, job.ftype);
   const auto calls =
-      job.app == "spice"
+      app == "spice"
           ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order, notches)
           : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches);
   std::string text;
@@ -65,11 +82,22 @@ std::string drawings(const Job& job) {
   return text;
 }
 
+std::string schematicText(const Job& job, const std::string& app) {
+  return closeText(app, startText(job, app) + drawings(job, app));
+}
+
+std::string fileText(const Job& job) {
+  if (job.app == "ptxt") return reportText(job);
+  if (job.app == "netlist") return netlistText(job);
+  // The KiCad 6+ file shows the legacy drawing, converted.
+  if (job.app == "kicad_sch")
+    return kicad_sch::schematicFromLegacy(schematicText(job, "eeschema"));
+  return schematicText(job, job.app);
+}
+
 void writeOutputs(const Job& job, const std::string& tpath) {
-  std::string text = startText(job);
-  if (job.app != "ptxt") text += drawings(job);
-  writeFileReplacing(job.target, closeText(job.app, std::move(text)));
-  if (job.app == "eeschema") writeOpAmpModel(tpath);
+  writeFileReplacing(job.target, fileText(job));
+  if (job.app == "eeschema" || job.app == "kicad_sch") writeOpAmpModel(tpath);
 }
 
 std::string failed(const std::string& file, const std::string& reason) {
@@ -88,9 +116,8 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
                         const std::vector<double>& zeroHz) {
-  Job job{locate, arch,    values, order,  fclass, app,
-          fc,     lcorner, ucorner, Qs,    ftype,  zeroHz,
-          tpath + kPathSeparator + filename};
+  Job job{locate, arch,    values, order, fclass, app,      fc,
+          lcorner, ucorner, Qs,   ftype, zeroHz, filename, tpath + kPathSeparator + filename};
   try {
     job.target += suffixFor(app);
     writeOutputs(job, tpath);

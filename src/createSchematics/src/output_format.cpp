@@ -20,6 +20,8 @@ std::string suffixFor(const std::string& app) {
   if (app == "eeschema") return ".sch";
   if (app == "spice") return ".asc";
   if (app == "ptxt") return ".txt";
+  if (app == "netlist") return ".cir";
+  if (app == "kicad_sch") return ".kicad_sch";
   throw std::invalid_argument("unknown output format '" + app + "'");
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// What distinguishes the three output formats once the text is assembled.
+// What distinguishes the output formats once the text is assembled.
 #include <string>
 
 namespace korvelin {
 
-// ".sch" for "eeschema", ".asc" for "spice", ".txt" for "ptxt"; throws otherwise.
+// ".sch" for "eeschema", ".asc" for "spice", ".txt" for "ptxt", ".cir" for
+// "netlist", ".kicad_sch" for "kicad_sch"; throws otherwise.
 std::string suffixFor(const std::string& app);
 
 // The finished file text: KiCad gets its end marker (no line end after it);

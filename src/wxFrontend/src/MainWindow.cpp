@@ -30,7 +30,9 @@ wxSize fittedSize(const wxSize& minimum) {
 std::vector<std::string> writtenFiles(const DesignRequest& r) {
   namespace fs = std::filesystem;
   std::vector<std::string> files;
-  const std::pair<bool, const char*> formats[] = {{r.kicad, ".sch"}, {r.spice, ".asc"}, {r.ptxt, ".txt"}};
+  const std::pair<bool, const char*> formats[] = {{r.kicad, ".sch"},    {r.kicadSch, ".kicad_sch"},
+                                                  {r.spice, ".asc"},    {r.ptxt, ".txt"},
+                                                  {r.netlist, ".cir"}};
   for (const auto& [chosen, suffix] : formats) {
     if (!chosen) continue;
     std::error_code ec;
@@ -137,7 +139,9 @@ wxSizer* MainWindow::buildButtonColumn() {
   kiacd = new wxCheckBox(this, wxID_ANY, "KiCAD");
   ltspice = new wxCheckBox(this, wxID_ANY, "LTspice");
   plaintxt = new wxCheckBox(this, wxID_ANY, "Textfile");
-  for (auto* box : {kiacd, ltspice, plaintxt}) options->Add(box, 1, wxEXPAND | wxALL);
+  netlist = new wxCheckBox(this, wxID_ANY, "SPICE netlist");
+  kicadSch = new wxCheckBox(this, wxID_ANY, "KiCad 6+");
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist}) options->Add(box, 1, wxEXPAND | wxALL);
   outputRow->Add(options, 1, wxEXPAND | wxALL);
   genButt = new wxButton(this, wxID_ANY, "Create Netlists");
   outputRow->Add(genButt, 1, wxEXPAND | wxALL);
@@ -190,6 +194,8 @@ DesignRequest MainWindow::gatherRequest() const {
   r.kicad = kiacd->GetValue();
   r.spice = ltspice->GetValue();
   r.ptxt = plaintxt->GetValue();
+  r.netlist = netlist->GetValue();
+  r.kicadSch = kicadSch->GetValue();
   r.tpath = pathname.utf8_string();
   return r;
 }
@@ -202,7 +208,9 @@ void MainWindow::dumpInputs() const {
   std::cout << "Checkbuttons:\n"
             << kiacd->GetValue() << '\n'
             << ltspice->GetValue() << '\n'
-            << plaintxt->GetValue() << '\n';
+            << plaintxt->GetValue() << '\n'
+            << netlist->GetValue() << '\n'
+            << kicadSch->GetValue() << '\n';
   std::cout << "Outputpath:\n" << pathname.utf8_string() << std::endl;
 }
 
@@ -252,7 +260,7 @@ void MainWindow::setFormEnabled(bool enabled) {
   for (auto* radio : radios) radio->Enable(enabled);
   for (auto* entry : entrys) entry->Enable(enabled);
   for (auto* button : buttons) button->Enable(enabled);
-  for (auto* box : {kiacd, ltspice, plaintxt}) box->Enable(enabled);
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist}) box->Enable(enabled);
   genButt->Enable(enabled);
 }
 

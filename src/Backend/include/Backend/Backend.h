@@ -29,7 +29,7 @@ struct ConvertedRequest {
   std::optional<double> order;  // integral when present
   std::optional<double> fc, pAtt, att, rip, CV, lcorner, ucorner, timp;
   std::string tname;
-  bool kicad = false, spice = false, ptxt = false;
+  bool kicad = false, spice = false, ptxt = false, netlist = false, kicadSch = false;
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
 };

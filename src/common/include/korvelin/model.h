@@ -21,7 +21,7 @@ struct StatusPair {
 };
 
 // The eighteen inputs of a design, as the window collects them: radio indices,
-// field texts exactly as typed, the three output flags and the output folder.
+// field texts exactly as typed, the output flags and the output folder.
 // The initial values are the window's defaults.
 struct DesignRequest {
   int fclass = 0;  // 0 lowpass, 1 highpass, 2 band-pass, 3 band-stop
@@ -41,6 +41,8 @@ struct DesignRequest {
   bool kicad = false;
   bool spice = false;
   bool ptxt = false;
+  bool netlist = false;   // the plain SPICE netlist (.cir)
+  bool kicadSch = false;  // the KiCad 6+ schematic (.kicad_sch)
   std::string tpath;
 };
 

@@ -79,6 +79,8 @@ class MainWindow : public wxFrame {
   wxCheckBox* kiacd = nullptr;
   wxCheckBox* ltspice = nullptr;
   wxCheckBox* plaintxt = nullptr;
+  wxCheckBox* netlist = nullptr;
+  wxCheckBox* kicadSch = nullptr;
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table

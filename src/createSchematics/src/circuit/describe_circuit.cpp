@@ -1,0 +1,169 @@
+// describeCircuit: the design's circuit, stage by stage in the order and
+// with the numbering of the KiCad drawing plan, or the ladder arm by arm.
+#include <map>
+#include <stdexcept>
+
+#include "../ladder_plan.h"
+#include "../stage_slot.h"
+#include "createSchematics/circuit.h"
+#include "createSchematics/createSchematics.h"
+#include "createSchematics/detail/drawing_plan.h"
+#include "stage_circuits.h"
+
+namespace korvelin::circuit {
+namespace {
+
+using detail::Drawing;
+using detail::DrawingCall;
+
+StageRecipe activeRecipe(const std::string& arch, const std::string& fclass, int odd) {
+  const bool low = fclass == "lp";
+  if (!low && fclass != "hp") throw std::invalid_argument("unknown stage class '" + fclass + "'");
+  if (odd != 0)
+    return {low ? std::span<const PartRow>(kFirstOrderLowpass) : kFirstOrderHighpass, kFollowerOfX};
+  if (arch == "sk")
+    return {low ? std::span<const PartRow>(kSallenKeyLowpass) : kSallenKeyHighpass, kFollowerOfB};
+  if (arch == "mfb")
+    return {low ? std::span<const PartRow>(kFeedbackLowpass) : kFeedbackHighpass, kInvertingAtN};
+  throw std::invalid_argument("unknown topology '" + arch + "'");
+}
+
+StageRecipe recipeOf(const DrawingCall& call, const std::string& arch) {
+  switch (call.drawing) {
+    case Drawing::active_stage:
+      return activeRecipe(arch, call.fclass, call.odd);
+    case Drawing::notch_stage:
+      return {kNotch, kNotchAmps};
+    case Drawing::summing_stage:
+      return call.afterNotches ? kSummingAfterNotches : kSummingAfterActive;
+    default:
+      throw std::logic_error("a drawing without a stage circuit");
+  }
+}
+
+std::string outputOf(int stage) { return "OutStage" + std::to_string(stage); }
+
+// The nets of one stage's nodes.
+class StageNets {
+ public:
+  explicit StageNets(const DrawingCall& call) : stage_(call.stagenumber) {
+    const auto placement = placementOf(call.placement, stage_);
+    in_ = placement.input.empty() ? outputOf(stage_ - 1) : placement.input;
+    side_ = placement.sideInput;
+  }
+
+  std::string operator()(Node node) const {
+    switch (node) {
+      case Node::in: return in_;
+      case Node::out: return outputOf(stage_);
+      case Node::side:
+        if (side_.empty()) throw std::logic_error("a second input on a stage without one");
+        return side_;
+      case Node::gnd: return kGround;
+      default: return "S" + std::to_string(stage_) + "_" + inner(node);
+    }
+  }
+
+ private:
+  int stage_;
+  std::string in_, side_;
+
+  static std::string inner(Node node) {
+    static const std::map<Node, std::string> names{
+        {Node::x, "X"},   {Node::a, "A"},   {Node::b, "B"},   {Node::n, "N"},   {Node::n1, "N1"},
+        {Node::n2, "N2"}, {Node::n3, "N3"}, {Node::v2, "V2"}, {Node::v3, "V3"}};
+    return names.at(node);
+  }
+};
+
+Kind kindOf(char letter) {
+  switch (letter) {
+    case 'R': return Kind::resistor;
+    case 'C': return Kind::capacitor;
+    case 'L': return Kind::inductor;
+    default: throw std::logic_error(std::string("a part of kind ") + letter);
+  }
+}
+
+void addStage(const DrawingCall& call, const StageRecipe& recipe, std::vector<Part>& parts) {
+  std::map<char, int> stride, seen;
+  for (const auto& row : recipe.parts) ++stride[row.kind];
+  for (auto& [kind, count] : stride) count += call.labeloffset;
+  if (recipe.fixedResistorStride > 0) stride['R'] = recipe.fixedResistorStride;
+  const int ampStride =
+      recipe.fixedAmpStride > 0 ? recipe.fixedAmpStride : static_cast<int>(recipe.amps.size());
+  const StageNets net(call);
+  const int s = call.stagenumber;
+  std::size_t element = 1;  // element 0 is the stage index
+  for (const auto& row : recipe.parts) {
+    if (element >= call.values.size())
+      throw std::out_of_range("stage " + std::to_string(s) + " holds too few values");
+    const int number = stride[row.kind] * s + ++seen[row.kind];
+    parts.push_back({row.kind + std::to_string(number), kindOf(row.kind),
+                     cellText(call.values[element++]), {net(row.a), net(row.b)}});
+  }
+  for (std::size_t k = 0; k < recipe.amps.size(); ++k) {
+    const auto& amp = recipe.amps[k];
+    parts.push_back({"U" + std::to_string(ampStride * s + static_cast<int>(k) + 1), Kind::opAmp,
+                     kOpAmpModel,
+                     {net(amp.plus), net(amp.minus), net(amp.out), kSupplyPlus, kSupplyMinus}});
+  }
+}
+
+// The ladder: R1 from the input to line node N1, the arms (a series arm
+// leads from line node N<k> to the next), R2 loading the last line node.
+std::vector<Part> ladderParts(const std::string& fclass, const TextTable& values, int order,
+                              std::string& output) {
+  const auto plan = ladder::ladderPlan(fclass, values, order);
+  int line = 1;
+  std::vector<Part> parts{{"R1", Kind::resistor, plan.source, {kInput, "N1"}}};
+  for (std::size_t k = 0; k < plan.arms.size(); ++k) {
+    const auto& arm = plan.arms[k];
+    const std::string from = "N" + std::to_string(line);
+    const std::string to = arm.arm == ladder::Arm::shunt ? kGround : "N" + std::to_string(++line);
+    const std::string middle = "M" + std::to_string(k + 1);
+    for (std::size_t i = 0; i < arm.parts.size(); ++i) {
+      const auto& part = arm.parts[i];
+      // Parts in series share the arm's middle node, the capacitor first.
+      const bool inSeries = arm.join == ladder::Join::inSeries;
+      const std::string a = inSeries && i == 1 ? middle : from;
+      const std::string b = inSeries && i == 0 ? middle : to;
+      parts.push_back({part.name, kindOf(part.name.front()), part.value, {a, b}});
+    }
+  }
+  output = "N" + std::to_string(line);
+  parts.push_back({"R2", Kind::resistor, plan.load, {output, kGround}});
+  return parts;
+}
+
+// The last line node carries the drawing's output name.
+void renameNet(std::vector<Part>& parts, const std::string& from, const std::string& to) {
+  for (auto& part : parts)
+    for (auto& node : part.nodes)
+      if (node == from) node = to;
+}
+
+}  // namespace
+
+Circuit describeCircuit(const std::string& arch, const std::string& fclass,
+                        const TextTable& values, int order, const std::string& ftype) {
+  Circuit circuit;
+  circuit.sources.push_back({"V1", Kind::source, "DC 0 AC 1", {kInput, kGround}});
+  if (arch == "lum") {
+    std::string last;
+    circuit.parts = ladderParts(fclass, values, order, last);
+    circuit.output = "SignalOut";
+    renameNet(circuit.parts, last, circuit.output);
+    return circuit;
+  }
+  const auto calls =
+      detail::kicadDrawings(arch, fclass, values, order, hasNotchStages(arch, ftype));
+  for (const auto& call : calls) addStage(call, recipeOf(call, arch), circuit.parts);
+  if (calls.empty()) throw std::invalid_argument("a design without stages");
+  circuit.output = outputOf(calls.back().stagenumber);
+  circuit.sources.push_back({"V2", Kind::source, "DC 15", {kSupplyPlus, kGround}});
+  circuit.sources.push_back({"V3", Kind::source, "DC -15", {kSupplyMinus, kGround}});
+  return circuit;
+}
+
+}  // namespace korvelin::circuit

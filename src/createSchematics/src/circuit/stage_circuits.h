@@ -1,0 +1,87 @@
+#pragma once
+// The circuit of every active stage as data: which part lies between which
+// nodes, in the order the stage's table row lists the values (the stage
+// index first, then one value per R or C part in this order), and which
+// nodes each op-amp's inputs and output join. Node names: In the stage
+// input, Out its output, Side a summing stage's second input, Gnd ground;
+// the others lie inside the stage.
+#include <array>
+#include <span>
+
+namespace korvelin::circuit {
+
+enum class Node { in, out, side, gnd, x, a, b, n, n1, n2, n3, v2, v3 };
+
+struct PartRow {
+  char kind;  // 'R' or 'C'
+  Node a, b;
+};
+
+struct AmpRow {
+  Node plus, minus, out;
+};
+
+// Designators count per kind through the whole design: stage s numbers its
+// k-th part of a kind (stride x s + k), where the stride is the count of
+// that kind in the stage plus the drawing's label offset, unless the recipe
+// fixes its strides (the summing stage numbers past every stage before it).
+struct StageRecipe {
+  std::span<const PartRow> parts;
+  std::span<const AmpRow> amps;
+  int fixedResistorStride = 0;  // 0: counted
+  int fixedAmpStride = 0;
+};
+
+using N = Node;
+
+// First-order stage: series part In-X, shunt part X-Gnd, a follower.
+inline constexpr std::array<PartRow, 2> kFirstOrderLowpass{{{'R', N::in, N::x}, {'C', N::x, N::gnd}}};
+inline constexpr std::array<PartRow, 2> kFirstOrderHighpass{{{'C', N::in, N::x}, {'R', N::x, N::gnd}}};
+inline constexpr std::array<AmpRow, 1> kFollowerOfX{{{N::x, N::out, N::out}}};
+
+// Sallen-Key, unity gain: In-A, A-B, B-Gnd, A-Out, a follower of B.
+inline constexpr std::array<PartRow, 4> kSallenKeyLowpass{
+    {{'R', N::in, N::a}, {'R', N::a, N::b}, {'C', N::b, N::gnd}, {'C', N::a, N::out}}};
+inline constexpr std::array<PartRow, 4> kSallenKeyHighpass{
+    {{'C', N::in, N::a}, {'C', N::a, N::b}, {'R', N::b, N::gnd}, {'R', N::a, N::out}}};
+inline constexpr std::array<AmpRow, 1> kFollowerOfB{{{N::b, N::out, N::out}}};
+
+// Multiple feedback: In-A, A-N, then the feedback part N-Out and the shunt
+// A-Gnd (listed the other way round in a highpass), A-Out; inverting at N.
+inline constexpr std::array<PartRow, 5> kFeedbackLowpass{{{'R', N::in, N::a},
+                                                          {'R', N::a, N::n},
+                                                          {'C', N::n, N::out},
+                                                          {'C', N::a, N::gnd},
+                                                          {'R', N::a, N::out}}};
+inline constexpr std::array<PartRow, 5> kFeedbackHighpass{{{'C', N::in, N::a},
+                                                           {'C', N::a, N::n},
+                                                           {'R', N::a, N::gnd},
+                                                           {'R', N::n, N::out},
+                                                           {'C', N::a, N::out}}};
+inline constexpr std::array<AmpRow, 1> kInvertingAtN{{{N::gnd, N::n, N::out}}};
+
+// Notch stage (values Cf C1 Rq Ra Rb Rm R2 C2 R3): a lossy integrator at N1
+// whose output is the stage's, an inverter at N3 fed from Out and In, and an
+// integrator at N2 whose output V2 returns to N1.
+inline constexpr std::array<PartRow, 9> kNotch{{{'C', N::in, N::n1},
+                                                {'C', N::n1, N::out},
+                                                {'R', N::n1, N::out},
+                                                {'R', N::out, N::n3},
+                                                {'R', N::n3, N::v3},
+                                                {'R', N::in, N::n3},
+                                                {'R', N::v3, N::n2},
+                                                {'C', N::n2, N::v2},
+                                                {'R', N::v2, N::n1}}};
+inline constexpr std::array<AmpRow, 3> kNotchAmps{
+    {{N::gnd, N::n1, N::out}, {N::gnd, N::n3, N::v3}, {N::gnd, N::n2, N::v2}}};
+
+// Summing stage of a band-stop design: In-N, Side-N, N-Out, inverting at N.
+inline constexpr std::array<PartRow, 3> kSumming{
+    {{'R', N::in, N::n}, {'R', N::side, N::n}, {'R', N::n, N::out}}};
+
+inline constexpr StageRecipe kSummingAfterActive{kSumming, kInvertingAtN, 3, 1};
+// After notch stages (6 resistors and 3 op-amps a stage, 7 resistors in a
+// highpass chain) the summer numbers past them.
+inline constexpr StageRecipe kSummingAfterNotches{kSumming, kInvertingAtN, 7, 3};
+
+}  // namespace korvelin::circuit

@@ -1,0 +1,71 @@
+#include "createSchematics/detail/spice_deck.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "../opamp_model.h"
+#include "numerics/format.h"
+
+namespace korvelin::netlist {
+namespace {
+
+using circuit::Kind;
+
+std::string node(const std::string& net) { return net == circuit::kGround ? "0" : net; }
+
+std::string nodes(const circuit::Part& part) {
+  std::string text;
+  for (const auto& net : part.nodes) text += " " + node(net);
+  return text;
+}
+
+// One element line; op-amps are instances of the subcircuit, so their
+// names take the X that SPICE gives instances.
+std::string elementLine(const circuit::Part& part) {
+  switch (part.kind) {
+    case Kind::resistor:
+    case Kind::capacitor:
+    case Kind::inductor:
+      return part.name + nodes(part) + " " + spiceValue(part.value) + "\n";
+    case Kind::opAmp:
+      return "X" + part.name + nodes(part) + " " + part.value + "\n";
+    case Kind::source:
+      return part.name + nodes(part) + " " + part.value + "\n";
+  }
+  throw std::logic_error("a part of an unknown kind");
+}
+
+bool usesOpAmps(const circuit::Circuit& c) {
+  return std::any_of(c.parts.begin(), c.parts.end(),
+                     [](const circuit::Part& p) { return p.kind == Kind::opAmp; });
+}
+
+std::string sweep(const DeckInfo& info) {
+  if (!(info.lowestHz > 0) || !(info.highestHz >= info.lowestHz))
+    throw std::invalid_argument("design frequencies that give no sweep");
+  return ".ac dec 100 " + numerics::ShortestDecimal(info.lowestHz / 100) + " " +
+         numerics::ShortestDecimal(info.highestHz * 100) + "\n";
+}
+
+// A title line is read as the title whatever it holds, but a line end in it
+// would start the circuit.
+std::string titleLine(std::string title) {
+  std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return title + "\n";
+}
+
+}  // namespace
+
+std::string spiceDeck(const circuit::Circuit& c, const DeckInfo& info) {
+  std::string deck = titleLine(info.title);
+  deck += "* The filter, its AC source of 1 V on " + c.input + " and the output " + c.output +
+          "; run it with: ngspice -b <this file>\n";
+  if (usesOpAmps(c)) deck += "* The ideal op-amp of idealOpAmp.lib\n" + opAmpModelText() + "\n";
+  for (const auto& source : c.sources) deck += elementLine(source);
+  for (const auto& part : c.parts) deck += elementLine(part);
+  deck += sweep(info);
+  deck += ".control\nset nobreak\nrun\nprint vdb(" + node(c.output) + ")\nquit\n.endc\n.end\n";
+  return deck;
+}
+
+}  // namespace korvelin::netlist

@@ -1,0 +1,2 @@
+add_dependencies(${target} korvelin-cli)
+target_compile_definitions(${target} PRIVATE KORVELIN_CLI="$<TARGET_FILE:korvelin-cli>")

@@ -1,0 +1,175 @@
+#include "kicad_sch_reader.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace korvelin::testing::kicad {
+namespace {
+
+// An S-expression: an atom (a symbol or a string) or a list.
+struct Node {
+  std::string atom;
+  bool quoted = false;
+  std::vector<Node> items;
+  bool isList = false;
+
+  const std::string& head() const {
+    static const std::string none;
+    return isList && !items.empty() && !items[0].isList ? items[0].atom : none;
+  }
+  // The child lists whose head is `name`.
+  std::vector<const Node*> all(const std::string& name) const {
+    std::vector<const Node*> found;
+    for (const auto& item : items)
+      if (item.head() == name) found.push_back(&item);
+    return found;
+  }
+  const Node* first(const std::string& name) const {
+    for (const auto& item : items)
+      if (item.head() == name) return &item;
+    return nullptr;
+  }
+  const std::string& text(std::size_t i) const {
+    if (i >= items.size() || items[i].isList) throw std::runtime_error("no atom " + std::to_string(i) + " in (" + head() + ")");
+    return items[i].atom;
+  }
+  double number(std::size_t i) const { return std::stod(text(i)); }
+};
+
+class Parser {
+ public:
+  explicit Parser(const std::string& text) : text_(text) {}
+  Node parse() {
+    Node root = node();
+    skip();
+    if (at_ != text_.size()) throw std::runtime_error("text after the schematic");
+    return root;
+  }
+
+ private:
+  const std::string& text_;
+  std::size_t at_ = 0;
+
+  void skip() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  Node node() {
+    skip();
+    if (at_ >= text_.size()) throw std::runtime_error("the text ends inside an expression");
+    Node n;
+    if (text_[at_] == '(') {
+      n.isList = true;
+      ++at_;
+      for (skip(); at_ < text_.size() && text_[at_] != ')'; skip()) n.items.push_back(node());
+      if (at_ >= text_.size()) throw std::runtime_error("an unclosed list");
+      ++at_;
+    } else if (text_[at_] == '"') {
+      n.quoted = true;
+      for (++at_; at_ < text_.size() && text_[at_] != '"'; ++at_) {
+        if (text_[at_] == '\\' && at_ + 1 < text_.size()) {
+          ++at_;
+          n.atom += text_[at_] == 'n' ? '\n' : text_[at_];
+        } else {
+          n.atom += text_[at_];
+        }
+      }
+      if (at_++ >= text_.size()) throw std::runtime_error("an unclosed string");
+    } else {
+      while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_])) &&
+             text_[at_] != '(' && text_[at_] != ')')
+        n.atom += text_[at_++];
+    }
+    return n;
+  }
+};
+
+long long mils(double millimetres) {
+  const double m = millimetres / 0.0254;
+  const double whole = std::round(m);
+  if (std::abs(m - whole) > 1e-6) throw std::runtime_error("a length off the mil grid");
+  return static_cast<long long>(whole);
+}
+
+Point pointOf(const Node& at) { return {mils(at.number(1)), mils(at.number(2))}; }
+
+struct LibPin {
+  std::string label;  // the pin's name where the symbol shows names, else its number
+  double x, y;        // mm, y upwards
+};
+
+std::map<std::string, std::vector<LibPin>> libraryPins(const Node& root) {
+  std::map<std::string, std::vector<LibPin>> pins;
+  const Node* lib = root.first("lib_symbols");
+  if (!lib) return pins;
+  for (const Node* symbol : lib->all("symbol")) {
+    auto& list = pins[symbol->text(1)];
+    const Node* names = symbol->first("pin_names");
+    bool shown = true;
+    if (names)
+      for (const auto& item : names->items) shown = shown && !(!item.isList && item.atom == "hide");
+    for (const Node* unit : symbol->all("symbol"))
+      for (const Node* pin : unit->all("pin")) {
+        const std::string name = pin->first("name")->text(1), number = pin->first("number")->text(1);
+        const Node* at = pin->first("at");
+        list.push_back({shown && name != "~" ? name : number, at->number(1), at->number(2)});
+      }
+  }
+  return pins;
+}
+
+// A library point on the sheet: y turned downwards, turned counter-clockwise
+// (as seen) by the instance's angle, then mirrored.
+Point placed(const LibPin& p, double angle, const std::string& mirror, Point anchor) {
+  const double x = p.x, y = -p.y, a = angle * std::acos(-1.0) / 180;
+  double sx = x * std::cos(a) + y * std::sin(a), sy = -x * std::sin(a) + y * std::cos(a);
+  if (mirror == "x") sy = -sy;
+  if (mirror == "y") sx = -sx;
+  return {anchor.x + mils(sx), anchor.y + mils(sy)};
+}
+
+Component component(const Node& symbol, const std::map<std::string, std::vector<LibPin>>& lib) {
+  Component c;
+  const std::string id = symbol.first("lib_id")->text(1);
+  const auto colon = id.find(':');
+  c.library = id.substr(0, colon);
+  c.symbol = id.substr(colon + 1);
+  const Node* at = symbol.first("at");
+  c.anchor = pointOf(*at);
+  const Node* mirror = symbol.first("mirror");
+  for (const Node* property : symbol.all("property")) {
+    const std::string key = property->text(1), value = property->text(2);
+    if (key == "Reference") c.reference = value;
+    else if (key == "Value") c.value = value;
+    else if (key != "Footprint" && key != "Datasheet") c.namedFields[key] = value;
+  }
+  const auto pins = lib.find(id);
+  if (pins == lib.end()) throw std::runtime_error("the symbol " + id + " is not embedded");
+  for (const auto& pin : pins->second)
+    c.pins.push_back({pin.label, placed(pin, at->number(3), mirror ? mirror->text(1) : "", c.anchor)});
+  return c;
+}
+
+}  // namespace
+
+Sheet readSexprSheet(const std::string& text) {
+  const Node root = Parser(text).parse();
+  if (root.head() != "kicad_sch") throw std::runtime_error("no kicad_sch expression");
+  const auto lib = libraryPins(root);
+  Sheet sheet;
+  for (const Node* symbol : root.all("symbol")) sheet.components.push_back(component(*symbol, lib));
+  for (const Node* wire : root.all("wire")) {
+    const auto points = wire->first("pts")->all("xy");
+    if (points.size() != 2) throw std::runtime_error("a wire of " + std::to_string(points.size()) + " points");
+    sheet.wires.push_back({pointOf(*points[0]), pointOf(*points[1])});
+  }
+  for (const Node* junction : root.all("junction")) sheet.junctions.push_back(pointOf(*junction->first("at")));
+  for (const char* kind : {"label", "global_label"})
+    for (const Node* label : root.all(kind)) sheet.labels.push_back({pointOf(*label->first("at")), label->text(1)});
+  sheet.closed = true;
+  return sheet;
+}
+
+}  // namespace korvelin::testing::kicad
