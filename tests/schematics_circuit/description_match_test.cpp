@@ -61,6 +61,12 @@ std::vector<Design> designs() {
     all.push_back({fclass, 2, 2, 4});
     all.push_back({fclass, 2, 5, 5});
   }
+  // Ladders with transmission zeros: series tanks (lowpass, highpass) and
+  // their four-part band arms, odd and even (modified) orders.
+  for (int fclass = 0; fclass < 4; ++fclass) {
+    all.push_back({fclass, 2, 4, 5});
+    all.push_back({fclass, 2, 3, 4});
+  }
   all.push_back({0, 2, 1, 17});  // a ladder that wraps onto its second row
   all.push_back({0, 0, 0, 3, true});
   all.push_back({3, 1, 4, 4, true});

@@ -53,7 +53,7 @@ struct SliceOf {
 };
 
 std::string sliceName(const ::testing::TestParamInfo<SliceOf>& info) {
-  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") +
+  return std::string(formatName(info.param.format)) + "_" +
          zeroLadderFrequencies().at(info.param.frequency).text + "Hz";
 }
 
@@ -94,8 +94,8 @@ TEST_P(ZeroLadderTable, EveryLadderShowsItsFullResponse) {
 
 std::string bandSliceName(const ::testing::TestParamInfo<SliceOf>& info) {
   const auto& band = zeroLadderBands().at(info.param.frequency);
-  return std::string(info.param.format == Format::kicad ? "KiCad_" : "LTspice_") + band.text +
-         "Hz_" + band.upperText + "Hz";
+  return std::string(formatName(info.param.format)) + "_" + band.text + "Hz_" + band.upperText +
+         "Hz";
 }
 
 // Band-pass and band-stop ladders of orders 2 to 8 at 50 ohm: the same
@@ -110,13 +110,15 @@ TEST_P(ZeroBandLadderTable, EveryBandLadderShowsItsFullResponse) {
 INSTANTIATE_TEST_SUITE_P(AllZeroLadders, ZeroLadderTable,
                          ::testing::Values(SliceOf{0, Format::kicad}, SliceOf{1, Format::kicad},
                                            SliceOf{0, Format::ltspice},
-                                           SliceOf{1, Format::ltspice}),
+                                           SliceOf{1, Format::ltspice},
+                                           SliceOf{1, Format::netlist}),
                          sliceName);
 
 INSTANTIATE_TEST_SUITE_P(AllZeroBandLadders, ZeroBandLadderTable,
                          ::testing::Values(SliceOf{0, Format::kicad}, SliceOf{1, Format::kicad},
                                            SliceOf{0, Format::ltspice},
-                                           SliceOf{1, Format::ltspice}),
+                                           SliceOf{1, Format::ltspice},
+                                           SliceOf{0, Format::netlist}),
                          bandSliceName);
 
 }  // namespace

@@ -122,12 +122,16 @@ std::vector<Part> ladderParts(const std::string& fclass, const TextTable& values
     const std::string from = "N" + std::to_string(line);
     const std::string to = arm.arm == ladder::Arm::shunt ? kGround : "N" + std::to_string(++line);
     const std::string middle = "M" + std::to_string(k + 1);
+    // Parts in series share the arm's middle node, the capacitor first. A
+    // band tank's four parts are a parallel pair beside a series pair: its
+    // third and fourth parts run through the middle node.
+    const bool bandTank = arm.tank && arm.parts.size() == 4;
     for (std::size_t i = 0; i < arm.parts.size(); ++i) {
       const auto& part = arm.parts[i];
-      // Parts in series share the arm's middle node, the capacitor first.
-      const bool inSeries = arm.join == ladder::Join::inSeries;
-      const std::string a = inSeries && i == 1 ? middle : from;
-      const std::string b = inSeries && i == 0 ? middle : to;
+      const bool inSeries = arm.join == ladder::Join::inSeries || (bandTank && i >= 2);
+      const std::size_t place = bandTank ? i % 2 : i;
+      const std::string a = inSeries && place == 1 ? middle : from;
+      const std::string b = inSeries && place == 0 ? middle : to;
       parts.push_back({part.name, kindOf(part.name.front()), part.value, {a, b}});
     }
   }
