@@ -7,12 +7,16 @@
 #include "createSchematics/detail/assembly.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "file_writer.h"
+#include "kicad_sheet.h"
+#include "kicad_sources.h"
+#include "kicad_symbol_cache.h"
 #include "korvelin/log.h"
 #include "korvelin/resource_path.h"
 #include "opamp_model.h"
 #include "output_format.h"
 #include "render_drawing.h"
 #include "schematic_template.h"
+#include "stage_slot.h"
 #include "write_failure.h"
 
 namespace korvelin {
@@ -35,6 +39,14 @@ struct Job {
   std::string target;  // the output file's path
 };
 
+// KiCad: the template on the sheet the design needs, then the sources right
+// of the drawing; the sweep directive is fitted once both are in.
+std::string kicadStart(const Job& job, const kicad::SheetLayout& sheet) {
+  std::string text = kicad::withPaper(readTemplate(job.locate(kKicadTemplate), job.target), sheet.paper);
+  text += kicad::sourceRecords(sheet.sourceX, job.arch != "lum");
+  return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
+}
+
 std::string startText(const Job& job) {
   if (job.app == "ptxt") {
     auto report =
@@ -42,18 +54,17 @@ std::string startText(const Job& job) {
     if (!report) throw std::runtime_error("the text report could not be built");
     return *report;
   }
-  const std::string name =
-      job.app == "spice" ? kSpiceTemplate : kicadTemplateName(job.arch, job.fclass, job.order);
-  std::string text = readTemplate(job.locate(name), job.target);
+  std::string text = readTemplate(job.locate(kSpiceTemplate), job.target);
   return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
 }
 
-std::string drawings(const Job& job) {
+std::string drawings(const Job& job, int kicadColumns = kStagesPerRow) {
   const bool notches = hasNotchStages(job.arch, job.ftype);
   const auto calls =
       job.app == "spice"
           ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order, notches)
-          : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches);
+          : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches,
+                                  kicadColumns);
   std::string text;
   for (const auto& call : calls) {
     const auto drawing = renderDrawing(call, job.arch, job.values, job.order);
@@ -65,17 +76,48 @@ std::string drawings(const Job& job) {
   return text;
 }
 
-void writeOutputs(const Job& job, const std::string& tpath) {
-  std::string text = startText(job);
-  if (job.app != "ptxt") text += drawings(job);
-  writeFileReplacing(job.target, closeText(job.app, std::move(text)));
-  if (job.app == "eeschema") writeOpAmpModel(tpath);
+std::string failed(const std::string& file, const std::string& reason) {
+  return "Could not write " + file + ": " + reason + "\n";
 }
 
-std::string failed(const std::string& file, const std::string& reason) {
-  const std::string line = "Could not write " + file + ": " + reason;
-  log::critical("Failed in createSceme", line);
-  return line + "\n";
+// Runs one step that writes one file; its failure becomes the file's line.
+template <typename Step>
+std::string attempt(const std::string& target, Step&& step) {
+  try {
+    step();
+    return {};
+  } catch (const WriteFailure& failure) {
+    return failed(failure.file, failure.reason);
+  } catch (const std::exception& failure) {
+    return failed(target, failure.what());
+  } catch (...) {
+    return failed(target, "an unknown failure");
+  }
+}
+
+// A KiCad schematic comes with its cache library and the op-amp model; each
+// is written on its own, so that one that fails leaves the others written.
+// A schematic that cannot be assembled writes none of them.
+std::string writeKicad(const Job& job, const std::string& tpath) {
+  std::string schematic;
+  const std::string assembly = attempt(job.target, [&] {
+    const auto sheet = kicad::sheetLayout(job.arch, job.fclass, job.order);
+    schematic = closeText(job.app, kicadStart(job, sheet) + drawings(job, sheet.columns));
+  });
+  if (!assembly.empty()) return assembly;
+  const std::string cache = job.target.substr(0, job.target.size() - 4) + "-cache.lib";
+  return attempt(job.target, [&] { writeFileReplacing(job.target, schematic); }) +
+         attempt(cache, [&] { writeFileReplacing(cache, kicad::symbolCacheFor(schematic)); }) +
+         attempt(tpath, [&] { writeOpAmpModel(tpath); });
+}
+
+std::string writeOutputs(const Job& job, const std::string& tpath) {
+  if (job.app == "eeschema") return writeKicad(job, tpath);
+  return attempt(job.target, [&] {
+    std::string text = startText(job);
+    if (job.app != "ptxt") text += drawings(job);
+    writeFileReplacing(job.target, closeText(job.app, std::move(text)));
+  });
 }
 
 }  // namespace
@@ -91,17 +133,10 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
   Job job{locate, arch,    values, order,  fclass, app,
           fc,     lcorner, ucorner, Qs,    ftype,  zeroHz,
           tpath + kPathSeparator + filename};
-  try {
-    job.target += suffixFor(app);
-    writeOutputs(job, tpath);
-    return {};
-  } catch (const WriteFailure& failure) {
-    return failed(failure.file, failure.reason);
-  } catch (const std::exception& failure) {
-    return failed(job.target, failure.what());
-  } catch (...) {
-    return failed(job.target, "an unknown failure");
-  }
+  std::string answer = attempt(job.target, [&] { job.target += suffixFor(app); });
+  if (answer.empty()) answer = writeOutputs(job, tpath);
+  if (!answer.empty()) log::critical("Failed in createSceme", answer.substr(0, answer.size() - 1));
+  return answer;
 }
 
 }  // namespace detail

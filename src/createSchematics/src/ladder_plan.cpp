@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "createSchematics/createSchematics.h"
+#include "value_text.h"
 
 namespace korvelin::ladder {
 namespace {
@@ -49,14 +50,15 @@ LadderPlan ladderPlan(const std::string& fclass, const TextTable& values, int or
   const std::size_t perArm = recipe.shunt.letters.size();
   const auto& ladder = ladderAt(values, perArm * static_cast<std::size_t>(order) + 2);
   std::map<char, int> counts;
-  LadderPlan plan{cellText(ladder.front()), cellText(ladder.back()), {}};
+  LadderPlan plan{schematicValueText(ladder.front()), schematicValueText(ladder.back()), {}};
   for (int k = 1; k <= order; ++k) {
     const bool shunt = k % 2 != 0;
     const ArmRecipe& arm = shunt ? recipe.shunt : recipe.series;
     LadderArm drawn{shunt ? Arm::shunt : Arm::series, arm.join, {}};
     std::size_t entry = perArm * static_cast<std::size_t>(k - 1) + 1;
     for (const char letter : arm.letters)
-      drawn.parts.push_back({letter + std::to_string(++counts[letter]), cellText(ladder[entry++])});
+      drawn.parts.push_back(
+          {letter + std::to_string(++counts[letter]), schematicValueText(ladder[entry++])});
     plan.arms.push_back(std::move(drawn));
   }
   return plan;
