@@ -150,6 +150,33 @@ TEST_F(Assembly, TemplateWithoutDirectivePassesUnchanged) {
   expectFramed(".sch", text);
 }
 
+// Prefixes beyond femto and tera, which neither simulator reads, become
+// exponents in both schematics; the report keeps the prefixed text, and
+// texts that are no prefixed number pass unchanged.
+TEST_F(Assembly, FarPrefixesBecomeExponentsInTheSchematicsOnly) {
+  const auto text = [](const char* t) { return std::optional<korvelin::EngValue>(std::string(t)); };
+  const TextTable table{{text("0"), text("1.5a"), text("2.2P"), text("3E"), text("4.7z")},
+                        {text("1"), text("12y"), text("1.0k"), text("xa"), text("5Y")}};
+  const auto locate = [this](std::string_view relative) {
+    return templates.path() / path(relative);
+  };
+  for (const char* app : {"eeschema", "spice", "ptxt"})
+    ASSERT_EQ(korvelin::detail::drawScemeAP(locate, "sk", table, 4, "lp", "MyFilter", out.str(), app,
+                                            1000, 1, 2, {0.7, 0.7}, "but"),
+              "");
+  const std::pair<const char*, const char*> values[] = {
+      {"1.5a", "1.5e-18"}, {"2.2P", "2.2e15"}, {"3E", "3e18"}, {"4.7z", "4.7e-21"},
+      {"12y", "12e-24"},   {"5Y", "5e24"},     {"1.0k", "1.0k"}, {"xa", "xa"}};
+  for (const auto& [tableText, written] : values) {
+    SCOPED_TRACE(tableText);
+    EXPECT_NE(output(".sch").find("F 1 \"" + std::string(written) + "\""), std::string::npos);
+    EXPECT_NE(output(".sch").find("F 5 \"" + std::string(written) + "\""), std::string::npos);
+    EXPECT_NE(output(".asc").find("SYMATTR Value " + std::string(written) + "\n"),
+              std::string::npos);
+    EXPECT_NE(output(".txt").find(" = " + std::string(tableText) + "\n"), std::string::npos);
+  }
+}
+
 TEST_F(Assembly, MicroSignReplacedInLtspiceFileOnly) {
   const std::string micro = "\u00B5";
   writeTemplate("head.txt", "C1 4.7" + micro + " C2 1" + micro + micro + "\n");

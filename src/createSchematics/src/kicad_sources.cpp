@@ -84,7 +84,8 @@ std::string sourceRecords(int x, bool supplies) {
   if (supplies)
     text += sourceWithNet("VDC", 2, "dc 15", "V+", x, 2700, true, false) +
             sourceWithNet("VDC", 3, "dc -15", "V-", x, 3700, true, true);
-  return text + "Text Notes " + at(x - 300, 4700) + " 0    50   ~ 0\n" +
+  // The directive's note a little below the last source.
+  return text + "Text Notes " + at(x - 300, supplies ? 4700 : 2700) + " 0    50   ~ 0\n" +
          std::string(kTemplateDirective) + "\n";
 }
 

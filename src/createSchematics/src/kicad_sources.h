@@ -8,8 +8,9 @@
 namespace korvelin::kicad {
 
 // The records of the source column at x = `x` (from y = 1200 down to the
-// sweep directive's note at y = 4700), the directive as the template
-// placeholder. A ladder (`supplies` false) gets the signal source alone.
+// sweep directive's note at y = 4700, or 2700 for a ladder), the directive as
+// the template placeholder. A ladder (`supplies` false) gets the signal
+// source alone.
 std::string sourceRecords(int x, bool supplies);
 
 }  // namespace korvelin::kicad
