@@ -1,6 +1,7 @@
 // Every part of every design the program accepts lies on the sheet the file
 // declares: component anchors, their fields and pins, wire ends, junctions,
-// labels and notes, for all classes and topologies up to the order limit.
+// labels and notes, for all classes and topologies up to the order limit;
+// and every such sheet has its supplies and ground flagged.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -131,8 +132,17 @@ TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
   auto points = placedPoints(text, paper);
   ASSERT_GT(paper.width, 0);
   ASSERT_GT(points.size(), 20u);
+  // What KiCad's rules check asks of every design: no pin left alone, and a
+  // flag driving ground and every supply net the design has.
+  const kc::Netlist netlist(kc::readSheet(text));
+  EXPECT_TRUE(netlist.lonePins().empty());
+  for (const char* net : {"GND", "V+", "V-"}) {
+    const auto found = netlist.netNamed(net);
+    EXPECT_EQ(found.has_value(), c.arch != "lum" || std::string(net) == "GND") << net;
+    if (found) EXPECT_EQ(netlist.nets()[*found].names.count("PWR_FLAG"), 1u) << net;
+  }
   // The pins, which stand off their symbols' anchors.
-  for (const auto& component : kc::readSheet(text).components)
+  for (const auto& component : netlist.sheet().components)
     for (const auto& pin : component.pins)
       points.push_back({pin.at.x, pin.at.y, component.reference + " pin " + pin.name});
   constexpr long long kFrame = 400, kTitleWidth = 4300, kTitleHeight = 1300;
