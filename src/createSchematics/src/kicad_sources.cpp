@@ -84,8 +84,13 @@ std::string sourceRecords(int x, bool supplies) {
   if (supplies)
     text += sourceWithNet("VDC", 2, "dc 15", "V+", x, 2700, true, false) +
             sourceWithNet("VDC", 3, "dc -15", "V-", x, 3700, true, true);
-  // The directive's note a little below the last source.
-  return text + "Text Notes " + at(x - 300, supplies ? 4700 : 2700) + " 0    50   ~ 0\n" +
+  // The directive's note a little below the last source. A long sweep text
+  // runs some 1800 mils, so beside the narrow sheet of an active design it
+  // starts well left of the sources (below the last stage of the first row,
+  // between the rows); a ladder's rows reach up to it, so there it starts
+  // just left of the source.
+  const int noteX = supplies ? x - 1500 : x - 300;
+  return text + "Text Notes " + at(noteX, supplies ? 4700 : 2700) + " 0    50   ~ 0\n" +
          std::string(kTemplateDirective) + "\n";
 }
 
