@@ -73,7 +73,7 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, EveryFileLandsInItsStandardPlace) {
   for (const char* file :
        {"bin/korvelin", "bin/korvelin-cli", "share/korvelin/media/head.txt",
-        "share/korvelin/media/shead.txt", "share/korvelin/media/bighead.txt",
+        "share/korvelin/media/shead.txt",
         "share/korvelin/img/logo.ico", "share/korvelin/img/ml-large.png",
         "share/applications/korvelin.desktop", "share/icons/hicolor/48x48/apps/korvelin.png",
         "share/icons/hicolor/scalable/apps/korvelin.svg", "share/man/man1/korvelin-cli.1.gz",
@@ -167,14 +167,15 @@ TEST_F(Installed, CliDesignsFromAnotherFolderWithTheInstalledTemplates) {
                             work().string());
   EXPECT_EQ(r.out, "Success\n") << r.err;
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* file : {"MyFilter.sch", "idealOpAmp.lib", "MyFilter.asc", "MyFilter.txt"})
+  for (const char* file :
+       {"MyFilter.sch", "MyFilter-cache.lib", "idealOpAmp.lib", "MyFilter.asc", "MyFilter.txt"})
     EXPECT_GT(fs::file_size(out / file), 0u) << file;
-  // The sheet is the installed template up to its AC directive, which is
-  // fitted to the design.
+  // The sheet starts with the installed template up to its paper, which is
+  // the design's.
   const auto head = readFile(share() / "korvelin/media/head.txt");
-  const auto directive = head.rfind("\n.ac ");
-  ASSERT_NE(directive, std::string::npos);
-  EXPECT_EQ(readFile(out / "MyFilter.sch").rfind(head.substr(0, directive), 0), 0u);
+  const auto paper = head.find("$Descr ");
+  ASSERT_NE(paper, std::string::npos);
+  EXPECT_EQ(readFile(out / "MyFilter.sch").rfind(head.substr(0, paper), 0), 0u);
   // Started by its path, the log lies beside that path, never in the work folder.
   EXPECT_TRUE(fs::is_empty(work())) << listing(work());
   EXPECT_TRUE(fs::exists(prefix() / "bin/korvelin-cli.log"));

@@ -153,13 +153,30 @@ TEST(OutputFolder, LongestNamesWork) {
   DesignRequest r;
   r.kicad = r.spice = r.ptxt = true;
   r.tpath = out.str();
-  r.tname = std::string(251, 'n');  // 251 + ".sch" = 255
+  r.tname = std::string(245, 'n');  // 245 + "-cache.lib" = 255
   EXPECT_EQ(korvelin::netlists(r), (StatusPair{0, "Success"}));
-  for (const char* suffix : {".sch", ".asc", ".txt"})
+  for (const char* suffix : {".sch", "-cache.lib", ".asc", ".txt"})
     EXPECT_TRUE(fs::exists(out.path() / (r.tname + suffix))) << suffix;
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out.path())) ++files;
-  EXPECT_EQ(files, 4u);  // and idealOpAmp.lib, no temporary left
+  EXPECT_EQ(files, 5u);  // and idealOpAmp.lib, no temporary left
+}
+
+// A name that fits ".sch" but not "-cache.lib": the cache library is named
+// with the reason, every other file is written.
+TEST(OutputFolder, NameTooLongForTheCacheLibraryOnly) {
+  schematics_test::ScratchFolder out;
+  DesignRequest r;
+  r.kicad = r.spice = r.ptxt = true;
+  r.tpath = out.str();
+  r.tname = std::string(251, 'n');  // 251 + ".sch" = 255
+  const auto answer = korvelin::netlists(r);
+  EXPECT_NE(answer.code, 0);
+  EXPECT_NE(answer.message.find(r.tname + "-cache.lib: File name too long"), std::string::npos)
+      << answer.message;
+  for (const char* suffix : {".sch", ".asc", ".txt"})
+    EXPECT_TRUE(fs::exists(out.path() / (r.tname + suffix))) << suffix;
+  EXPECT_TRUE(fs::exists(out.path() / "idealOpAmp.lib"));
 }
 
 // A temporary file of ours left by a killed run is removed by the next

@@ -49,7 +49,6 @@ class Assembly : public ::testing::Test {
  protected:
   void SetUp() override {
     writeTemplate("head.txt", "HEAD\n" + kPlaceholder + "\n");
-    writeTemplate("bighead.txt", "BIGHEAD\n" + kPlaceholder + "\n");
     writeTemplate("shead.txt", "SHEAD\n!" + kPlaceholder + "\n");
   }
   void writeTemplate(const std::string& name, const std::string& text) {
@@ -96,21 +95,27 @@ struct SheetCase {
   const char* arch;
   const char* fclass;
   int order;
-  const char* firstLine;
+  const char* paper;
 };
 
-TEST_F(Assembly, LargerSheetOnlyAboveEachThreshold) {
+// The smallest paper that holds the drawing, its sources and the title
+// block: one row of one or two stages fits A4, three stages a row need A3, and
+// the sheet grows with the rows (a ladder's rows are as wide as three stages).
+TEST_F(Assembly, SmallestPaperThatHoldsTheDrawing) {
+  writeTemplate("head.txt", "HEAD\n$Descr A3 16535 11693\nencoding utf-8\n" + kPlaceholder + "\n");
   const SheetCase cases[] = {
-      {"lum", "bs", 48, "HEAD"},    {"lum", "bs", 50, "BIGHEAD"}, {"lum", "bp", 48, "HEAD"},
-      {"lum", "bp", 49, "BIGHEAD"}, {"lum", "lp", 48, "HEAD"},    {"lum", "hp", 49, "BIGHEAD"},
-      {"sk", "bp", 12, "HEAD"},     {"mfb", "bp", 14, "BIGHEAD"}, {"mfb", "bs", 10, "HEAD"},
-      {"sk", "bs", 12, "BIGHEAD"},  {"sk", "lp", 24, "HEAD"},     {"mfb", "hp", 25, "BIGHEAD"},
+      {"sk", "lp", 2, "A4 11693 8268"},      {"mfb", "hp", 4, "A4 11693 8268"},
+      {"sk", "bp", 2, "A4 11693 8268"},      {"sk", "lp", 6, "A3 16535 11693"},
+      {"sk", "lp", 24, "A3 16535 11693"},    {"mfb", "lp", 26, "A2 23386 16535"},
+      {"mfb", "bs", 10, "A3 16535 11693"},   {"sk", "bs", 12, "A2 23386 16535"},
+      {"sk", "lp", 100, "A0 46811 33110"},   {"lum", "lp", 1, "A3 16535 11693"},
+      {"lum", "lp", 48, "A3 16535 11693"},   {"lum", "bs", 100, "A1 33110 23386"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.arch) + " " + c.fclass + " " + std::to_string(c.order));
     ASSERT_EQ(draw("eeschema", c.arch, c.fclass, c.order), "");
     const std::string text = output(".sch");
-    EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+    EXPECT_EQ(text.substr(0, text.find("\nencoding")), "HEAD\n$Descr " + std::string(c.paper));
   }
 }
 
@@ -145,6 +150,33 @@ TEST_F(Assembly, TemplateWithoutDirectivePassesUnchanged) {
   expectFramed(".sch", text);
 }
 
+// Prefixes beyond femto and tera, which neither simulator reads, become
+// exponents in both schematics; the report keeps the prefixed text, and
+// texts that are no prefixed number pass unchanged.
+TEST_F(Assembly, FarPrefixesBecomeExponentsInTheSchematicsOnly) {
+  const auto text = [](const char* t) { return std::optional<korvelin::EngValue>(std::string(t)); };
+  const TextTable table{{text("0"), text("1.5a"), text("2.2P"), text("3E"), text("4.7z")},
+                        {text("1"), text("12y"), text("1.0k"), text("xa"), text("5Y")}};
+  const auto locate = [this](std::string_view relative) {
+    return templates.path() / path(relative);
+  };
+  for (const char* app : {"eeschema", "spice", "ptxt"})
+    ASSERT_EQ(korvelin::detail::drawScemeAP(locate, "sk", table, 4, "lp", "MyFilter", out.str(), app,
+                                            1000, 1, 2, {0.7, 0.7}, "but"),
+              "");
+  const std::pair<const char*, const char*> values[] = {
+      {"1.5a", "1.5e-18"}, {"2.2P", "2.2e15"}, {"3E", "3e18"}, {"4.7z", "4.7e-21"},
+      {"12y", "12e-24"},   {"5Y", "5e24"},     {"1.0k", "1.0k"}, {"xa", "xa"}};
+  for (const auto& [tableText, written] : values) {
+    SCOPED_TRACE(tableText);
+    EXPECT_NE(output(".sch").find("F 1 \"" + std::string(written) + "\""), std::string::npos);
+    EXPECT_NE(output(".sch").find("F 5 \"" + std::string(written) + "\""), std::string::npos);
+    EXPECT_NE(output(".asc").find("SYMATTR Value " + std::string(written) + "\n"),
+              std::string::npos);
+    EXPECT_NE(output(".txt").find(" = " + std::string(tableText) + "\n"), std::string::npos);
+  }
+}
+
 TEST_F(Assembly, MicroSignReplacedInLtspiceFileOnly) {
   const std::string micro = "\u00B5";
   writeTemplate("head.txt", "C1 4.7" + micro + " C2 1" + micro + micro + "\n");
@@ -170,7 +202,8 @@ TEST_F(Assembly, OverwritesSchematicAndModelWithoutLeavingTemporaries) {
   EXPECT_EQ(readFile(out.path() / "idealOpAmp.lib"),
             ".SUBCKT idealOpAmp   in+   in-  out  v+   v- \nGx 0 out in+ in- 10000meg\n"
             "Rx out 0 1 \n.ends");
-  EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.sch", "idealOpAmp.lib"}));
+  EXPECT_EQ(outputNames(),
+            (std::vector<std::string>{"MyFilter-cache.lib", "MyFilter.sch", "idealOpAmp.lib"}));
 }
 
 TEST_F(Assembly, OpAmpModelIsFourLinesWithIdealGain) {
@@ -224,8 +257,11 @@ TEST_F(Assembly, UnwritableFolderNamesFileAndSystemReason) {
   writeFile(out.path() / "plainfile", "not a folder");
   const std::string folder = out.str() + "/plainfile/sub";
   RecordCounter records("Failed in createSceme");
+  // Each of the three KiCad files is named.
   EXPECT_EQ(draw("eeschema", "sk", "lp", 2, 1000, 1, 2, folder),
-            "Could not write " + folder + "/MyFilter.sch: Not a directory\n");
+            "Could not write " + folder + "/MyFilter.sch: Not a directory\n" +
+                "Could not write " + folder + "/MyFilter-cache.lib: Not a directory\n" +
+                "Could not write " + folder + "/idealOpAmp.lib: Not a directory\n");
   EXPECT_EQ(draw("ptxt", "sk", "lp", 2, 1000, 1, 2, folder),
             "Could not write " + folder + "/MyFilter.txt: Not a directory\n");
   EXPECT_EQ(records.matching(), 2);
@@ -241,6 +277,18 @@ TEST_F(Assembly, FailedRenameLeavesNoTemporaryBehind) {
             "Could not write " + out.str() + "/MyFilter.txt: Is a directory\n");
   EXPECT_EQ(records.matching(), 1);
   EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.txt"}));
+}
+
+TEST_F(Assembly, CacheFailureNamesTheCacheAndKeepsTheOtherFiles) {
+  schematics_test::fs::create_directory(out.path() / "MyFilter-cache.lib");
+  RecordCounter records("Failed in createSceme");
+  EXPECT_EQ(draw("eeschema", "mfb", "bp", 4),
+            "Could not write " + out.str() + "/MyFilter-cache.lib: Is a directory\n");
+  EXPECT_EQ(records.matching(), 1);
+  expectFramed(".sch", "HEAD\n");
+  EXPECT_EQ(outputNames(),
+            (std::vector<std::string>{"MyFilter-cache.lib", "MyFilter.sch", "idealOpAmp.lib"}));
+  EXPECT_TRUE(schematics_test::fs::is_directory(out.path() / "MyFilter-cache.lib"));
 }
 
 TEST_F(Assembly, ModelFailureNamesTheModelAndKeepsTheSchematic) {

@@ -1,16 +1,21 @@
-// The templates shipped in media/: sheets that the drawings and the closing
-// complete into valid schematics, with sources driving the shared nets.
+// The templates shipped in media/ and what the writer completes them with: a
+// sheet head that names its paper, a source column whose sources drive the
+// shared nets with a power flag on every supply net and on ground, and a
+// cache library beside the schematic holding every symbol it names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "createSchematics/createSchematics.h"
+#include "kicad_netlist.h"
 #include "korvelin/resource_path.h"
 #include "scratch_folder.h"
 
@@ -18,6 +23,7 @@ namespace {
 
 using schematics_test::readFile;
 using Point = std::pair<int, int>;
+namespace kc = korvelin::testing::kicad;
 
 std::string shipped(const char* name) {
   return readFile(korvelin::resource_path(std::string("./media/") + name));
@@ -36,98 +42,21 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Wire ends, label points and component anchors of a legacy KiCad sheet.
-struct KicadSheet {
-  std::set<Point> wireEnds;
-  std::map<std::string, Point> labels;      // net name -> point
-  std::map<std::string, Point> components;  // reference -> anchor
-  std::string page;
-};
-
-KicadSheet parseKicad(const std::string& text) {
-  KicadSheet sheet;
+TEST(ShippedTemplates, KicadHeadIsALegacySheetHeadAndNothingElse) {
+  const std::string text = shipped("head.txt");
   const auto all = lines(text);
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    std::istringstream line(all[i]);
-    std::string word;
-    line >> word;
-    if (word == "$Descr") line >> sheet.page;
-    if (all[i] == "Wire Wire Line") {
-      std::istringstream next(all.at(i + 1));
-      int x1, y1, x2, y2;
-      next >> x1 >> y1 >> x2 >> y2;
-      sheet.wireEnds.insert({x1, y1});
-      sheet.wireEnds.insert({x2, y2});
-    }
-    if (all[i].rfind("Text Label ", 0) == 0) {
-      int x, y;
-      std::istringstream(all[i].substr(11)) >> x >> y;
-      sheet.labels[all.at(i + 1)] = {x, y};
-    }
-    if (word == "L") {
-      std::string symbol, ref, p;
-      int x, y;
-      line >> symbol >> ref;
-      std::istringstream(all.at(i + 2)) >> p >> x >> y;
-      sheet.components[ref] = {x, y};
-    }
-  }
-  return sheet;
-}
-
-class KicadTemplate : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(KicadTemplate, IsALegacySheetHeadWithOneDirective) {
-  const std::string text = shipped(GetParam());
-  const auto all = lines(text);
-  ASSERT_GT(all.size(), 20u);
+  ASSERT_GT(all.size(), 10u);
   EXPECT_EQ(all[0], "EESchema Schematic File Version 4");
   for (const char* lib : {"LIBS:Device", "LIBS:power", "LIBS:Simulation_SPICE"})
     EXPECT_EQ(count(text, std::string(lib) + "\n"), 1) << lib;
   EXPECT_EQ(count(text, "\nEELAYER END\n"), 1);
-  EXPECT_EQ(count(text, "\n$EndDescr\n"), 1);
+  EXPECT_EQ(count(text, "\n$Descr "), 1);
+  EXPECT_EQ(all.back(), "$EndDescr");
   EXPECT_NE(text.find("\nTitle \"Korvelin filter\"\n"), std::string::npos);
-  EXPECT_EQ(count(text, "$Comp\n"), count(text, "$EndComp\n"));
-  EXPECT_EQ(count(text, ".ac oct 10k 1 100k"), 1);
+  EXPECT_EQ(text.find("$Comp"), std::string::npos);
   EXPECT_EQ(text.find("$EndSCHEMATC"), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.find('\r'), std::string::npos);
-}
-
-// Every source stands between its net's label and a ground symbol, joined by
-// wires that end on the source's pins (200 mils above and below its anchor).
-TEST_P(KicadTemplate, SourcesDriveSignalInAndSuppliesAgainstGround) {
-  const KicadSheet sheet = parseKicad(shipped(GetParam()));
-  const std::pair<const char*, const char*> sources[] = {
-      {"V1", "SignalIn"}, {"V2", "V+"}, {"V3", "V-"}};
-  for (const auto& [ref, net] : sources) {
-    SCOPED_TRACE(ref);
-    ASSERT_EQ(sheet.components.count(ref), 1u);
-    ASSERT_EQ(sheet.labels.count(net), 1u);
-    const auto [x, y] = sheet.components.at(ref);
-    EXPECT_EQ(sheet.wireEnds.count({x, y - 200}), 1u);
-    EXPECT_EQ(sheet.wireEnds.count({x, y + 200}), 1u);
-    EXPECT_EQ(sheet.wireEnds.count(sheet.labels.at(net)), 1u);
-  }
-  int grounds = 0;
-  for (const auto& [ref, anchor] : sheet.components) {
-    // The drawings name their grounds #PWR0 and a number below 900.
-    if (ref.rfind("#PWR", 0) == 0) {
-      ++grounds;
-      EXPECT_GE(std::stoi(ref.substr(4)), 900) << ref;
-      EXPECT_EQ(sheet.wireEnds.count(anchor), 1u) << ref;
-    }
-    // Clear of the drawing area, which reaches x = 14450 with its labels.
-    EXPECT_GT(anchor.first, 14500) << ref;
-  }
-  EXPECT_EQ(grounds, 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, KicadTemplate, ::testing::Values("head.txt", "bighead.txt"));
-
-TEST(ShippedTemplates, LargerSheetForTheLargerDesigns) {
-  EXPECT_EQ(parseKicad(shipped("head.txt")).page, "A3");
-  EXPECT_EQ(parseKicad(shipped("bighead.txt")).page, "A0");
 }
 
 TEST(ShippedTemplates, LtspiceOpeningWithSourcesAndDirective) {
@@ -158,29 +87,148 @@ TEST(ShippedTemplates, LtspiceOpeningWithSourcesAndDirective) {
   EXPECT_NE(text.find("SYMATTR Value AC 1\n"), std::string::npos);
 }
 
-// The public entry finds the shipped templates beside the program.
-TEST(ShippedTemplates, DrawScemeApUsesThemFromTheResourceFolder) {
+const korvelin::TextTable kSecondOrder{
+    {std::string("0"), std::string("10.0k"), std::string("10.0k"), std::string("11.2539n"),
+     std::string("22.5079n")},
+    {std::string("0"), std::string("11.2539n"), std::string("22.5079n"), std::string("10.0k"),
+     std::string("10.0k")}};
+const korvelin::TextTable kLadder{{std::string("50"), std::string("3.18n"),
+                                   std::string("15.9m"), std::string("50")}};
+
+// A design written through the public entry, from the shipped templates.
+struct Written {
+  std::string sch, cache;
+};
+Written writeDesign(const std::string& arch, const korvelin::TextTable& table, int order) {
   schematics_test::ScratchFolder out;
-  const korvelin::TextTable table{
-      {std::string("0"), std::string("10.0k"), std::string("10.0k"), std::string("11.2539n"),
-       std::string("22.5079n")},
-      {std::string("0"), std::string("11.2539n"), std::string("22.5079n"), std::string("10.0k"),
-       std::string("10.0k")}};
-  ASSERT_EQ(korvelin::drawScemeAP("sk", table, 2, "lp", "F", out.str(), "eeschema", 1000, 1, 2,
+  EXPECT_EQ(korvelin::drawScemeAP(arch, table, order, "lp", "F", out.str(), "eeschema", 1000, 1, 2,
                                   {0.7071067811865474}, "but"),
             "");
-  std::string expected = shipped("head.txt");
-  expected.replace(expected.find(".ac oct 10k 1 100k"), 18, ".ac oct 10k 1 1000.0");
-  const std::string written = readFile(out.path() / "F.sch");
-  // The drawings sit between the template and the end marker.
-  EXPECT_EQ(written.substr(0, expected.size()), expected);
+  return {readFile(out.path() / "F.sch"), readFile(out.path() / "F-cache.lib")};
+}
+
+// The public entry finds the shipped templates beside the program.
+TEST(ShippedTemplates, DrawScemeApUsesThemFromTheResourceFolder) {
+  const std::string head = shipped("head.txt");
+  const std::string written = writeDesign("sk", kSecondOrder, 2).sch;
+  // The head, with the paper the design needs, then sources and drawings.
+  const auto descr = head.find("$Descr ");
+  EXPECT_EQ(written.substr(0, descr), head.substr(0, descr));
+  EXPECT_EQ(written.substr(descr, written.find('\n', descr) - descr), "$Descr A4 11693 8268");
+  const auto rest = head.find("\nencoding");
+  EXPECT_EQ(written.substr(written.find("\nencoding"), head.size() - rest), head.substr(rest));
+  EXPECT_EQ(count(written, "\n.ac oct 10k 1 1000.0\n"), 1);
   EXPECT_EQ(written.substr(written.size() - 12), "$EndSCHEMATC");
-  ASSERT_EQ(korvelin::drawScemeAP("sk", table, 2, "bp", "F", out.str(), "spice", 1000, 1000, 10000,
-                                  {0.7071067811865474}, "but"),
+  schematics_test::ScratchFolder out;
+  ASSERT_EQ(korvelin::drawScemeAP("sk", kSecondOrder, 2, "bp", "F", out.str(), "spice", 1000, 1000,
+                                  10000, {0.7071067811865474}, "but"),
             "");
   std::string spice = shipped("shead.txt");
   spice.replace(spice.find(".ac oct 10k 1 100k"), 18, ".ac oct 10k 100.0 19000.0");
   EXPECT_EQ(readFile(out.path() / "F.asc").substr(0, spice.size()), spice);
+}
+
+const kc::Component& component(const kc::Netlist& n, const std::string& reference) {
+  const auto found = n.componentsNamed(reference);
+  if (found.size() != 1) throw std::runtime_error("not one " + reference);
+  return n.sheet().components[found.front()];
+}
+
+struct SourceCase {
+  const char* reference;
+  const char* symbol;
+  const char* model;
+  const char* net;
+};
+
+// Every source stands between its net's label and ground, with the simulator
+// fields of an AC source of 1 V and the two 15 V supplies; a flag drives
+// every supply net and ground, so the rules check finds no undriven power pin.
+TEST(ShippedTemplates, SourcesDriveSignalInAndSuppliesAgainstGroundWithFlags) {
+  const kc::Netlist n(kc::readSheet(writeDesign("sk", kSecondOrder, 2).sch));
+  const SourceCase cases[] = {{"V1", "VSIN", "dc 0 ac 1", "SignalIn"},
+                              {"V2", "VDC", "dc 15", "V+"},
+                              {"V3", "VDC", "dc -15", "V-"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const auto& source = component(n, c.reference);
+    EXPECT_EQ(source.library + ":" + source.symbol, std::string("Simulation_SPICE:") + c.symbol);
+    EXPECT_EQ(source.namedFields.at("Spice_Primitive"), "V");
+    EXPECT_EQ(source.namedFields.at("Spice_Model"), c.model);
+    EXPECT_EQ(source.namedFields.at("Spice_Netlist_Enabled"), "Y");
+    EXPECT_EQ(n.netOf(c.reference, "1"), n.netNamed(c.net));
+    EXPECT_EQ(n.netOf(c.reference, "2"), n.netNamed("GND"));
+  }
+  for (const char* net : {"V+", "V-", "GND"}) {
+    const auto found = n.netNamed(net);
+    ASSERT_TRUE(found) << net;
+    EXPECT_EQ(n.nets()[*found].names.count("PWR_FLAG"), 1u) << net;
+  }
+  EXPECT_EQ(n.nets()[*n.netNamed("SignalIn")].names.count("PWR_FLAG"), 0u);
+  EXPECT_TRUE(n.lonePins().empty());
+  EXPECT_TRUE(n.unmarkedTees().empty());
+}
+
+// A ladder has no op-amp and so no supplies: the AC source alone, and ground flagged.
+TEST(ShippedTemplates, LadderHasTheSignalSourceAlone) {
+  const Written w = writeDesign("lum", kLadder, 2);
+  const kc::Netlist n(kc::readSheet(w.sch));
+  EXPECT_EQ(component(n, "V1").symbol, "VSIN");
+  EXPECT_TRUE(n.componentsNamed("V2").empty());
+  EXPECT_TRUE(n.componentsNamed("V3").empty());
+  EXPECT_FALSE(n.netNamed("V+"));
+  EXPECT_FALSE(n.netNamed("V-"));
+  EXPECT_EQ(n.nets()[*n.netNamed("GND")].names.count("PWR_FLAG"), 1u);
+  EXPECT_EQ(w.cache.find("OPAMP"), std::string::npos);
+  EXPECT_EQ(w.cache.find("VDC"), std::string::npos);
+}
+
+// The symbols a cache library defines, by the name the schematic uses, with
+// their pin points.
+std::map<std::string, std::set<kc::Point>> cachedSymbols(const std::string& cache) {
+  std::map<std::string, std::set<kc::Point>> symbols;
+  std::string current;
+  for (const auto& line : lines(cache)) {
+    std::istringstream in(line);
+    std::string word, name;
+    in >> word;
+    if (word == "DEF") {
+      in >> name;
+      current = name;
+      symbols[current];
+    } else if (word == "X") {
+      std::string pinName, number;
+      long long x = 0, y = 0;
+      in >> pinName >> number >> x >> y;
+      symbols[current].insert({x, y});
+    }
+  }
+  return symbols;
+}
+
+// Every symbol the schematic names, and no other, is in its cache library,
+// under the name KiCad looks for ("Device_R" for "Device:R"), with its pins
+// where the schematic's wiring expects them.
+TEST(ShippedTemplates, CacheLibraryHoldsEverySymbolTheSchematicUses) {
+  for (const auto& [arch, table, order] :
+       {std::tuple{"sk", kSecondOrder, 2}, std::tuple{"lum", kLadder, 2}}) {
+    SCOPED_TRACE(arch);
+    const Written w = writeDesign(arch, table, order);
+    EXPECT_EQ(w.cache.rfind("EESchema-LIBRARY Version 2.4\n", 0), 0u);
+    EXPECT_EQ(w.cache.substr(w.cache.size() - 13), "#End Library\n");
+    std::set<std::string> used;
+    for (const auto& c : kc::readSheet(w.sch).components) used.insert(c.library + ":" + c.symbol);
+    const auto cached = cachedSymbols(w.cache);
+    EXPECT_EQ(cached.size(), used.size());
+    for (const auto& symbol : used) {
+      SCOPED_TRACE(symbol);
+      std::string name = symbol;
+      name[name.find(':')] = '_';
+      ASSERT_EQ(cached.count(name), 1u);
+      const auto expected = kc::libraryPinPoints(symbol);
+      EXPECT_EQ(cached.at(name), std::set<kc::Point>(expected.begin(), expected.end()));
+    }
+  }
 }
 
 }  // namespace

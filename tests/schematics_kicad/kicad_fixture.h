@@ -1,7 +1,8 @@
 #pragma once
 // Draws whole KiCad schematics through the assembly from hand-made value
 // tables whose every value names its place ("v<row>.<element>"), with a
-// one-line template so that the sheet holds nothing but the drawings.
+// one-line template; the source column the writer adds is split off, so that
+// the sheet holds nothing but the drawings.
 #include <string>
 
 #include "scratch_folder.h"
@@ -41,7 +42,8 @@ inline TextTable namedTable(const std::string& arch, const std::string& fclass, 
 }
 
 struct Drawn {
-  std::string text;     // the whole .sch, or "" when nothing was written
+  std::string text;     // the .sch without its source column, or "" when nothing was written
+  std::string sources;  // the source column, between the template and the drawings
   std::string failure;  // what the assembly reported
 };
 
@@ -49,14 +51,17 @@ inline Drawn drawSheet(const std::string& arch, const std::string& fclass, const
                        int order) {
   schematics_test::ScratchFolder folder;
   schematics_test::writeFile(folder.path() / "media" / "head.txt", "HEAD\n");
-  schematics_test::writeFile(folder.path() / "media" / "bighead.txt", "BIGHEAD\n");
   const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
   const auto out = folder.path() / "out";
   schematics_test::fs::create_directories(out);
   Drawn d;
   d.failure = korvelin::detail::drawScemeAP(locate, arch, table, order, fclass, "F", out.string(),
                                             "eeschema", 1000, 1000, 2000, {}, "but");
-  if (schematics_test::fs::exists(out / "F.sch")) d.text = schematics_test::readFile(out / "F.sch");
+  if (schematics_test::fs::exists(out / "F.sch")) {
+    auto split = korvelin::testing::kicad::splitSources(schematics_test::readFile(out / "F.sch"));
+    d.text = std::move(split.rest);
+    d.sources = std::move(split.sources);
+  }
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include "scratch_folder.h"
 #include "Backend/Backend.h"
 #include "createSchematics/detail/assembly.h"
+#include "kicad_netlist.h"
 #include "korvelin/model.h"
 
 namespace ladder_test {
@@ -34,7 +35,8 @@ inline TextTable namedTable(const std::string& fclass, int order) {
 }
 
 struct Drawn {
-  std::string text;     // the whole file, or "" when nothing was written
+  std::string text;     // the file (a .sch without its source column), or "" when nothing was written
+  std::string sources;  // a .sch's source column, between the template and the drawings
   std::string failure;  // what the assembly reported
 };
 
@@ -43,8 +45,7 @@ struct Drawn {
 inline Drawn drawLadder(const std::string& app, const std::string& fclass, const TextTable& table,
                         int order) {
   schematics_test::ScratchFolder folder;
-  for (const char* name : {"head.txt", "bighead.txt"})
-    schematics_test::writeFile(folder.path() / "media" / name, "HEAD\n");
+  schematics_test::writeFile(folder.path() / "media" / "head.txt", "HEAD\n");
   schematics_test::writeFile(folder.path() / "media" / "shead.txt", "SHEAD\n");
   const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
   const auto out = folder.path() / "out";
@@ -53,7 +54,11 @@ inline Drawn drawLadder(const std::string& app, const std::string& fclass, const
   d.failure = korvelin::detail::drawScemeAP(locate, "lum", table, order, fclass, "F", out.string(),
                                             app, 1000, 1000, 2000, {}, "but");
   const auto file = out / (app == "spice" ? "F.asc" : "F.sch");
-  if (schematics_test::fs::exists(file)) d.text = schematics_test::readFile(file);
+  if (schematics_test::fs::exists(file)) {
+    auto split = korvelin::testing::kicad::splitSources(schematics_test::readFile(file));
+    d.text = std::move(split.rest);
+    d.sources = std::move(split.sources);
+  }
   return d;
 }
 

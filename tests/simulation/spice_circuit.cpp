@@ -50,7 +50,8 @@ std::string kicadLine(const kicad::Netlist& netlist, std::size_t index,
   const std::string kind = c.library + ":" + c.symbol;
   if (kind == "Device:R" || kind == "Device:C" || kind == "Device:L")
     return join({c.symbol + name, node("1"), node("2"), passiveValue(c)});
-  if (kind == "Simulation_SPICE:VSOURCE")
+  // The sources: the AC input and, on active designs, the two supplies.
+  if (kind == "Simulation_SPICE:VSIN" || kind == "Simulation_SPICE:VDC")
     return join({"V" + name, node("1"), node("2"), field(c, "Spice_Model")});
   if (kind == "Simulation_SPICE:OPAMP")
     return join({"X" + name, node("+"), node("-"), node("out"), node("V+"), node("V-"),

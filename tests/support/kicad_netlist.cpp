@@ -68,6 +68,10 @@ namespace {
 
 bool isPower(const Component& c) { return c.library == "power"; }
 
+// A power flag marks its net as driven but does not name it: flags on
+// different nets stay apart. The net's names then hold "PWR_FLAG".
+bool namesNet(const Component& c) { return isPower(c) && c.symbol != "PWR_FLAG"; }
+
 // Every point that can make a connection: wire ends, pins, labels, junctions.
 std::vector<Point> connectionPoints(const Sheet& s) {
   std::vector<Point> points;
@@ -99,7 +103,7 @@ Netlist::Netlist(Sheet sheet) : sheet_(std::move(sheet)) {
   std::map<std::string, Point> firstOfName;
   for (const auto& l : sheet_.labels) joinByName(j, firstOfName, l.name, l.at);
   for (const auto& c : sheet_.components)
-    if (isPower(c)) joinByName(j, firstOfName, c.symbol, c.pins.at(0).at);
+    if (namesNet(c)) joinByName(j, firstOfName, c.symbol, c.pins.at(0).at);
 
   std::map<std::size_t, std::size_t> netOfRoot;
   auto netFor = [&](Point p) {
@@ -214,6 +218,16 @@ Netlist readNetlistFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return Netlist(readSheet(std::string(std::istreambuf_iterator<char>(in), {})));
+}
+
+SourceSplit splitSources(const std::string& text) {
+  const auto begin = text.find("$Comp\nL Simulation_SPICE:VSIN V1\n");
+  const auto note = text.find("\nText Notes ", begin);
+  if (begin == std::string::npos || note == std::string::npos) return {"", text};
+  auto end = text.find('\n', note + 1);            // the note's record line
+  end = text.find('\n', end + 1);                  // its text line
+  end = end == std::string::npos ? text.size() : end + 1;
+  return {text.substr(begin, end - begin), text.substr(0, begin) + text.substr(end)};
 }
 
 }  // namespace korvelin::testing::kicad

@@ -6,7 +6,8 @@
 // turned by the component's orientation matrix and moved to its anchor.
 // Nets join pins through wire ends, points where an end (of a wire, a pin, a
 // label or a junction) rests on the middle of a wire, junctions, labels of
-// equal name, and power symbols of equal name (all grounds form one net).
+// equal name, and power symbols of equal name (all grounds form one net);
+// a power flag names no net, its net's names hold "PWR_FLAG".
 #include <array>
 #include <cstddef>
 #include <map>
@@ -61,6 +62,10 @@ struct Sheet {
 // malformed record or a symbol whose pins it does not know.
 Sheet readSheet(const std::string& text);
 
+// The pin points (library coordinates, y up) the reader gives a symbol
+// ("Device:R"), or none for a symbol it does not know.
+std::vector<Point> libraryPinPoints(const std::string& symbol);
+
 struct PinRef {
   std::size_t component = 0;  // index into Sheet::components
   std::size_t pin = 0;        // index into Component::pins
@@ -109,6 +114,16 @@ class Netlist {
   std::vector<PinRef> danglingPower_;
   void markDanglingPower(Joiner& local);
 };
+
+// A written sheet split into its source column (the records from the AC
+// source's to the sweep directive's note, which the writer puts between the
+// template and the drawings) and the rest; `sources` is empty when there is
+// no such column.
+struct SourceSplit {
+  std::string sources;
+  std::string rest;
+};
+SourceSplit splitSources(const std::string& text);
 
 // Reads and links a schematic file in one step.
 Netlist readNetlistFile(const std::string& path);

@@ -26,8 +26,10 @@ const std::map<std::string, std::vector<LibraryPin>>& symbolPins() {
         {"out", 300, 0},
         {"V+", -100, 300},
         {"V-", -100, -300}}},
-      {"Simulation_SPICE:VSOURCE", {{"1", 0, 200}, {"2", 0, -200}}},
+      {"Simulation_SPICE:VSIN", {{"1", 0, 200}, {"2", 0, -200}}},
+      {"Simulation_SPICE:VDC", {{"1", 0, 200}, {"2", 0, -200}}},
       {"power:GND", {{"1", 0, 0}}},
+      {"power:PWR_FLAG", {{"1", 0, 0}}},
   };
   return pins;
 }
@@ -172,5 +174,13 @@ std::optional<Point> Component::pin(const std::string& name) const {
 }
 
 Sheet readSheet(const std::string& text) { return Reader(text).read(); }
+
+std::vector<Point> libraryPinPoints(const std::string& symbol) {
+  const auto found = symbolPins().find(symbol);
+  if (found == symbolPins().end()) return {};
+  std::vector<Point> points;
+  for (const auto& pin : found->second) points.push_back({pin.x, pin.y});
+  return points;
+}
 
 }  // namespace korvelin::testing::kicad

@@ -7,15 +7,19 @@
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/assembly.h"
 #include "createSchematics/detail/drawing_plan.h"
+#include "createSchematics/detail/spice_deck.h"
 #include "file_writer.h"
 #include "kicad_sch/sexpr_schematic.h"
+#include "kicad_sheet.h"
+#include "kicad_sources.h"
+#include "kicad_symbol_cache.h"
 #include "korvelin/log.h"
 #include "korvelin/resource_path.h"
-#include "createSchematics/detail/spice_deck.h"
 #include "opamp_model.h"
 #include "output_format.h"
 #include "render_drawing.h"
 #include "schematic_template.h"
+#include "stage_slot.h"
 #include "write_failure.h"
 
 namespace korvelin {
@@ -57,20 +61,27 @@ std::string reportText(const Job& job) {
   return *report;
 }
 
-// The template of a schematic in `app` ("eeschema" or "spice").
-std::string startText(const Job& job, const std::string& app) {
-  const std::string name =
-      app == "spice" ? kSpiceTemplate : kicadTemplateName(job.arch, job.fclass, job.order);
-  std::string text = readTemplate(job.locate(name), job.target);
+// KiCad: the template on the sheet the design needs, then the sources right
+// of the drawing; the sweep directive is fitted once both are in.
+std::string kicadStart(const Job& job, const kicad::SheetLayout& sheet) {
+  std::string text = kicad::withPaper(readTemplate(job.locate(kKicadTemplate), job.target), sheet.paper);
+  text += kicad::sourceRecords(sheet.sourceX, job.arch != "lum");
   return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
 }
 
-std::string drawings(const Job& job, const std::string& app) {
+std::string spiceStart(const Job& job) {
+  std::string text = readTemplate(job.locate(kSpiceTemplate), job.target);
+  return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
+}
+
+// The stage drawings of a schematic in `app` ("eeschema" or "spice").
+std::string drawings(const Job& job, const std::string& app, int kicadColumns = kStagesPerRow) {
   const bool notches = hasNotchStages(job.arch, job.ftype);
   const auto calls =
       app == "spice"
           ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order, notches)
-          : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches);
+          : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches,
+                                  kicadColumns);
   std::string text;
   for (const auto& call : calls) {
     const auto drawing = renderDrawing(call, job.arch, job.values, job.order);
@@ -82,28 +93,60 @@ std::string drawings(const Job& job, const std::string& app) {
   return text;
 }
 
-std::string schematicText(const Job& job, const std::string& app) {
-  return closeText(app, startText(job, app) + drawings(job, app));
+// The legacy KiCad schematic, which the KiCad 6+ file shows converted.
+std::string kicadLegacyText(const Job& job) {
+  const auto sheet = kicad::sheetLayout(job.arch, job.fclass, job.order);
+  return closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
+}
+
+std::string failed(const std::string& file, const std::string& reason) {
+  return "Could not write " + file + ": " + reason + "\n";
+}
+
+// Runs one step that writes one file; its failure becomes the file's line.
+template <typename Step>
+std::string attempt(const std::string& target, Step&& step) {
+  try {
+    step();
+    return {};
+  } catch (const WriteFailure& failure) {
+    return failed(failure.file, failure.reason);
+  } catch (const std::exception& failure) {
+    return failed(target, failure.what());
+  } catch (...) {
+    return failed(target, "an unknown failure");
+  }
+}
+
+// A KiCad schematic comes with the op-amp model, the legacy one with its
+// cache library too; each is written on its own, so that one that fails
+// leaves the others written. A schematic that cannot be assembled writes
+// none of them.
+std::string writeKicad(const Job& job, const std::string& tpath) {
+  const bool legacy = job.app == "eeschema";
+  std::string schematic;
+  const std::string assembly = attempt(job.target, [&] {
+    schematic = kicadLegacyText(job);
+    if (!legacy) schematic = kicad_sch::schematicFromLegacy(schematic);
+  });
+  if (!assembly.empty()) return assembly;
+  std::string answer = attempt(job.target, [&] { writeFileReplacing(job.target, schematic); });
+  if (legacy) {
+    const std::string cache = job.target.substr(0, job.target.size() - 4) + "-cache.lib";
+    answer += attempt(cache, [&] { writeFileReplacing(cache, kicad::symbolCacheFor(schematic)); });
+  }
+  return answer + attempt(tpath, [&] { writeOpAmpModel(tpath); });
 }
 
 std::string fileText(const Job& job) {
   if (job.app == "ptxt") return reportText(job);
   if (job.app == "netlist") return netlistText(job);
-  // The KiCad 6+ file shows the legacy drawing, converted.
-  if (job.app == "kicad_sch")
-    return kicad_sch::schematicFromLegacy(schematicText(job, "eeschema"));
-  return schematicText(job, job.app);
+  return closeText(job.app, spiceStart(job) + drawings(job, job.app));
 }
 
-void writeOutputs(const Job& job, const std::string& tpath) {
-  writeFileReplacing(job.target, fileText(job));
-  if (job.app == "eeschema" || job.app == "kicad_sch") writeOpAmpModel(tpath);
-}
-
-std::string failed(const std::string& file, const std::string& reason) {
-  const std::string line = "Could not write " + file + ": " + reason;
-  log::critical("Failed in createSceme", line);
-  return line + "\n";
+std::string writeOutputs(const Job& job, const std::string& tpath) {
+  if (job.app == "eeschema" || job.app == "kicad_sch") return writeKicad(job, tpath);
+  return attempt(job.target, [&] { writeFileReplacing(job.target, fileText(job)); });
 }
 
 }  // namespace
@@ -118,17 +161,10 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::vector<double>& zeroHz) {
   Job job{locate, arch,    values, order, fclass, app,      fc,
           lcorner, ucorner, Qs,   ftype, zeroHz, filename, tpath + kPathSeparator + filename};
-  try {
-    job.target += suffixFor(app);
-    writeOutputs(job, tpath);
-    return {};
-  } catch (const WriteFailure& failure) {
-    return failed(failure.file, failure.reason);
-  } catch (const std::exception& failure) {
-    return failed(job.target, failure.what());
-  } catch (...) {
-    return failed(job.target, "an unknown failure");
-  }
+  std::string answer = attempt(job.target, [&] { job.target += suffixFor(app); });
+  if (answer.empty()) answer = writeOutputs(job, tpath);
+  if (!answer.empty()) log::critical("Failed in createSceme", answer.substr(0, answer.size() - 1));
+  return answer;
 }
 
 }  // namespace detail

@@ -40,11 +40,11 @@ TextRow withoutIndex(const TextRow& stage) {
 // Band-stop placements: the lowpass chain (stages 0 to n - 1) from cell 0,
 // the highpass chain (stages n to 2n - 1) from the next free row, and the
 // summing stage 2n after it, fed by both chains' last outputs.
-StagePlacement bandStopPlacement(int s, int n) {
-  if (s < n) return chainPlacement(s);
-  const int highStart = nextRowStart(n);
-  if (s < 2 * n) return chainPlacement(s, n, highStart);
-  StagePlacement sum = chainPlacement(s, n, highStart);
+StagePlacement bandStopPlacement(int s, int n, int columns) {
+  if (s < n) return chainPlacement(s, 0, 0, columns);
+  const int highStart = nextRowStart(n, columns);
+  if (s < 2 * n) return chainPlacement(s, n, highStart, columns);
+  StagePlacement sum = chainPlacement(s, n, highStart, columns);
   sum.sideInput = "OutStage" + std::to_string(n - 1);
   return sum;
 }
@@ -52,7 +52,8 @@ StagePlacement bandStopPlacement(int s, int n) {
 // The calls of a band-stop design: row 2n of the table is its summing stage,
 // numbered with the highpass chain's offset so that its names come after.
 std::vector<DrawingCall> bandStopCalls(Drawing stage, Drawing summing, int highOffset,
-                                       bool withIndex, const TextTable& values, int n) {
+                                       bool withIndex, const TextTable& values, int n,
+                                       int columns = kStagesPerRow) {
   std::vector<DrawingCall> calls;
   for (int s = 0; s <= 2 * n; ++s) {
     const TextRow& row = stageAt(values, s);
@@ -60,7 +61,7 @@ std::vector<DrawingCall> bandStopCalls(Drawing stage, Drawing summing, int highO
     const bool high = s >= n && !sum;
     calls.push_back({sum ? summing : stage, sum ? "sum" : (high ? "hp" : "lp"),
                      withIndex ? row : withoutIndex(row), s, 0, sum || high ? highOffset : 0,
-                     bandStopPlacement(s, n), false});
+                     bandStopPlacement(s, n, columns), false, columns});
   }
   return calls;
 }
@@ -79,23 +80,26 @@ std::vector<DrawingCall> withNotches(std::vector<DrawingCall> calls, Drawing not
 }
 
 std::vector<DrawingCall> allPoleKicadDrawings(const std::string& arch, const std::string& fclass,
-                                              const TextTable& values, int order) {
+                                              const TextTable& values, int order, int columns) {
   requireClass(fclass);
   if (arch == "lum") return {{Drawing::passive_stage, fclass, {}, 0, 0, 0, std::nullopt, false}};
   requireActive(arch);
   const int n = stageCount(order);
   std::vector<DrawingCall> calls;
   if (fclass == "bs") {
-    return bandStopCalls(Drawing::active_stage, Drawing::summing_stage, 1, true, values, n);
+    return bandStopCalls(Drawing::active_stage, Drawing::summing_stage, 1, true, values, n,
+                         columns);
   } else if (fclass == "bp") {
     for (int s = 0; s < n; ++s)
-      calls.push_back({Drawing::active_stage, "lp", stageAt(values, s), s, 0, 0, std::nullopt, false});
+      calls.push_back({Drawing::active_stage, "lp", stageAt(values, s), s, 0, 0, std::nullopt,
+                       false, columns});
     for (int s = n; s < 2 * n; ++s)
-      calls.push_back({Drawing::active_stage, "hp", stageAt(values, s), s, 0, 1, std::nullopt, false});
+      calls.push_back({Drawing::active_stage, "hp", stageAt(values, s), s, 0, 1, std::nullopt,
+                       false, columns});
   } else {
     for (int s = 0; s < n; ++s)
       calls.push_back({Drawing::active_stage, fclass, stageAt(values, s), s,
-                       s == 0 ? oddFlag(order) : 0, 0, std::nullopt, false});
+                       s == 0 ? oddFlag(order) : 0, 0, std::nullopt, false, columns});
   }
   return calls;
 }
@@ -130,8 +134,9 @@ std::vector<DrawingCall> allPoleSpiceDrawings(const std::string& arch, const std
 }  // namespace
 
 std::vector<DrawingCall> kicadDrawings(const std::string& arch, const std::string& fclass,
-                                       const TextTable& values, int order, bool notches) {
-  auto calls = allPoleKicadDrawings(arch, fclass, values, order);
+                                       const TextTable& values, int order, bool notches,
+                                       int columns) {
+  auto calls = allPoleKicadDrawings(arch, fclass, values, order, columns);
   return notches ? withNotches(std::move(calls), Drawing::notch_stage) : calls;
 }
 

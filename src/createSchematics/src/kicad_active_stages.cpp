@@ -12,6 +12,7 @@
 #include "kicad_stage_tables.h"
 #include "korvelin/log.h"
 #include "stage_slot.h"
+#include "value_text.h"
 
 namespace korvelin {
 namespace {
@@ -54,7 +55,7 @@ std::vector<PartEntry> stageParts(std::span<const PartSpot> parts, const TextRow
     if (takesValue(part.kind)) {
       if (nextValue >= values.size())
         throw std::out_of_range("the stage list holds too few values for its parts");
-      value = cellText(values[nextValue++]);
+      value = schematicValueText(values[nextValue++]);
     }
     entries.push_back(
         {part.kind + std::to_string(number), value, part.x + place.dx, part.y + place.dy, part.r});

@@ -1,5 +1,6 @@
 #include "kicad_sheet_lists.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -8,9 +9,7 @@
 namespace korvelin::kicad {
 namespace {
 
-constexpr int kColumnPitch = 4350;
-
-int column(int cell) { return cell % kStagesPerRow; }
+int column(int cell, int columns) { return cell % columns; }
 
 bool present(Presence when, const StagePlace& place) {
   switch (when) {
@@ -23,7 +22,7 @@ bool present(Presence when, const StagePlace& place) {
     case Presence::laterStage:
       return !place.chainStart;
     case Presence::midRow:
-      return column(place.cell) != 0;
+      return column(place.cell, place.columns) != 0;
   }
   return false;
 }
@@ -66,14 +65,16 @@ StagePlace placeOf(int stage, int odd, int rowPitch) {
 
 StagePlace placeAt(int stage, int odd, int rowPitch, const detail::StagePlacement& placement) {
   const int cell = placement.cell;
+  const int columns = std::max(1, placement.columns);
   return {stage,
           odd,
-          kColumnPitch * column(cell),
-          rowPitch * (cell / kStagesPerRow),
+          kColumnPitch * column(cell, columns),
+          rowPitch * (cell / columns),
           cell,
           placement.input,
           placement.chainStart,
-          placement.sideInput};
+          placement.sideInput,
+          columns};
 }
 
 std::string componentText(const std::vector<PartEntry>& parts) {

@@ -44,8 +44,11 @@ struct WiringTable {
   std::span<const LabelRow> labels;
 };
 
-// A stage's number, odd flag, its offset on the sheet (three cells per row,
-// `rowPitch` mils between rows) and the nets that feed it.
+// Mils between the grid's columns: a stage's output point is the next one's input point.
+inline constexpr int kColumnPitch = 4350;
+
+// A stage's number, odd flag, its offset on the sheet (`columns` cells per
+// row, `rowPitch` mils between rows) and the nets that feed it.
 struct StagePlace {
   int stage = 0;
   int odd = 0;
@@ -54,6 +57,7 @@ struct StagePlace {
   std::string input;  // empty: no input label
   bool chainStart = true;
   std::string sideInput;
+  int columns = 3;
 };
 // Stage `stage` of the one chain from "SignalIn", in cell `stage`.
 StagePlace placeOf(int stage, int odd, int rowPitch);

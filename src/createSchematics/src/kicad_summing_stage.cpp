@@ -8,6 +8,7 @@
 #include "kicad_stage_tables.h"
 #include "kicad_summing_tables.h"
 #include "korvelin/log.h"
+#include "value_text.h"
 
 namespace korvelin {
 namespace {
@@ -20,7 +21,7 @@ std::vector<kicad::PartEntry> summingParts(std::span<const kicad::NumberedPart> 
     if (part.element > 0) {
       if (static_cast<std::size_t>(part.element) >= values.size())
         throw std::out_of_range("the summing stage's list holds too few resistors");
-      value = cellText(values[static_cast<std::size_t>(part.element)]);
+      value = schematicValueText(values[static_cast<std::size_t>(part.element)]);
     }
     const int number = part.stride * place.stage + part.first;
     entries.push_back(

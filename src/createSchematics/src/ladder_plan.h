@@ -19,7 +19,7 @@ enum class Join { single, inSeries, inParallel };
 
 struct ArmPart {
   std::string name;   // designator: C1, L1, C2, ...
-  std::string value;  // the value text as the table holds it
+  std::string value;  // the value text as the schematics write it
 };
 
 // One arm: a single part, a band arm's capacitor and inductor (in that

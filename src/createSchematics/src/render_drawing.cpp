@@ -12,29 +12,29 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
   switch (c.drawing) {
     case Drawing::active_stage:
       return draw_active_stage_at(arch, c.fclass, c.values, c.stagenumber, c.odd, "eeschema",
-                                  c.labeloffset, placementOf(c.placement, c.stagenumber));
+                                  c.labeloffset, placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::notch_stage:
       return draw_notch_stage(c.values, c.stagenumber, c.labeloffset,
-                              placementOf(c.placement, c.stagenumber));
+                              placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::summing_stage:
       return draw_summing_stage(arch, c.values, c.stagenumber,
-                                placementOf(c.placement, c.stagenumber), c.afterNotches);
+                                placementOf(c.placement, c.stagenumber, c.columns), c.afterNotches);
     case Drawing::passive_stage:
       return draw_passive_stage(arch, c.fclass, table, order);
     case Drawing::spice_sk:
       return draw_spice_sk_at(c.fclass, c.values, c.stagenumber, c.odd,
-                              placementOf(c.placement, c.stagenumber));
+                              placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::spice_mfb:
       // A band-pass of order 6 or more numbers its highpass resistors past
       // the lowpass half's, so no two resistors share a name.
       return draw_spice_mfb_numbered(arch, c.fclass, c.values, c.stagenumber, c.odd,
                                      c.labeloffset, highpassResistorOffset(c.labeloffset, order),
-                                     placementOf(c.placement, c.stagenumber));
+                                     placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::spice_notch:
-      return draw_spice_notch(c.values, c.stagenumber, placementOf(c.placement, c.stagenumber));
+      return draw_spice_notch(c.values, c.stagenumber, placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::spice_summing:
       return draw_spice_summing(c.values, c.stagenumber, c.labeloffset,
-                                placementOf(c.placement, c.stagenumber), c.afterNotches);
+                                placementOf(c.placement, c.stagenumber, c.columns), c.afterNotches);
     case Drawing::spice_lum:
       return draw_spice_lum(c.fclass, table, order);
   }

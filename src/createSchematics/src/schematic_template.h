@@ -7,9 +7,9 @@ namespace korvelin {
 
 inline constexpr const char* kSpiceTemplate = "./media/shead.txt";
 
-// "./media/bighead.txt" (the larger sheet) when the design is too large for
-// the ordinary sheet, else "./media/head.txt".
-std::string kicadTemplateName(const std::string& arch, const std::string& fclass, int order);
+// The KiCad sheet's head: header, sheet description and title block; the
+// writer names the paper the design needs in its "$Descr" line.
+inline constexpr const char* kKicadTemplate = "./media/head.txt";
 
 // The whole template file; throws WriteFailure naming `target` when it cannot be read.
 std::string readTemplate(const std::filesystem::path& file, const std::string& target);

@@ -5,6 +5,7 @@
 #include "createSchematics/detail/spice_records.h"
 #include "spice_stage_grid.h"
 #include "spice_stage_layout.h"
+#include "value_text.h"
 
 namespace korvelin::spice {
 namespace {
@@ -80,7 +81,7 @@ std::vector<Label> labels(const StageLayout& layout, int k,
 std::vector<std::string> valueTexts(const TextTable::value_type& values) {
   std::vector<std::string> texts;
   texts.reserve(values.size());
-  for (const auto& cell : values) texts.push_back(cellText(cell));
+  for (const auto& cell : values) texts.push_back(schematicValueText(cell));
   return texts;
 }
 

@@ -5,6 +5,7 @@
 
 #include "../ladder_plan.h"
 #include "../stage_slot.h"
+#include "../value_text.h"
 #include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/drawing_plan.h"
@@ -100,7 +101,7 @@ void addStage(const DrawingCall& call, const StageRecipe& recipe, std::vector<Pa
       throw std::out_of_range("stage " + std::to_string(s) + " holds too few values");
     const int number = stride[row.kind] * s + ++seen[row.kind];
     parts.push_back({row.kind + std::to_string(number), kindOf(row.kind),
-                     cellText(call.values[element++]), {net(row.a), net(row.b)}});
+                     schematicValueText(call.values[element++]), {net(row.a), net(row.b)}});
   }
   for (std::size_t k = 0; k < recipe.amps.size(); ++k) {
     const auto& amp = recipe.amps[k];

@@ -31,6 +31,7 @@ struct StagePlacement {
   std::string input;       // input label; empty when the previous cell runs into it
   bool chainStart = true;  // the first stage of its chain
   std::string sideInput;   // the summing stage's second input net
+  int columns = 3;         // cells per row of the sheet's grid
   friend bool operator==(const StagePlacement&, const StagePlacement&) = default;
 };
 
@@ -38,7 +39,8 @@ struct StagePlacement {
 // stage list for KiCad active stages and the summing stage, the values
 // without the stage index for LTspice stages); ladder calls take
 // the whole table instead and leave it empty. Without a placement a stage
-// sits in cell `stagenumber` of the one chain from "SignalIn".
+// sits in cell `stagenumber` of the one chain from "SignalIn", in a grid of
+// `columns` cells a row.
 struct DrawingCall {
   Drawing drawing = Drawing::active_stage;
   std::string fclass;
@@ -49,15 +51,18 @@ struct DrawingCall {
   std::optional<StagePlacement> placement;
   // A summing stage after notch stages numbers its parts past theirs.
   bool afterNotches = false;
+  int columns = 3;
   friend bool operator==(const DrawingCall&, const DrawingCall&) = default;
 };
 
 // The drawings of a KiCad ("eeschema") or LTspice ("spice") schematic; with
 // `notches` every second-order section is a notch stage (the first-order
 // stage stays the RC stage). Throws std::exception for an unknown code or a
-// table too short for the order.
+// table too short for the order. A KiCad sheet's grid holds `columns` stages
+// a row (the LTspice drawing keeps three).
 std::vector<DrawingCall> kicadDrawings(const std::string& arch, const std::string& fclass,
-                                       const TextTable& values, int order, bool notches = false);
+                                       const TextTable& values, int order, bool notches = false,
+                                       int columns = 3);
 std::vector<DrawingCall> spiceDrawings(const std::string& arch, const std::string& fclass,
                                        const TextTable& values, int order, bool notches = false);
 

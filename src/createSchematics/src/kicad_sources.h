@@ -1,0 +1,16 @@
+#pragma once
+// The sources of a KiCad schematic: the 1 V AC source on "SignalIn" and, for
+// an active design, the +15 V and -15 V supplies on "V+" and "V-", each
+// against ground, with a power flag on every supply net and on ground so
+// that KiCad's electrical rules check sees them driven.
+#include <string>
+
+namespace korvelin::kicad {
+
+// The records of the source column at x = `x` (from y = 1200 down to the
+// sweep directive's note at y = 4700, or 2700 for a ladder), the directive as
+// the template placeholder. A ladder (`supplies` false) gets the signal
+// source alone.
+std::string sourceRecords(int x, bool supplies);
+
+}  // namespace korvelin::kicad

@@ -1,0 +1,165 @@
+// Every part of every design the program accepts lies on the sheet the file
+// declares: component anchors, their fields and pins, wire ends, junctions,
+// labels and notes, for all classes and topologies up to the order limit;
+// and every such sheet has its supplies and ground flagged.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Backend/Backend.h"
+#include "kicad_fixture.h"
+
+namespace kicad_test {
+namespace {
+
+namespace kc = korvelin::testing::kicad;
+
+struct BoundsCase {
+  std::string arch;  // "sk", "mfb" or "lum"
+  std::string fclass;
+  int order;
+  bool notches;  // sections drawn as notch stages (Chebyshev II, elliptic)
+};
+
+std::string caseName(const ::testing::TestParamInfo<BoundsCase>& info) {
+  const auto& c = info.param;
+  return (c.arch == "lum" ? std::string("ladder") : c.arch) + "_" + c.fclass +
+         (c.notches ? "_notch" : "") + "_order" + std::to_string(c.order);
+}
+
+// The table each drawing reads, with a value in every place it reads.
+TextTable tableFor(const BoundsCase& c) {
+  const auto value = [](std::size_t row, std::size_t e) {
+    return korvelin::EngValue(valueAt(row, e));
+  };
+  if (c.arch == "lum") {
+    const bool band = c.fclass == "bp" || c.fclass == "bs";
+    TextTable table(1);
+    for (int e = 0; e < (band ? 2 * c.order : c.order) + 2; ++e) table[0].push_back(value(0, e));
+    return table;
+  }
+  // Nine values a stage: as many as a notch stage reads, and more than any
+  // other stage does. One stage a section and half, per chain; a band-stop
+  // design adds its summing stage.
+  const int chain = (c.order + 1) / 2;
+  const bool band = c.fclass == "bp" || c.fclass == "bs";
+  const std::size_t stages = (band ? 2 * chain : chain) + (c.fclass == "bs" ? 1 : 0);
+  TextTable table(stages);
+  for (std::size_t row = 0; row < stages; ++row)
+    for (std::size_t e = 0; e <= 9; ++e) table[row].push_back(value(row, e));
+  return table;
+}
+
+std::vector<BoundsCase> allCases() {
+  const int orders[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13, 24, 25, 26, 27, 29,
+                        30, 42, 46, 47, 48, 49, 74, 75, 76, 90, 91, 92, 93, 99, korvelin::kMaxOrder};
+  std::vector<BoundsCase> cases;
+  for (const char* fclass : {"lp", "hp", "bp", "bs"})
+    for (int order : orders) {
+      for (const char* arch : {"sk", "mfb"})
+        for (bool notches : {false, true}) cases.push_back({arch, fclass, order, notches});
+      cases.push_back({"lum", fclass, order, false});
+    }
+  return cases;
+}
+
+struct Paper {
+  long long width = 0, height = 0;
+};
+
+// Every point a record of the sheet places, with the line that places it.
+struct Placed {
+  long long x, y;
+  std::string line;
+};
+
+std::vector<Placed> placedPoints(const std::string& text, Paper& paper) {
+  std::vector<Placed> points;
+  std::istringstream in(text);
+  std::string line, previous;
+  const auto add = [&](std::istringstream& numbers, const std::string& from, int count) {
+    for (int i = 0; i < count; ++i) {
+      long long x = 0, y = 0;
+      numbers >> x >> y;
+      points.push_back({x, y, from});
+    }
+  };
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word, skip;
+    words >> word;
+    if (word == "$Descr") {
+      words >> skip >> paper.width >> paper.height;
+    } else if (word == "P" || line.rfind("Connection ~ ", 0) == 0) {
+      if (word != "P") words >> skip;
+      add(words, line, 1);
+    } else if (word == "F" && line.find('"') != std::string::npos) {
+      // F n "text" H x y ...
+      std::istringstream rest(line.substr(line.find('"', line.find('"') + 1) + 1));
+      rest >> skip;
+      add(rest, line, 1);
+    } else if (line.rfind("Text ", 0) == 0) {
+      words >> skip;
+      add(words, line, 1);
+    } else if (previous == "Wire Wire Line") {
+      std::istringstream wire(line);
+      add(wire, line, 2);
+    }
+    previous = line;
+  }
+  return points;
+}
+
+class SheetBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+// KiCad draws its frame 10 mm (about 400 mils) inside the paper's edge and
+// its title block in the frame's lower right corner; the drawing stays inside
+// the frame and off the title block.
+TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
+  const auto& c = GetParam();
+  schematics_test::ScratchFolder folder;
+  schematics_test::writeFile(folder.path() / "media" / "head.txt",
+                             "HEAD\n$Descr A4 11693 8268\nencoding utf-8\n");
+  const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
+  const std::string answer = korvelin::detail::drawScemeAP(
+      locate, c.arch, tableFor(c), c.order, c.fclass, "F", folder.str(), "eeschema", 1000, 1000,
+      2000, {}, c.notches ? "ell" : "but");
+  ASSERT_EQ(answer, "");
+  const std::string text = schematics_test::readFile(folder.path() / "F.sch");
+  Paper paper;
+  auto points = placedPoints(text, paper);
+  ASSERT_GT(paper.width, 0);
+  ASSERT_GT(points.size(), 20u);
+  // What KiCad's rules check asks of every design: no pin left alone, and a
+  // flag driving ground and every supply net the design has.
+  const kc::Netlist netlist(kc::readSheet(text));
+  EXPECT_TRUE(netlist.lonePins().empty());
+  for (const char* net : {"GND", "V+", "V-"}) {
+    const auto found = netlist.netNamed(net);
+    EXPECT_EQ(found.has_value(), c.arch != "lum" || std::string(net) == "GND") << net;
+    if (found) EXPECT_EQ(netlist.nets()[*found].names.count("PWR_FLAG"), 1u) << net;
+  }
+  // The pins, which stand off their symbols' anchors.
+  for (const auto& component : netlist.sheet().components)
+    for (const auto& pin : component.pins)
+      points.push_back({pin.at.x, pin.at.y, component.reference + " pin " + pin.name});
+  constexpr long long kFrame = 400, kTitleWidth = 4300, kTitleHeight = 1300;
+  const auto onTitleBlock = [&](const Placed& p) {
+    return p.x > paper.width - kFrame - kTitleWidth && p.y > paper.height - kFrame - kTitleHeight;
+  };
+  int outside = 0;
+  for (const auto& p : points)
+    if (p.x < kFrame || p.y < kFrame || p.x > paper.width - kFrame ||
+        p.y > paper.height - kFrame || onTitleBlock(p))
+      if (++outside <= 3)
+        ADD_FAILURE() << "(" << p.x << ", " << p.y << ") off the " << paper.width << " x "
+                      << paper.height << " sheet: " << p.line;
+  EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SheetBounds, ::testing::ValuesIn(allCases()), caseName);
+
+}  // namespace
+}  // namespace kicad_test
