@@ -10,6 +10,8 @@
 
 #include "Backend/Backend.h"
 #include "kicad_fixture.h"
+#include "korvelin/ladder_layout.h"
+#include "numerics/ladder_synthesis.h"
 
 namespace kicad_test {
 namespace {
@@ -20,13 +22,15 @@ struct BoundsCase {
   std::string arch;  // "sk", "mfb" or "lum"
   std::string fclass;
   int order;
-  bool notches;  // sections drawn as notch stages (Chebyshev II, elliptic)
+  bool notches;  // sections drawn as notch stages (Chebyshev II, elliptic);
+                 // for a ladder: series tanks for transmission zeros
 };
 
 std::string caseName(const ::testing::TestParamInfo<BoundsCase>& info) {
   const auto& c = info.param;
+  const char* zeros = c.arch == "lum" ? "_tanks" : "_notch";
   return (c.arch == "lum" ? std::string("ladder") : c.arch) + "_" + c.fclass +
-         (c.notches ? "_notch" : "") + "_order" + std::to_string(c.order);
+         (c.notches ? zeros : "") + "_order" + std::to_string(c.order);
 }
 
 // The table each drawing reads, with a value in every place it reads.
@@ -36,8 +40,12 @@ TextTable tableFor(const BoundsCase& c) {
   };
   if (c.arch == "lum") {
     const bool band = c.fclass == "bp" || c.fclass == "bs";
+    const std::size_t entries =
+        c.notches ? (band ? korvelin::ladder_layout::bandZeroLadderEntries(c.order)
+                          : korvelin::ladder_layout::zeroLadderEntries(c.order))
+                  : static_cast<std::size_t>(band ? 2 * c.order : c.order) + 2;
     TextTable table(1);
-    for (int e = 0; e < (band ? 2 * c.order : c.order) + 2; ++e) table[0].push_back(value(0, e));
+    for (std::size_t e = 0; e < entries; ++e) table[0].push_back(value(0, e));
     return table;
   }
   // Nine values a stage: as many as a notch stage reads, and more than any
@@ -61,6 +69,7 @@ std::vector<BoundsCase> allCases() {
       for (const char* arch : {"sk", "mfb"})
         for (bool notches : {false, true}) cases.push_back({arch, fclass, order, notches});
       cases.push_back({"lum", fclass, order, false});
+      if (order <= numerics::kMaxZeroLadderOrder) cases.push_back({"lum", fclass, order, true});
     }
   return cases;
 }
@@ -139,7 +148,9 @@ TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
   for (const char* net : {"GND", "V+", "V-"}) {
     const auto found = netlist.netNamed(net);
     EXPECT_EQ(found.has_value(), c.arch != "lum" || std::string(net) == "GND") << net;
-    if (found) EXPECT_EQ(netlist.nets()[*found].names.count("PWR_FLAG"), 1u) << net;
+    if (found) {
+      EXPECT_EQ(netlist.nets()[*found].names.count("PWR_FLAG"), 1u) << net;
+    }
   }
   // The pins, which stand off their symbols' anchors.
   for (const auto& component : netlist.sheet().components)

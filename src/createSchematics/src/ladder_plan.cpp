@@ -55,7 +55,8 @@ void addArm(LadderPlan& plan, const ArmRecipe& recipe, int k, bool tank,
   const bool shunt = k % 2 != 0;
   LadderArm drawn{shunt ? Arm::shunt : Arm::series, recipe.join, {}, tank};
   for (const char letter : recipe.letters)
-    drawn.parts.push_back({letter + std::to_string(++counts[letter]), schematicValueText(ladder[entry++])});
+    drawn.parts.push_back(
+        {letter + std::to_string(++counts[letter]), schematicValueText(ladder[entry++])});
   plan.arms.push_back(std::move(drawn));
 }
 
