@@ -42,6 +42,9 @@ struct DesignRequest {
   bool spice = false;
   bool ptxt = false;
   std::string tpath;
+  // The standard values the parts are snapped to: "exact" (none), E6, E12,
+  // E24, E48 or E96.
+  std::string series = "exact";
 };
 
 // One pole per conjugate pair, as |sigma| + j*omega (both parts positive).

@@ -1,0 +1,88 @@
+#include "standard_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace korvelin {
+namespace {
+
+using series::Series;
+
+bool usable(const StageValues& v) {
+  return std::all_of(v.begin() + 1, v.end(), [](double x) { return std::isfinite(x) && x > 0; });
+}
+
+// Squared log-ratio distance over the figures the target has.
+double distance(const StageFigures& got, const StageFigures& want) {
+  double sum = 0;
+  for (const auto& [g, w] : {std::pair{got.f0, want.f0}, {got.Q, want.Q}, {got.fz, want.fz},
+                             {got.gain, want.gain}, {got.gain2, want.gain2}}) {
+    if (w <= 0) continue;
+    const double r = std::log(g / w);
+    sum += std::isfinite(r) ? r * r : std::numeric_limits<double>::infinity();
+  }
+  return sum;
+}
+
+// Every combination of below/above for the given positions, as a bit mask.
+template <typename Visit>
+void eachChoice(const StageValues& v, const std::vector<std::size_t>& positions, Series s,
+                Visit visit) {
+  std::vector<series::Neighbours> sides;
+  for (const std::size_t p : positions) sides.push_back(series::neighbours(v[p], s));
+  const unsigned combinations = 1u << positions.size();
+  for (unsigned mask = 0; mask < combinations; ++mask) {
+    StageValues w = v;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      w[positions[i]] = (mask >> i & 1u) ? sides[i].above : sides[i].below;
+    visit(w);
+  }
+}
+
+std::vector<std::size_t> resistorPositions(const StageValues& v,
+                                           const std::vector<std::size_t>& caps) {
+  std::vector<std::size_t> rs;
+  for (std::size_t p = 1; p < v.size(); ++p)
+    if (std::find(caps.begin(), caps.end(), p) == caps.end()) rs.push_back(p);
+  return rs;
+}
+
+StageValues snapStage(const StageValues& exact, RowKind kind, Series s) {
+  const StageFigures target = stageFigures(kind, exact);
+  const auto caps = capacitorPositions(kind);
+  const auto resistors = resistorPositions(exact, caps);
+  StageValues best;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  eachChoice(exact, caps, s, [&](StageValues withCaps) {
+    resistorsFor(kind, withCaps, target);
+    if (!usable(withCaps)) return;
+    eachChoice(withCaps, resistors, s, [&](const StageValues& candidate) {
+      const double d = distance(stageFigures(kind, candidate), target);
+      if (d < bestDistance) bestDistance = d, best = candidate;
+    });
+  });
+  if (best.empty()) throw std::runtime_error("no standard values realise a stage");
+  return best;
+}
+
+}  // namespace
+
+ValueTable snapActive(const ValueTable& exact, const std::vector<RowKind>& kinds, Series s) {
+  if (s == Series::exact) return exact;
+  if (kinds.size() != exact.size())
+    throw std::invalid_argument("the value table does not match the design's stages");
+  ValueTable snapped;
+  for (std::size_t k = 0; k < exact.size(); ++k) snapped.push_back(snapStage(exact[k], kinds[k], s));
+  return snapped;
+}
+
+ValueTable snapLadder(const ValueTable& exact, Series s) {
+  ValueTable snapped = exact;
+  for (auto& ladder : snapped)
+    for (auto& element : ladder) element = series::nearest(element, s);
+  return snapped;
+}
+
+}  // namespace korvelin
