@@ -1,11 +1,9 @@
 #include "parts_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <variant>
-
-#include "Backend/notation.h"
 
 namespace korvelin {
 namespace {
@@ -15,12 +13,15 @@ constexpr double kGbwMargin = 100.0;
 // The output swing the slew rate is given for.
 constexpr double kPeakVolts = 10.0;
 
+// Three significant figures and an SI prefix: "160 kHz", "1.88 MHz".
 std::string eng(double value, const char* unit) {
-  const auto text = ctEE(value, 3);
-  if (const auto* s = text ? std::get_if<std::string>(&*text) : nullptr) return *s + " " + unit;
-  char plain[32];
-  std::snprintf(plain, sizeof plain, "%g %s", value, unit);
-  return plain;
+  static constexpr const char* kPrefixes[] = {"p", "n", "\u00B5", "m", "", "k", "M", "G", "T"};
+  int group = value > 0 && std::isfinite(value) ? static_cast<int>(std::floor(std::log10(value) / 3)) : 0;
+  group = std::clamp(group, -4, 4);
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3g %s%s", value / std::pow(1000.0, group), kPrefixes[group + 4],
+                unit);
+  return text;
 }
 
 std::string fixed(const char* format, double value) {
@@ -33,13 +34,22 @@ std::string percent(double got, double want) {
   return fixed("%+.2f %%", 100 * (got / want - 1));
 }
 
+// The stage as the report's blocks name it: each half numbers its own.
+std::string label(RowKind kind, const StageValues& v, bool band) {
+  if (kind == RowKind::rcLow || kind == RowKind::rcHigh) return "First-order stage";
+  if (kind == RowKind::summing) return "Summing stage";
+  const bool low = kind == RowKind::skLow || kind == RowKind::mfbLow || kind == RowKind::notchLow;
+  const std::string number = std::to_string(static_cast<long>(v.at(0)));
+  return band ? (low ? "Lowpass stage " : "Highpass stage ") + number : "Stage " + number;
+}
+
 std::string stageErrors(const ValueTable& exact, const ValueTable& written,
-                        const std::vector<RowKind>& kinds) {
+                        const std::vector<RowKind>& kinds, bool band) {
   std::string text;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const StageFigures want = stageFigures(kinds[k], exact[k]), got = stageFigures(kinds[k], written[k]);
     if (want.f0 <= 0) continue;  // the summing stage: its resistors match
-    text += "Stage " + std::to_string(k) + ": f0 error " + percent(got.f0, want.f0);
+    text += label(kinds[k], written[k], band) + ": f0 error " + percent(got.f0, want.f0);
     if (want.Q > 0) text += ", Q error " + percent(got.Q, want.Q);
     text += "\n";
   }
@@ -71,7 +81,7 @@ std::string costBlock(const ConvertedRequest& r, const ValueTable& exact, const 
     summary += series::nameOf(s) + " values: worst deviation " + pass + " over the pass band, " +
                stop + " at the stop-band frequency " + eng(deviation->stopHz, "Hz") + "\n";
   }
-  text += kinds.empty() ? elementErrors(exact, written) : stageErrors(exact, written, kinds);
+  text += kinds.empty() ? elementErrors(exact, written) : stageErrors(exact, written, kinds, bands.size() > 1 || r.fclass == "bp");
   return text;
 }
 
@@ -85,18 +95,19 @@ std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
                      ": " + fixed("%.3g V/us", slew) + "):\n";
   double largest = 0;
   std::size_t largestStage = 0;
+  const bool band = r.fclass == "bp" || r.fclass == "bs";
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const StageFigures f = stageFigures(kinds[k], written[k]);
     // A first-order stage has no peak (Q taken as 1); the summing stage
     // must pass the whole pass band.
     const double f0 = f.f0 > 0 ? f.f0 : top, Q = f.Q > 0 ? f.Q : 1.0;
     const double gbw = kGbwMargin * noiseGain(kinds[k], written[k]) * f0 * Q;
-    text += "Stage " + std::to_string(k) + ": gain-bandwidth product " + eng(gbw, "Hz") +
+    text += label(kinds[k], written[k], band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
             ", slew rate " + fixed("%.3g V/us", slew) + "\n";
     if (gbw > largest) largest = gbw, largestStage = k;
   }
   const std::string line = "Largest gain-bandwidth product needed: " + eng(largest, "Hz") +
-                           " (stage " + std::to_string(largestStage) + ")\n";
+                           " (" + label(kinds[largestStage], written[largestStage], band) + ")\n";
   summary += line;
   return text + line;
 }

@@ -26,18 +26,31 @@ double distance(const StageFigures& got, const StageFigures& want) {
   return sum;
 }
 
-// Every combination of below/above for the given positions, as a bit mask.
+// The members a value may take: the one below and the one above, and with
+// `wide` one further on each side (capacitors: their ratio sets what the
+// resistors can still correct, so a step further sometimes fits better).
+std::vector<double> candidates(double value, Series s, bool wide) {
+  const series::Neighbours n = series::neighbours(value, s);
+  if (!wide) return {n.below, n.above};
+  const double outer = 0.999;  // just past a member, to reach the next one
+  return {series::neighbours(n.below * outer, s).below, n.below, n.above,
+          series::neighbours(n.above / outer, s).above};
+}
+
+// Every combination of candidates for the given positions.
 template <typename Visit>
 void eachChoice(const StageValues& v, const std::vector<std::size_t>& positions, Series s,
-                Visit visit) {
-  std::vector<series::Neighbours> sides;
-  for (const std::size_t p : positions) sides.push_back(series::neighbours(v[p], s));
-  const unsigned combinations = 1u << positions.size();
-  for (unsigned mask = 0; mask < combinations; ++mask) {
-    StageValues w = v;
-    for (std::size_t i = 0; i < positions.size(); ++i)
-      w[positions[i]] = (mask >> i & 1u) ? sides[i].above : sides[i].below;
+                bool wide, Visit visit) {
+  std::vector<std::vector<double>> options;
+  for (const std::size_t p : positions) options.push_back(candidates(v[p], s, wide));
+  std::vector<std::size_t> pick(positions.size(), 0);
+  StageValues w = v;
+  while (true) {
+    for (std::size_t i = 0; i < positions.size(); ++i) w[positions[i]] = options[i][pick[i]];
     visit(w);
+    std::size_t i = 0;
+    while (i < pick.size() && ++pick[i] == options[i].size()) pick[i++] = 0;
+    if (i == pick.size()) return;
   }
 }
 
@@ -55,10 +68,10 @@ StageValues snapStage(const StageValues& exact, RowKind kind, Series s) {
   const auto resistors = resistorPositions(exact, caps);
   StageValues best;
   double bestDistance = std::numeric_limits<double>::infinity();
-  eachChoice(exact, caps, s, [&](StageValues withCaps) {
+  eachChoice(exact, caps, s, true, [&](StageValues withCaps) {
     resistorsFor(kind, withCaps, target);
     if (!usable(withCaps)) return;
-    eachChoice(withCaps, resistors, s, [&](const StageValues& candidate) {
+    eachChoice(withCaps, resistors, s, false, [&](const StageValues& candidate) {
       const double d = distance(stageFigures(kind, candidate), target);
       if (d < bestDistance) bestDistance = d, best = candidate;
     });

@@ -79,6 +79,7 @@ class MainWindow : public wxFrame {
   wxCheckBox* kiacd = nullptr;
   wxCheckBox* ltspice = nullptr;
   wxCheckBox* plaintxt = nullptr;
+  wxChoice* seriesChoice = nullptr;  // the standard values, "exact" first
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table
