@@ -125,6 +125,8 @@ TEST(SeriesSimulation, ReportedDeviationIsTheSimulatedOne) {
     EXPECT_NEAR(reported, simulated[k], kAgreementDb)
         << designs[k].name << ": reported " << reported << " dB, simulated " << simulated[k] << " dB";
     largest = std::max(largest, simulated[k]);
+    std::printf("  %-44s reported %.3f dB, simulated %.3f dB\n", designs[k].name.c_str(), reported,
+                simulated[k]);
   }
   std::printf("%zu snapped designs; largest simulated pass-band deviation %.3f dB\n",
               std::size(kRows), largest);
