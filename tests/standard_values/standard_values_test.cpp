@@ -181,3 +181,65 @@ TEST(StandardValues, ReportStatesWhatTheSeriesCosts) {
 
 }  // namespace
 }  // namespace korvelin
+
+namespace korvelin {
+namespace {
+
+// A fourth-order Butterworth multiple-feedback highpass: its exact stage of
+// Q 1.31 has R2 = 10k / (9 Q^2) = 651 Ohm beside R1 = 10k. On a series the
+// stage's impedance is centred on the 10k asked for, so every resistor lies
+// within a factor of ten of it.
+TEST(PracticalImpedances, ResistorsOfASeriesDesignLieWithinTenOfTheValueAskedFor) {
+  DesignRequest r;
+  r.ftopo = 1;
+  r.fclass = 1;
+  r.order = "4";
+  r.ptxt = true;
+  const auto exact = designValues(r);
+  r.series = "E24";
+  const auto snapped = designValues(r);
+  const auto exactValues = response::readDesign(r, exact.table)->values;
+  const auto values = response::readDesign(r, snapped.table)->values;
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_LT(exactValues[1][3], 1e3);  // the exact design keeps its 651 Ohm
+  for (const auto& stage : values)
+    for (const std::size_t resistor : {3u, 4u}) {
+      EXPECT_GE(stage[resistor], 1e3) << stage[resistor];
+      EXPECT_LE(stage[resistor], 1e5) << stage[resistor];
+    }
+}
+
+struct WarningCase {
+  const char* name;
+  const char* resistor;
+  const char* fc;
+  const char* warning;
+};
+
+class ImpracticalParts : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(ImpracticalParts, AreNamedInAWarning) {
+  DesignRequest r;
+  r.ptxt = true;
+  r.CV = GetParam().resistor;
+  r.fc = GetParam().fc;
+  r.series = "E12";
+  const auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.code, -1);
+  EXPECT_NE(outcome.answer.message.find(GetParam().warning), std::string::npos)
+      << outcome.answer.message;
+  r.series = "exact";  // exact values answer as before
+  EXPECT_EQ(designValues(r).answer.message.find(GetParam().warning), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ImpracticalParts,
+    ::testing::Values(
+        WarningCase{"small_resistor", "47", "1k", "[Warning] Resistor R1 of Stage 0 is below 100 Ohm\n"},
+        WarningCase{"large_resistor", "22Meg", "1", "[Warning] Resistor R2 of Stage 0 is above 10 MOhm\n"},
+        WarningCase{"small_capacitor", "100k", "1Meg",
+                    "[Warning] Capacitor C1 of Stage 0 is below 10 pF\n"}),
+    [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvelin

@@ -229,7 +229,8 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
 std::optional<ValueTable> onSeries(const ConvertedRequest& r, const std::optional<ValueTable>& values,
                                    const std::vector<RowKind>& kinds, series::Series chosen) {
   if (!values || chosen == series::Series::exact) return values;
-  return r.ftopo == "lum" ? snapLadder(*values, chosen) : snapActive(*values, kinds, chosen);
+  if (r.ftopo == "lum") return snapLadder(*values, chosen);
+  return snapActive(centredImpedances(*values, kinds, *r.CV), kinds, chosen);
 }
 
 }  // namespace
@@ -257,6 +258,10 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   const auto kinds = r.ftopo == "lum" ? std::vector<RowKind>{}
                                       : rowKinds(r.fclass, r.ftopo, order, !poles->zeros.empty());
   const auto written = onSeries(r, values, kinds, chosen);
+  if (written && chosen != series::Series::exact) {
+    const std::string parts = impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs");
+    if (!parts.empty()) warnings.add(parts);
+  }
   DesignOutcome outcome{{0, "Success"}, convertTable(written, rows.Qs, warnings), sections->Qs,
                         rows.zeroHz, {}};
   const auto deviation =

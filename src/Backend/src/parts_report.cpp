@@ -34,22 +34,13 @@ std::string percent(double got, double want) {
   return fixed("%+.2f %%", 100 * (got / want - 1));
 }
 
-// The stage as the report's blocks name it: each half numbers its own.
-std::string label(RowKind kind, const StageValues& v, bool band) {
-  if (kind == RowKind::rcLow || kind == RowKind::rcHigh) return "First-order stage";
-  if (kind == RowKind::summing) return "Summing stage";
-  const bool low = kind == RowKind::skLow || kind == RowKind::mfbLow || kind == RowKind::notchLow;
-  const std::string number = std::to_string(static_cast<long>(v.at(0)));
-  return band ? (low ? "Lowpass stage " : "Highpass stage ") + number : "Stage " + number;
-}
-
 std::string stageErrors(const ValueTable& exact, const ValueTable& written,
                         const std::vector<RowKind>& kinds, bool band) {
   std::string text;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const StageFigures want = stageFigures(kinds[k], exact[k]), got = stageFigures(kinds[k], written[k]);
     if (want.f0 <= 0) continue;  // the summing stage: its resistors match
-    text += label(kinds[k], written[k], band) + ": f0 error " + percent(got.f0, want.f0);
+    text += stageLabel(kinds[k], written[k], band) + ": f0 error " + percent(got.f0, want.f0);
     if (want.Q > 0) text += ", Q error " + percent(got.Q, want.Q);
     text += "\n";
   }
@@ -102,12 +93,12 @@ std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
     // must pass the whole pass band.
     const double f0 = f.f0 > 0 ? f.f0 : top, Q = f.Q > 0 ? f.Q : 1.0;
     const double gbw = kGbwMargin * noiseGain(kinds[k], written[k]) * f0 * Q;
-    text += label(kinds[k], written[k], band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
+    text += stageLabel(kinds[k], written[k], band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
             ", slew rate " + fixed("%.3g V/us", slew) + "\n";
     if (gbw > largest) largest = gbw, largestStage = k;
   }
   const std::string line = "Largest gain-bandwidth product needed: " + eng(largest, "Hz") +
-                           " (" + label(kinds[largestStage], written[largestStage], band) + ")\n";
+                           " (" + stageLabel(kinds[largestStage], written[largestStage], band) + ")\n";
   summary += line;
   return text + line;
 }

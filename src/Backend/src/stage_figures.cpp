@@ -105,6 +105,14 @@ double noiseGain(RowKind kind, const StageValues& v) {
   }
 }
 
+std::string stageLabel(RowKind kind, const StageValues& v, bool band) {
+  if (kind == RowKind::rcLow || kind == RowKind::rcHigh) return "First-order stage";
+  if (kind == RowKind::summing) return "Summing stage";
+  const bool low = kind == RowKind::skLow || kind == RowKind::mfbLow || kind == RowKind::notchLow;
+  const std::string number = std::to_string(static_cast<long>(v.at(0)));
+  return band ? (low ? "Lowpass stage " : "Highpass stage ") + number : "Stage " + number;
+}
+
 std::vector<std::size_t> capacitorPositions(RowKind kind) {
   switch (kind) {
     case RowKind::rcLow: return {2};  // R, C

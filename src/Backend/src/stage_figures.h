@@ -31,6 +31,11 @@ StageFigures stageFigures(RowKind kind, const StageValues& v);
 // 1 + R3/R1 + R3/R2 for the summing stage.
 double noiseGain(RowKind kind, const StageValues& v);
 
+// The stage as the report's blocks name it ("Stage 1", "Highpass stage 0",
+// "First-order stage", "Summing stage"): each half of a band design numbers
+// its own.
+std::string stageLabel(RowKind kind, const StageValues& v, bool band);
+
 // The capacitors of a row: positions in its StageValues.
 std::vector<std::size_t> capacitorPositions(RowKind kind);
 

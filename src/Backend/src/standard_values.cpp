@@ -80,7 +80,68 @@ StageValues snapStage(const StageValues& exact, RowKind kind, Series s) {
   return best;
 }
 
+bool isCapacitor(RowKind kind, std::size_t position) {
+  const auto caps = capacitorPositions(kind);
+  return std::find(caps.begin(), caps.end(), position) != caps.end();
+}
+
+// The part names of each kind as the report labels them, by position
+// (element 0 is the stage index).
+std::vector<std::string> partNames(RowKind kind) {
+  switch (kind) {
+    case RowKind::rcLow: return {"", "R", "C"};
+    case RowKind::rcHigh: return {"", "C", "R"};
+    case RowKind::skLow: return {"", "R1", "R2", "C1", "C2"};
+    case RowKind::skHigh: return {"", "C1", "C2", "R1", "R2"};
+    case RowKind::mfbLow: return {"", "R1", "R2", "C1", "C2", "R3"};
+    case RowKind::mfbHigh: return {"", "C1", "C2", "R1", "R2", "C3"};
+    case RowKind::notchLow:
+    case RowKind::notchHigh: return {"", "Cf", "C1", "Rq", "Ra", "Rb", "Rm", "R2", "C2", "R3"};
+    case RowKind::summing: return {"", "R1", "R2", "R3"};
+  }
+  return {};
+}
+
+constexpr double kLeastResistor = 100.0, kLargestResistor = 10e6, kLeastCapacitor = 10e-12;
+
 }  // namespace
+
+ValueTable centredImpedances(const ValueTable& exact, const std::vector<RowKind>& kinds,
+                             double resistor) {
+  ValueTable centred = exact;
+  for (std::size_t k = 0; k < centred.size() && k < kinds.size(); ++k) {
+    if (kinds[k] == RowKind::summing || kinds[k] == RowKind::rcLow || kinds[k] == RowKind::rcHigh)
+      continue;
+    StageValues& v = centred[k];
+    double least = std::numeric_limits<double>::infinity(), most = 0;
+    for (std::size_t p = 1; p < v.size(); ++p)
+      if (!isCapacitor(kinds[k], p)) least = std::min(least, v[p]), most = std::max(most, v[p]);
+    const double a = resistor / std::sqrt(least * most);
+    if (!(std::isfinite(a) && a > 0)) continue;
+    for (std::size_t p = 1; p < v.size(); ++p) v[p] = isCapacitor(kinds[k], p) ? v[p] / a : v[p] * a;
+  }
+  return centred;
+}
+
+std::string impracticalParts(const ValueTable& values, const std::vector<RowKind>& kinds,
+                             bool band) {
+  std::string lines;
+  for (std::size_t k = 0; k < values.size() && k < kinds.size(); ++k) {
+    const auto names = partNames(kinds[k]);
+    for (std::size_t p = 1; p < values[k].size() && p < names.size(); ++p) {
+      const double v = values[k][p];
+      const std::string part = names[p] + " of " + stageLabel(kinds[k], values[k], band);
+      if (isCapacitor(kinds[k], p)) {
+        if (v < kLeastCapacitor) lines += "[Warning] Capacitor " + part + " is below 10 pF\n";
+      } else if (v < kLeastResistor) {
+        lines += "[Warning] Resistor " + part + " is below 100 Ohm\n";
+      } else if (v > kLargestResistor) {
+        lines += "[Warning] Resistor " + part + " is above 10 MOhm\n";
+      }
+    }
+  }
+  return lines;
+}
 
 ValueTable snapActive(const ValueTable& exact, const std::vector<RowKind>& kinds, Series s) {
   if (s == Series::exact) return exact;
