@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Backend/Backend.h"
+#include "response/response.h"
+#include "series/series.h"
 #include "response_files.h"
 #include "korvelin/log.h"
 #include "korvelin/version.h"
@@ -51,6 +53,22 @@ void addChoice(CLI::App& app, const std::string& name, int& target,
       ->default_str(defaultName);
 }
 
+// The series of standard values, by name; another name is a usage error that
+// lists the names there are.
+void addSeries(CLI::App& app, std::string& target) {
+  std::string list;
+  for (const auto& name : korvelin::series::names()) list += (list.empty() ? "" : "|") + name;
+  app.add_option_function<std::string>(
+         "--series",
+         [&target, list](const std::string& text) {
+           if (!korvelin::series::named(text))
+             throw CLI::ValidationError("unknown series: " + text + " (choose one of " + list + ")");
+           target = text;
+         },
+         "Standard values the parts are snapped to: " + list)
+      ->default_str(target);
+}
+
 void addText(CLI::App& app, const std::string& name, std::string& target, const std::string& help) {
   app.add_option(name, target, help)->capture_default_str();
 }
@@ -79,6 +97,18 @@ void addDesignOptions(CLI::App& app, DesignRequest& r) {
   addText(app, "--att", r.att, "Stop-band attenuation [dB]");
   addText(app, "--resistor", r.CV, "Preferred resistor value [Ohm]");
   addText(app, "--impedance", r.timp, "Source and load impedance of ladders [Ohm]");
+  addSeries(app, r.series);
+}
+
+// The design's answer, then what its standard values cost and the op-amp
+// it needs.
+StatusPair designAndWrite(const DesignRequest& r) {
+  const auto outcome = korvelin::designWith(r, true, korvelin::response::deviation);
+  StatusPair answer = outcome.answer;
+  if (outcome.table.empty() || outcome.summary.empty()) return answer;
+  if (!answer.message.empty() && answer.message.back() != '\n') answer.message += '\n';
+  answer.message += outcome.summary;
+  return answer;
 }
 
 // The engine writes diagnostic dumps to standard output; here standard output
@@ -164,7 +194,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (*design) return report(quietly([&] { return korvelin::netlists(r); }));
+  if (*design) return report(quietly([&] { return designAndWrite(r); }));
   if (*response) return report(quietly([&] { return writeResponse(r, plotting); }));
   if (*order)
     return report(quietly([&] {

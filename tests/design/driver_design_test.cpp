@@ -294,7 +294,13 @@ TEST(Design, OrderThreeReportFromTheWindowDefaults) {
             "This Filter was created using Korvelin\nFilterorder: 3\nFiltertype: Butterworth\n"
             "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
             "L's: [Henry]\n\n\nStage 0\nR = 10.0k\nC = 15.9155n\n\nStage 0\n"
-            "Q =0.9999999999999991\nR1 = 10.0k\nR2 = 10.0k\nC1 = 7.9577n\nC2 = 31.831n\n");
+            "Q =0.9999999999999991\nR1 = 10.0k\nR2 = 10.0k\nC1 = 7.9577n\nC2 = 31.831n\n"
+            // Both stages at 1 kHz, the first-order one taken with Q 1: 100 x 1 kHz.
+            "\nOp-amp needs (gain-bandwidth product at least 100 x noise gain x f0 x Q; slew "
+            "rate for a 10 V peak at 1 kHz: 0.0628 V/us):\n"
+            "First-order stage: gain-bandwidth product 100 kHz, slew rate 0.0628 V/us\n"
+            "Stage 0: gain-bandwidth product 100 kHz, slew rate 0.0628 V/us\n"
+            "Largest gain-bandwidth product needed: 100 kHz (First-order stage)\n");
 }
 
 TEST(Design, UnwritableFolderIsReportedAndOtherFormatsStillWritten) {

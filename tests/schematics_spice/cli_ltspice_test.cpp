@@ -17,8 +17,10 @@ TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
           KORVELIN_CLI, {"design", "--class", fclass, "--topology", topology, "--order", "4",
                          "--lower", "1k", "--upper", "4k", "--ltspice", "--out", folder.str()},
           folder.str());
-      // Band-stop designs come with a warning, and the files written all the same.
-      EXPECT_TRUE(r.out == "Success\n" || r.out.rfind("[Warning] ", 0) == 0) << r.out << r.err;
+      // Band-stop designs come with a warning, and the files written all the
+      // same; active designs add the op-amp they need.
+      EXPECT_TRUE(r.out.rfind("Success\n", 0) == 0 || r.out.rfind("[Warning] ", 0) == 0)
+          << r.out << r.err;
       const auto file = folder.path() / "MyFilter.asc";
       ASSERT_TRUE(schematics_test::fs::exists(file));
       const auto sheet = korvelin::testing::readAscFile(file);

@@ -3,9 +3,13 @@
 // the stage table and the files written with their full paths.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <regex>
 
 #include "scratch_folder.h"
+#include "series/series.h"
 #include "window_fixture.h"
 
 namespace korvelin::testing {
@@ -94,6 +98,38 @@ TEST_F(ResponseViewTest, CreateShowsCircuitStagesAndWrittenFiles) {
   choose(0, 1);
   EXPECT_EQ(plot().series.size(), 1u);
   EXPECT_EQ(stages->GetItemCount(), 0);
+}
+
+// With a series chosen the files, the stage table and the circuit curve are
+// the snapped design's: the curve leaves the ideal by what the series costs.
+TEST_F(ResponseViewTest, ChosenSeriesShowsTheSnappedCircuit) {
+  window->pathname = wxString::FromUTF8(folder.path().string());
+  window->plaintxt->SetValue(true);
+  window->entrys[0]->SetValue("5");
+  window->seriesChoice->SetStringSelection("E12");
+  EXPECT_EQ(window->gatherRequest().series, "E12");
+  press(window->genButt);
+  ASSERT_TRUE(dialogs->messages.empty());
+  ASSERT_EQ(plot().series.size(), 2u);
+  // The second section's parts as written, E12 members only.
+  const std::string parts = window->view->stages->GetItemText(2, 5).utf8_string();
+  const std::regex part(R"([RC][0-9]* = ([0-9.]+)(p|n|µ|m|k|Meg)?)");
+  const std::map<std::string, double> factors{{"", 1},    {"p", 1e-12}, {"n", 1e-9},
+                                              {"µ", 1e-6}, {"m", 1e-3},  {"k", 1e3}, {"Meg", 1e6}};
+  int seen = 0;
+  for (auto it = std::sregex_iterator(parts.begin(), parts.end(), part); it != std::sregex_iterator();
+       ++it, ++seen)
+    EXPECT_TRUE(series::isMember(std::stod((*it)[1]) * factors.at((*it)[2]), series::Series::E12, 1e-9))
+        << (*it)[0];
+  EXPECT_EQ(seen, 4) << parts;
+  const auto& ideal = plot().series[0].y;
+  const auto& circuit = plot().series[1].y;
+  ASSERT_EQ(ideal.size(), circuit.size());
+  double worst = 0;
+  for (std::size_t i = 0; i < ideal.size(); ++i)
+    if (ideal[i] > -3.0) worst = std::max(worst, std::abs(circuit[i] - ideal[i]));
+  EXPECT_GT(worst, 0.01);
+  EXPECT_LT(worst, 1.0);
 }
 
 TEST_F(ResponseViewTest, LadderTableListsEveryElement) {

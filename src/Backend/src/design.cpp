@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include "Backend/poles.h"
 #include "Backend/stage_values.h"
 #include "band_edges.h"
+#include "parts_report.h"
+#include "standard_values.h"
 #include "numerics/elliptic.h"
 #include "refusal_texts.h"
 #include "createSchematics/createSchematics.h"
@@ -227,8 +230,17 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
   return converted;
 }
 
+// The report's parts block goes at its end, while the folder is still locked.
+std::string appendToReport(const ConvertedRequest& r, const std::string& block) {
+  const std::string path = r.tpath + "/" + r.tname + ".txt";
+  std::ofstream report(path, std::ios::app);
+  report << block;
+  return report.good() ? "" : "Could not write " + path + ": the parts block was not added\n";
+}
+
 std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
-                       const std::vector<double>& Qs, const std::vector<double>& zeroHz) {
+                       const std::vector<double>& Qs, const std::vector<double>& zeroHz,
+                       const std::string& reportBlock) {
   const OutputFolderLock lock(r.tpath);
   std::string problems;
   const std::pair<bool, const char*> formats[] = {
@@ -239,15 +251,24 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
     problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,
                             *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz);
   }
+  if (r.ptxt && problems.empty() && !reportBlock.empty()) problems = appendToReport(r, reportBlock);
   return problems;
+}
+
+// The table on the chosen series (itself for exact values).
+std::optional<ValueTable> onSeries(const ConvertedRequest& r, const std::optional<ValueTable>& values,
+                                   const std::vector<RowKind>& kinds, series::Series chosen) {
+  if (!values || chosen == series::Series::exact) return values;
+  if (r.ftopo == "lum") return snapLadder(*values, chosen);
+  return snapActive(centredImpedances(*values, kinds, *r.CV), kinds, chosen);
 }
 
 }  // namespace
 
-DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
+DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck& check) {
   const int order = static_cast<int>(*r.order);
   if (r.ftype == "ell" && !numerics::ellipticResolvable(order, *r.rip, *r.att))
-    return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}};
+    return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}, {}};
   Warnings warnings;
 
   auto poles = polesFor(r, order);
@@ -260,13 +281,25 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write) {
   if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}};
   if (values)
     if (const auto row = unusableRow(*values, r.ftopo == "lum"))
-      return {{-1, unusableValues(*row)}, {}, {}, {}};
+      return {{-1, unusableValues(*row)}, {}, {}, {}, {}};
   const RowFigures rows = rowFigures(r, order, *poles, *sections);
-  DesignOutcome outcome{{0, "Success"}, convertTable(values, rows.Qs, warnings), sections->Qs,
-                        rows.zeroHz};
+  const auto chosen = series::named(r.series).value_or(series::Series::exact);
+  const auto kinds = r.ftopo == "lum" ? std::vector<RowKind>{}
+                                      : rowKinds(r.fclass, r.ftopo, order, !poles->zeros.empty());
+  const auto written = onSeries(r, values, kinds, chosen);
+  if (written && chosen != series::Series::exact) {
+    const std::string parts = impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs");
+    if (!parts.empty()) warnings.add(parts);
+  }
+  DesignOutcome outcome{{0, "Success"}, convertTable(written, rows.Qs, warnings), sections->Qs,
+                        rows.zeroHz, {}};
+  const auto deviation =
+      check && chosen != series::Series::exact ? check(outcome.table) : std::nullopt;
+  const PartsText parts = partsText(r, *values, *written, kinds, chosen, deviation);
+  outcome.summary = parts.summary;
 
   const std::string problems =
-      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz) : "";
+      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, parts.block) : "";
   const std::string note = modifiedEvenOrderNote(r, order);
   if (!problems.empty()) {
     outcome.answer = {-1, warnings.text + note + problems};

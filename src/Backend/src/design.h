@@ -7,6 +7,8 @@ namespace korvelin {
 
 // Runs inside the driver's catch-all: a failure throws. With `write` set the
 // chosen files are written and the answer names any that could not be.
-DesignOutcome runDesign(const ConvertedRequest& request, bool write);
+// `check` gives the written circuit's deviation from the ideal for a table.
+using TableCheck = std::function<std::optional<Deviation>(const TextTable&)>;
+DesignOutcome runDesign(const ConvertedRequest& request, bool write, const TableCheck& check = {});
 
 }  // namespace korvelin

@@ -10,6 +10,7 @@
 #include "prototypes.h"
 #include "refusal_texts.h"
 #include "korvelin/log.h"
+#include "series/series.h"
 
 namespace korvelin {
 namespace {
@@ -108,6 +109,7 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.ptxt = r.ptxt;
   c.netlist = r.netlist;
   c.kicadSch = r.kicadSch;
+  c.series = r.series;
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
     // The current folder, resolved now: the files must not land in "/".
@@ -116,6 +118,12 @@ ConvertedRequest convert(const DesignRequest& r) {
     c.folderLost = ec || c.tpath.empty();
   }
   return c;
+}
+
+std::string unknownSeries() {
+  std::string list;
+  for (const auto& name : series::names()) list += (list.empty() ? "" : ", ") + name;
+  return "Please choose a series of standard values: " + list;
 }
 
 bool anyAbsent(const ConvertedRequest& r) {
@@ -152,6 +160,7 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch) return {-1, kNoFormat};
     if (!plainFileName(r.tname)) return {-1, kBadName};
     if (r.folderLost) return {-1, kFolderLost};
+    if (!series::named(r.series)) return {-1, unknownSeries()};
     return {1, ""};
   } catch (const std::exception& e) {
     log::critical("Failed in sanitycheck", e.what());
@@ -161,17 +170,19 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
 
 namespace {
 
-DesignOutcome handle(const DesignRequest& request, bool write) {
+DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCheck& deviationOf = {}) {
   try {
     const ConvertedRequest converted = convert(request);
     const StatusPair check = sanitycheck(converted);
-    if (check.code != 1) return {{-1, check.message}, {}, {}, {}};
-    return runDesign(converted, write);
+    if (check.code != 1) return {{-1, check.message}, {}, {}, {}, {}};
+    if (!deviationOf) return runDesign(converted, write);
+    return runDesign(converted, write,
+                     [&](const TextTable& table) { return deviationOf(request, table); });
   } catch (const std::exception& e) {
     // Warnings gathered so far are dropped: the failure is the answer.
     log::critical("Failed in the main Backend Function", e.what());
     std::cout << e.what() << "\nFailed in the main Backend Function" << std::endl;
-    return {{-1, e.what()}, {}, {}, {}};
+    return {{-1, e.what()}, {}, {}, {}, {}};
   }
 }
 
@@ -180,5 +191,9 @@ DesignOutcome handle(const DesignRequest& request, bool write) {
 StatusPair netlists(const DesignRequest& request) { return handle(request, true).answer; }
 
 DesignOutcome designValues(const DesignRequest& request) { return handle(request, false); }
+
+DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check) {
+  return handle(request, write, check);
+}
 
 }  // namespace korvelin

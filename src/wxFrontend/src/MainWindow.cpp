@@ -10,6 +10,7 @@
 
 #include "Backend/Backend.h"
 #include "korvelin/resource_path.h"
+#include "series/series.h"
 #include "window_texts.h"
 
 namespace korvelin {
@@ -145,6 +146,16 @@ wxSizer* MainWindow::buildButtonColumn() {
   outputRow->Add(options, 1, wxEXPAND | wxALL);
   genButt = new wxButton(this, wxID_ANY, "Create Netlists");
   outputRow->Add(genButt, 1, wxEXPAND | wxALL);
+  // The series row keeps its own height: the column's rows share the rest.
+  auto* seriesRow = new wxBoxSizer(wxHORIZONTAL);
+  seriesRow->Add(new wxStaticText(this, wxID_ANY, "Standard values:"), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  wxArrayString seriesNames;
+  for (const auto& name : series::names()) seriesNames.Add(name);
+  seriesChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, seriesNames);
+  seriesChoice->SetSelection(0);
+  seriesRow->Add(seriesChoice, 1, wxEXPAND | wxALL, 2);
+  column->Add(seriesRow, 0, wxEXPAND);
   column->Add(outputRow, 1, wxEXPAND);
   return column;
 }
@@ -197,6 +208,7 @@ DesignRequest MainWindow::gatherRequest() const {
   r.netlist = netlist->GetValue();
   r.kicadSch = kicadSch->GetValue();
   r.tpath = pathname.utf8_string();
+  r.series = seriesChoice->GetStringSelection().utf8_string();
   return r;
 }
 
@@ -261,6 +273,7 @@ void MainWindow::setFormEnabled(bool enabled) {
   for (auto* entry : entrys) entry->Enable(enabled);
   for (auto* button : buttons) button->Enable(enabled);
   for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist}) box->Enable(enabled);
+  seriesChoice->Enable(enabled);
   genButt->Enable(enabled);
 }
 

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include "Backend/Backend.h"
+#include "response/response.h"
 
 namespace korvelin {
 
@@ -11,10 +12,11 @@ bool DesignRunner::start(DesignRequest request, wxEvtHandler* owner, Done done) 
   join();
   busy_ = true;
   worker_ = std::thread([this, request = std::move(request), owner, done = std::move(done)] {
-    const StatusPair answer = netlists(request);
-    // The values to show come from the same thread: a long design must not
-    // be computed again on the interface thread.
-    const DesignOutcome outcome = designValues(request);
+    // The values to show come from the same run: a long design must not be
+    // computed again on the interface thread. The deviation of standard
+    // values goes into the report.
+    const DesignOutcome outcome = designWith(request, true, response::deviation);
+    const StatusPair answer = outcome.answer;
     // CallAfter queues the call for the owner's thread; it is safe from here.
     owner->CallAfter([this, answer, outcome, done] {
       busy_ = false;

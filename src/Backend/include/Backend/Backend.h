@@ -1,5 +1,6 @@
 #pragma once
 // The design engine's entry points: the front ends call nothing else.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct ConvertedRequest {
   std::optional<double> fc, pAtt, att, rip, CV, lcorner, ucorner, timp;
   std::string tname;
   bool kicad = false, spice = false, ptxt = false, netlist = false, kicadSch = false;
+  std::string series = "exact";  // a name series::named reads
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
 };
@@ -47,7 +49,36 @@ struct DesignOutcome {
   TextTable table;              // every value as engineering text (empty on refusal or failure)
   std::vector<double> Qs;       // the Q list the files are written with
   std::vector<double> zeroHz;   // per table row: its zero frequency in Hz, 0 where none
+  // Lines for the answer of a written design: what snapping to the series
+  // cost and the largest gain-bandwidth product an op-amp needs.
+  std::string summary;
 };
+
+// The bands the cost of standard values is measured over, ascending:
+//   lp: a decade below the cutoff up to it;  hp: the cutoff to a decade above;
+//   bp: between the corners;  bs: a decade below the lower corner up to it,
+//   and the upper corner to a decade above.
+// The last band's top is the highest pass-band frequency (the slew rate's).
+struct Band {
+  double fromHz = 0, toHz = 0;
+};
+std::vector<Band> passBands(const std::string& fclass, double fc, double lcorner, double ucorner);
+
+// How far the written circuit's magnitude lies from the ideal: the worst
+// over the pass bands and at the stop-band frequency (dB, absolute).
+struct Deviation {
+  double passDb = 0, stopDb = 0, stopHz = 0;
+};
+// Computes a Deviation from the request and the table's texts. The engine
+// has no circuit evaluator of its own: the response library provides it
+// (response::deviation) and the front ends hand it in.
+using DeviationCheck =
+    std::function<std::optional<Deviation>(const DesignRequest&, const TextTable&)>;
+
+// The design with the report's standard-value and op-amp blocks and the
+// answer's summary; files are written when `write` is set. Without a check
+// the deviation in decibels is left out.
+DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check);
 
 // The same request handling as netlists, without writing files.
 DesignOutcome designValues(const DesignRequest& request);

@@ -44,6 +44,9 @@ struct DesignRequest {
   bool netlist = false;   // the plain SPICE netlist (.cir)
   bool kicadSch = false;  // the KiCad 6+ schematic (.kicad_sch)
   std::string tpath;
+  // The standard values the parts are snapped to: "exact" (none), E6, E12,
+  // E24, E48 or E96.
+  std::string series = "exact";
 };
 
 // One pole per conjugate pair, as |sigma| + j*omega (both parts positive).

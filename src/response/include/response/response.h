@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Backend/Backend.h"
 #include "korvelin/model.h"
 
 namespace korvelin::response {
@@ -65,5 +66,11 @@ struct StageRow {
   std::vector<std::string> parts;    // "R1 = 10k", ... as written
 };
 std::vector<StageRow> stageRows(const Design& design, const TextTable& table);
+
+// How far the circuit written with `table` lies from the ideal: the largest
+// magnitude difference over the pass bands (Backend's passBands, 200 points
+// per decade, both ends included) and at the request's stop-band frequency.
+// This is the engine's DeviationCheck. No result when the design cannot be read.
+std::optional<Deviation> deviation(const DesignRequest& request, const TextTable& table);
 
 }  // namespace korvelin::response

@@ -81,6 +81,7 @@ class MainWindow : public wxFrame {
   wxCheckBox* plaintxt = nullptr;
   wxCheckBox* netlist = nullptr;
   wxCheckBox* kicadSch = nullptr;
+  wxChoice* seriesChoice = nullptr;  // the standard values, "exact" first
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table

@@ -1,0 +1,125 @@
+#include "parts_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace korvelin {
+namespace {
+
+// The op-amp's margin over the stage's own gain-bandwidth demand.
+constexpr double kGbwMargin = 100.0;
+// The output swing the slew rate is given for.
+constexpr double kPeakVolts = 10.0;
+
+// Three significant figures and an SI prefix: "160 kHz", "1.88 MHz".
+std::string eng(double value, const char* unit) {
+  static constexpr const char* kPrefixes[] = {"p", "n", "\u00B5", "m", "", "k", "M", "G", "T"};
+  int group = value > 0 && std::isfinite(value) ? static_cast<int>(std::floor(std::log10(value) / 3)) : 0;
+  group = std::clamp(group, -4, 4);
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3g %s%s", value / std::pow(1000.0, group), kPrefixes[group + 4],
+                unit);
+  return text;
+}
+
+std::string fixed(const char* format, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string percent(double got, double want) {
+  return fixed("%+.2f %%", 100 * (got / want - 1));
+}
+
+std::string stageErrors(const ValueTable& exact, const ValueTable& written,
+                        const std::vector<RowKind>& kinds, bool band) {
+  std::string text;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    const StageFigures want = stageFigures(kinds[k], exact[k]), got = stageFigures(kinds[k], written[k]);
+    if (want.f0 <= 0) continue;  // the summing stage: its resistors match
+    text += stageLabel(kinds[k], written[k], band) + ": f0 error " + percent(got.f0, want.f0);
+    if (want.Q > 0) text += ", Q error " + percent(got.Q, want.Q);
+    text += "\n";
+  }
+  return text;
+}
+
+std::string elementErrors(const ValueTable& exact, const ValueTable& written) {
+  double worst = 0;
+  for (std::size_t i = 0; i < exact.size(); ++i)
+    for (std::size_t j = 0; j < exact[i].size() && j < written[i].size(); ++j)
+      worst = std::max(worst, std::abs(written[i][j] / exact[i][j] - 1));
+  return "Largest element error: " + fixed("%.2f %%", 100 * worst) + "\n";
+}
+
+std::string costBlock(const ConvertedRequest& r, const ValueTable& exact, const ValueTable& written,
+                      const std::vector<RowKind>& kinds, series::Series s,
+                      const std::optional<Deviation>& deviation, std::string& summary) {
+  const auto bands = passBands(r.fclass, *r.fc, *r.lcorner, *r.ucorner);
+  std::string text = "\nStandard values: " + series::nameOf(s) + " (IEC 60063)\n";
+  if (deviation) {
+    std::string range;
+    for (const Band& b : bands)
+      range += (range.empty() ? "" : " and ") + eng(b.fromHz, "Hz") + " to " + eng(b.toHz, "Hz");
+    const std::string pass = fixed("%.3f dB", deviation->passDb);
+    const std::string stop = fixed("%.3f dB", deviation->stopDb);
+    text += "Worst deviation from the ideal magnitude over the pass band (" + range + "): " + pass +
+            "\nDeviation from the ideal magnitude at the stop-band frequency (" +
+            eng(deviation->stopHz, "Hz") + "): " + stop + "\n";
+    summary += series::nameOf(s) + " values: worst deviation " + pass + " over the pass band, " +
+               stop + " at the stop-band frequency " + eng(deviation->stopHz, "Hz") + "\n";
+  }
+  text += kinds.empty() ? elementErrors(exact, written) : stageErrors(exact, written, kinds, bands.size() > 1 || r.fclass == "bp");
+  return text;
+}
+
+std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
+                       const std::vector<RowKind>& kinds, std::string& summary) {
+  const double top = passBands(r.fclass, *r.fc, *r.lcorner, *r.ucorner).back().toHz;
+  const double slew = 2 * std::numbers::pi * top * kPeakVolts / 1e6;  // V/us
+  std::string text = "\nOp-amp needs (gain-bandwidth product at least " +
+                     fixed("%.0f", kGbwMargin) +
+                     " x noise gain x f0 x Q; slew rate for a 10 V peak at " + eng(top, "Hz") +
+                     ": " + fixed("%.3g V/us", slew) + "):\n";
+  double largest = 0;
+  std::size_t largestStage = 0;
+  const bool band = r.fclass == "bp" || r.fclass == "bs";
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    const StageFigures f = stageFigures(kinds[k], written[k]);
+    // A first-order stage has no peak (Q taken as 1); the summing stage
+    // must pass the whole pass band.
+    const double f0 = f.f0 > 0 ? f.f0 : top, Q = f.Q > 0 ? f.Q : 1.0;
+    const double gbw = kGbwMargin * noiseGain(kinds[k], written[k]) * f0 * Q;
+    text += stageLabel(kinds[k], written[k], band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
+            ", slew rate " + fixed("%.3g V/us", slew) + "\n";
+    if (gbw > largest) largest = gbw, largestStage = k;
+  }
+  const std::string line = "Largest gain-bandwidth product needed: " + eng(largest, "Hz") +
+                           " (" + stageLabel(kinds[largestStage], written[largestStage], band) + ")\n";
+  summary += line;
+  return text + line;
+}
+
+}  // namespace
+
+PartsText partsText(const ConvertedRequest& r, const ValueTable& exact, const ValueTable& written,
+                    const std::vector<RowKind>& kinds, series::Series s,
+                    const std::optional<Deviation>& deviation) {
+  PartsText parts;
+  if (s != series::Series::exact)
+    parts.block += costBlock(r, exact, written, kinds, s, deviation, parts.summary);
+  if (!kinds.empty()) parts.block += opampBlock(r, written, kinds, parts.summary);
+  return parts;
+}
+
+std::vector<Band> passBands(const std::string& fclass, double fc, double lcorner, double ucorner) {
+  if (fclass == "lp") return {{fc / 10, fc}};
+  if (fclass == "hp") return {{fc, fc * 10}};
+  if (fclass == "bp") return {{lcorner, ucorner}};
+  return {{lcorner / 10, lcorner}, {ucorner, ucorner * 10}};
+}
+
+}  // namespace korvelin

@@ -1,0 +1,27 @@
+#pragma once
+// The report's block on buyable parts: what snapping to a series cost (the
+// deviation from the ideal in decibels, each stage's f0 and Q errors) and
+// the op-amp each active stage needs (gain-bandwidth product, slew rate),
+// with the lines the design's answer repeats.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Backend/Backend.h"
+#include "series/series.h"
+#include "stage_figures.h"
+
+namespace korvelin {
+
+struct PartsText {
+  std::string block;    // for the end of the text report
+  std::string summary;  // for the design's answer
+};
+
+// `kinds` is empty for a ladder. `exact` and `written` are the table before
+// and after snapping.
+PartsText partsText(const ConvertedRequest& r, const ValueTable& exact, const ValueTable& written,
+                    const std::vector<RowKind>& kinds, series::Series s,
+                    const std::optional<Deviation>& deviation);
+
+}  // namespace korvelin

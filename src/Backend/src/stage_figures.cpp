@@ -1,0 +1,173 @@
+#include "stage_figures.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvelin {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// The root of a x^2 - b x + c = 0 nearest in ratio to `guess`; where the
+// roots are complex, the double root's real part (the nearest the
+// capacitors allow).
+double rootNear(double a, double b, double c, double guess) {
+  const double disc = b * b - 4 * a * c;
+  if (disc <= 0) return b / (2 * a);
+  const double hi = (b + std::sqrt(disc)) / (2 * a), lo = c / (a * hi);
+  return std::abs(std::log(hi / guess)) < std::abs(std::log(lo / guess)) ? hi : lo;
+}
+
+}  // namespace
+
+std::vector<RowKind> rowKinds(const std::string& fclass, const std::string& ftopo, int order,
+                              bool zeros) {
+  std::vector<RowKind> kinds;
+  if (order % 2 != 0) kinds.push_back(fclass == "hp" ? RowKind::rcHigh : RowKind::rcLow);
+  const bool mfb = ftopo == "mfb";
+  const auto half = [&](bool lowpass) {
+    const RowKind kind = zeros ? (lowpass ? RowKind::notchLow : RowKind::notchHigh)
+                         : mfb ? (lowpass ? RowKind::mfbLow : RowKind::mfbHigh)
+                               : (lowpass ? RowKind::skLow : RowKind::skHigh);
+    kinds.insert(kinds.end(), order / 2, kind);
+  };
+  if (fclass == "lp" || fclass == "bp" || fclass == "bs") half(true);
+  if (fclass == "hp" || fclass == "bp" || fclass == "bs") half(false);
+  if (fclass == "bs") kinds.push_back(RowKind::summing);
+  return kinds;
+}
+
+StageFigures stageFigures(RowKind kind, const StageValues& v) {
+  StageFigures f;
+  switch (kind) {
+    case RowKind::rcLow:
+    case RowKind::rcHigh:
+      f.f0 = 1 / (kTwoPi * v.at(1) * v.at(2));
+      f.gain = 1;
+      break;
+    case RowKind::skLow: {  // k, R1, R2, C1, C2
+      const double p = v.at(1) * v.at(2) * v.at(3) * v.at(4);
+      f.f0 = 1 / (kTwoPi * std::sqrt(p));
+      f.Q = std::sqrt(p) / (v[3] * (v[1] + v[2]));
+      f.gain = 1;
+      break;
+    }
+    case RowKind::skHigh: {  // k, C1, C2, R2, R1
+      const double p = v.at(1) * v.at(2) * v.at(3) * v.at(4);
+      f.f0 = 1 / (kTwoPi * std::sqrt(p));
+      f.Q = std::sqrt(p) / (v[4] * (v[1] + v[2]));
+      f.gain = 1;
+      break;
+    }
+    case RowKind::mfbLow: {  // k, R1, R2, C1, C2, R3
+      const double w0 = 1 / std::sqrt(v.at(5) * v.at(2) * v.at(3) * v.at(4));
+      f.f0 = w0 / kTwoPi;
+      f.Q = w0 * v[4] / (1 / v[1] + 1 / v[2] + 1 / v[5]);
+      f.gain = v[5] / v[1];
+      break;
+    }
+    case RowKind::mfbHigh: {  // k, C1, C2, R2, R1, C3
+      const double w0 = 1 / std::sqrt(v.at(3) * v.at(5) * v.at(2) * v.at(4));
+      f.f0 = w0 / kTwoPi;
+      f.Q = w0 * v[5] * v[2] * v[4] / (v[1] + v[2] + v[5]);
+      f.gain = v[1] / v[5];
+      break;
+    }
+    case RowKind::notchLow:
+    case RowKind::notchHigh: {  // k, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3
+      const double Cf = v.at(1), C1 = v.at(2), Rq = v.at(3), Ra = v.at(4), Rb = v.at(5),
+                   Rm = v.at(6), R2 = v.at(7), C2 = v.at(8), R3 = v.at(9);
+      const double loop = Rb / (R2 * C2 * R3);
+      const double w0 = std::sqrt(loop / (Ra * C1));
+      f.f0 = w0 / kTwoPi;
+      f.Q = w0 * Rq * C1;
+      f.fz = std::sqrt(loop / (Rm * Cf)) / kTwoPi;
+      // A lowpass notch passes DC, a highpass notch high frequencies.
+      f.gain = kind == RowKind::notchLow ? Ra / Rm : Cf / C1;
+      break;
+    }
+    case RowKind::summing:  // n, R1, R2, R3
+      f.gain = v.at(3) / v.at(1);
+      f.gain2 = v[3] / v.at(2);
+      break;
+  }
+  return f;
+}
+
+double noiseGain(RowKind kind, const StageValues& v) {
+  switch (kind) {
+    case RowKind::mfbLow: return 1 + v.at(5) / v.at(1);
+    case RowKind::mfbHigh: return 1 + v.at(1) / v.at(5);
+    case RowKind::notchLow:
+    case RowKind::notchHigh: return 1 + v.at(5) / v.at(4) + v.at(5) / v.at(6);
+    case RowKind::summing: return 1 + v.at(3) / v.at(1) + v.at(3) / v.at(2);
+    default: return 1;
+  }
+}
+
+std::string stageLabel(RowKind kind, const StageValues& v, bool band) {
+  if (kind == RowKind::rcLow || kind == RowKind::rcHigh) return "First-order stage";
+  if (kind == RowKind::summing) return "Summing stage";
+  const bool low = kind == RowKind::skLow || kind == RowKind::mfbLow || kind == RowKind::notchLow;
+  const std::string number = std::to_string(static_cast<long>(v.at(0)));
+  return band ? (low ? "Lowpass stage " : "Highpass stage ") + number : "Stage " + number;
+}
+
+std::vector<std::size_t> capacitorPositions(RowKind kind) {
+  switch (kind) {
+    case RowKind::rcLow: return {2};  // R, C
+    case RowKind::rcHigh: return {1};  // C, R
+    case RowKind::skLow:
+    case RowKind::mfbLow: return {3, 4};
+    case RowKind::skHigh: return {1, 2};
+    case RowKind::mfbHigh: return {1, 2, 5};
+    case RowKind::notchLow:
+    case RowKind::notchHigh: return {1, 2, 8};
+    case RowKind::summing: return {};
+  }
+  return {};
+}
+
+void resistorsFor(RowKind kind, StageValues& v, const StageFigures& t) {
+  const double w = kTwoPi * t.f0;
+  switch (kind) {
+    case RowKind::skLow: {  // R1 R2 = 1/(w^2 C1 C2), R1 + R2 = 1/(w Q C1)
+      const double p = 1 / (w * w * v[3] * v[4]), s = 1 / (w * t.Q * v[3]);
+      v[1] = rootNear(1, s, p, v[1]);
+      v[2] = p / v[1];
+      break;
+    }
+    case RowKind::skHigh:  // w / Q = (C1 + C2) / (C1 C2 R2)
+      v[3] = t.Q * (v[1] + v[2]) / (w * v[1] * v[2]);
+      v[4] = 1 / (w * w * v[1] * v[2] * v[3]);
+      break;
+    case RowKind::mfbLow: {  // R1 = R3 for the gain; w^2 C1 C2 R^2 - (w C2 / Q) R + 2 = 0
+      const double r = rootNear(w * w * v[3] * v[4], w * v[4] / t.Q, 2, v[1]);
+      v[1] = v[5] = r;
+      v[2] = 1 / (w * w * r * v[3] * v[4]);
+      break;
+    }
+    case RowKind::mfbHigh:  // w / Q = (C1 + C2 + C3) / (C3 C2 R1)
+      v[4] = t.Q * (v[1] + v[2] + v[5]) / (w * v[5] * v[2]);
+      v[3] = 1 / (w * w * v[5] * v[2] * v[4]);
+      break;
+    case RowKind::notchLow:
+    case RowKind::notchHigh: {  // Ra = Rb = R2 = R3 = R
+      const double r = 1 / (w * std::sqrt(v[2] * v[8])), wz = kTwoPi * t.fz;
+      v[4] = v[5] = v[7] = v[9] = r;
+      v[3] = t.Q / (w * v[2]);
+      v[6] = 1 / (wz * wz * r * v[8] * v[1]);
+      break;
+    }
+    case RowKind::rcLow:
+      v[1] = 1 / (w * v[2]);
+      break;
+    case RowKind::rcHigh:
+      v[2] = 1 / (w * v[1]);
+      break;
+    case RowKind::summing:
+      break;  // equal weights: the resistors only need to match
+  }
+}
+
+}  // namespace korvelin

@@ -1,0 +1,46 @@
+#pragma once
+// What each row of an active design's value table realises, read back from
+// its components (element orders as in Backend/stage_values.h): the pole
+// frequency and Q, the zero frequency of a notch stage, and the gain the
+// stage is meant to keep at one. Ideal op-amps.
+#include <string>
+#include <vector>
+
+#include "korvelin/model.h"
+
+namespace korvelin {
+
+enum class RowKind { rcLow, rcHigh, skLow, skHigh, mfbLow, mfbHigh, notchLow, notchHigh, summing };
+
+// The kind of every row, in table order (the first-order stage of an odd
+// order, then each half's sections, then a band-stop design's summing stage).
+std::vector<RowKind> rowKinds(const std::string& fclass, const std::string& ftopo, int order,
+                              bool zeros);
+
+// Zero where the stage has no such figure. `gain` and `gain2` are the
+// stage's pass gains (the summing stage's two weights), positive.
+struct StageFigures {
+  double f0 = 0, Q = 0, fz = 0, gain = 0, gain2 = 0;
+};
+StageFigures stageFigures(RowKind kind, const StageValues& v);
+
+// The gain the op-amp's loop sees (its noise gain, 1 + feedback over input):
+// 1 for the unity-gain followers of the Sallen-Key and first-order stages,
+// 1 + R3/R1 (lowpass) or 1 + C1/C3 (highpass) for multiple feedback, the
+// inverter's 1 + Rb/Ra + Rb/Rm for a notch stage (its busiest op-amp), and
+// 1 + R3/R1 + R3/R2 for the summing stage.
+double noiseGain(RowKind kind, const StageValues& v);
+
+// The stage as the report's blocks name it ("Stage 1", "Highpass stage 0",
+// "First-order stage", "Summing stage"): each half of a band design numbers
+// its own.
+std::string stageLabel(RowKind kind, const StageValues& v, bool band);
+
+// The capacitors of a row: positions in its StageValues.
+std::vector<std::size_t> capacitorPositions(RowKind kind);
+
+// Recomputes a row's resistors for its (snapped) capacitors so that it
+// realises `target` again, where the topology allows it.
+void resistorsFor(RowKind kind, StageValues& v, const StageFigures& target);
+
+}  // namespace korvelin

@@ -1,0 +1,45 @@
+// The cost of the written values: the circuit's magnitude against the
+// ideal's over the pass bands and at the stop-band frequency.
+#include <algorithm>
+#include <cmath>
+
+#include "Backend/notation.h"
+#include "response/response.h"
+
+namespace korvelin::response {
+namespace {
+
+constexpr int kPerDecade = 200;
+// The step response is not used here; evaluateAt wants a length.
+constexpr int kNoStep = 2;
+
+double worstDifference(const Response& r) {
+  double worst = 0;
+  for (std::size_t i = 0; i < r.hz.size(); ++i)
+    worst = std::max(worst, std::abs(r.circuit.magDb[i] - r.ideal.magDb[i]));
+  return worst;
+}
+
+}  // namespace
+
+std::optional<Deviation> deviation(const DesignRequest& request, const TextTable& table) {
+  const auto design = readDesign(request, table);
+  if (!design || design->values.empty()) return std::nullopt;
+  std::vector<double> hz;
+  for (const Band& band : passBands(design->fclass, design->fc, design->lcorner, design->ucorner)) {
+    const auto points = gridPoints({band.fromHz, band.toHz, kPerDecade});
+    hz.insert(hz.end(), points.begin(), points.end());
+  }
+  std::sort(hz.begin(), hz.end());
+  Deviation d;
+  d.passDb = worstDifference(evaluateAt(*design, hz, kNoStep));
+  const auto fs = cEEn(request.fs);
+  if (fs && std::isfinite(*fs) && *fs > 0) {
+    d.stopHz = *fs;
+    d.stopDb = worstDifference(evaluateAt(*design, {*fs}, kNoStep));
+  }
+  if (!std::isfinite(d.passDb) || !std::isfinite(d.stopDb)) return std::nullopt;
+  return d;
+}
+
+}  // namespace korvelin::response
