@@ -71,10 +71,21 @@ TEST_P(SnappedDesign, WritesOnlySeriesValuesAndKeepsEveryStage) {
   ASSERT_TRUE(design);
   const auto s = *series::named(c.series);
   const bool ladder = c.ftopo == 2;
-  for (std::size_t row = 0; row < design->values.size(); ++row)
-    for (std::size_t i = ladder ? 0 : 1; i < design->values[row].size(); ++i)
-      EXPECT_TRUE(series::isMember(design->values[row][i], s, 1e-9))
-          << "row " << row << " element " << i << ": " << design->values[row][i];
+  // A ladder's source and load (its first and last entries) stay as
+  // designed (the impedance typed; an even-order Chebyshev I load its own);
+  // its inductors and capacitors are on the series.
+  const auto exactDesign = response::readDesign(exactRequest, exact.table);
+  ASSERT_TRUE(exactDesign);
+  for (std::size_t row = 0; row < design->values.size(); ++row) {
+    const auto& entries = design->values[row];
+    for (std::size_t i = 1; i < entries.size() - (ladder ? 1 : 0); ++i)
+      EXPECT_TRUE(series::isMember(entries[i], s, 1e-9))
+          << "row " << row << " element " << i << ": " << entries[i];
+    if (ladder) {
+      EXPECT_EQ(entries.front(), 50.0);
+      EXPECT_EQ(entries.back(), exactDesign->values[row].back());
+    }
+  }
   if (ladder) return;
   const auto before = response::stageRows(*response::readDesign(exactRequest, exact.table), exact.table);
   const auto after = response::stageRows(*design, snapped.table);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <stdexcept>
@@ -230,14 +229,6 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
   return converted;
 }
 
-// The report's parts block goes at its end, while the folder is still locked.
-std::string appendToReport(const ConvertedRequest& r, const std::string& block) {
-  const std::string path = r.tpath + "/" + r.tname + ".txt";
-  std::ofstream report(path, std::ios::app);
-  report << block;
-  return report.good() ? "" : "Could not write " + path + ": the parts block was not added\n";
-}
-
 std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
                        const std::vector<double>& Qs, const std::vector<double>& zeroHz,
                        const std::string& reportBlock) {
@@ -248,10 +239,11 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
       {r.kicadSch, "kicad_sch"}};
   for (const auto& [chosen, app] : formats) {
     if (!chosen) continue;
+    // The report is written whole with its closing block (standard values,
+    // op-amp needs), like every other file.
     problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,
-                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz);
+                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, reportBlock);
   }
-  if (r.ptxt && problems.empty() && !reportBlock.empty()) problems = appendToReport(r, reportBlock);
   return problems;
 }
 
@@ -278,7 +270,7 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
 
   designWarnings(r, *sections, warnings);
   const auto values = designValuesFor(r, order, *poles, *sections);
-  if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}};
+  if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}, {}};
   if (values)
     if (const auto row = unusableRow(*values, r.ftopo == "lum"))
       return {{-1, unusableValues(*row)}, {}, {}, {}, {}};

@@ -155,7 +155,7 @@ ValueTable snapActive(const ValueTable& exact, const std::vector<RowKind>& kinds
 ValueTable snapLadder(const ValueTable& exact, Series s) {
   ValueTable snapped = exact;
   for (auto& ladder : snapped)
-    for (auto& element : ladder) element = series::nearest(element, s);
+    for (std::size_t k = 1; k + 1 < ladder.size(); ++k) ladder[k] = series::nearest(ladder[k], s);
   return snapped;
 }
 

@@ -34,7 +34,8 @@ ValueTable centredImpedances(const ValueTable& exact, const std::vector<RowKind>
 std::string impracticalParts(const ValueTable& values, const std::vector<RowKind>& kinds,
                              bool band);
 
-// A ladder: every element, terminations included, to its nearest member.
+// A ladder: every inductor and capacitor to its nearest member. The source
+// and load stay as typed: they are the system's impedance, not parts to buy.
 ValueTable snapLadder(const ValueTable& exact, series::Series s);
 
 }  // namespace korvelin

@@ -41,6 +41,7 @@ struct Job {
   const std::vector<double>& zeroHz;
   const std::string& filename;
   std::string target;  // the output file's path
+  std::string reportTail;  // lines the report ends with (standard values, op-amp needs)
 };
 
 // The plain netlist, written from the circuit description; its sweep spans
@@ -58,7 +59,7 @@ std::string netlistText(const Job& job) {
 std::string reportText(const Job& job) {
   auto report = wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order, job.zeroHz);
   if (!report) throw std::runtime_error("the text report could not be built");
-  return *report;
+  return *report + job.reportTail;
 }
 
 // KiCad: the template on the sheet the design needs, then the sources right
@@ -158,9 +159,10 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& filename, const std::string& tpath,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz) {
-  Job job{locate, arch,    values, order, fclass, app,      fc,
-          lcorner, ucorner, Qs,   ftype, zeroHz, filename, tpath + kPathSeparator + filename};
+                        const std::vector<double>& zeroHz, const std::string& reportTail) {
+  Job job{locate,  arch,   values, order,    fclass,
+          app,     fc,     lcorner, ucorner, Qs,
+          ftype,   zeroHz, filename, tpath + kPathSeparator + filename, reportTail};
   std::string answer = attempt(job.target, [&] { job.target += suffixFor(app); });
   if (answer.empty()) answer = writeOutputs(job, tpath);
   if (!answer.empty()) log::critical("Failed in createSceme", answer.substr(0, answer.size() - 1));
@@ -173,12 +175,12 @@ std::string drawScemeAP(const std::string& arch, const TextTable& values, int or
                         const std::string& fclass, const std::string& filename,
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
                         double ucorner, const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz) {
+                        const std::vector<double>& zeroHz, const std::string& reportTail) {
   const detail::TemplateLocator fromResources = [](std::string_view relative) {
     return resource_path(relative);
   };
   return detail::drawScemeAP(fromResources, arch, values, order, fclass, filename, tpath, app, fc,
-                             lcorner, ucorner, Qs, ftype, zeroHz);
+                             lcorner, ucorner, Qs, ftype, zeroHz, reportTail);
 }
 
 bool hasNotchStages(const std::string& arch, const std::string& ftype) {

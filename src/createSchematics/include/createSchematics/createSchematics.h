@@ -25,7 +25,8 @@ std::string drawScemeAP(const std::string& arch, const TextTable& values, int or
                         const std::string& fclass, const std::string& filename,
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
                         double ucorner, const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz = {});
+                        const std::vector<double>& zeroHz = {},
+                        const std::string& reportTail = "");
 
 // The plain-text component list of a design, every line ended by "\n";
 // no result (and one CRITICAL record "Failed in write textfile") when a code

@@ -20,6 +20,7 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& filename, const std::string& tpath,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz = {});
+                        const std::vector<double>& zeroHz = {},
+                        const std::string& reportTail = "");
 
 }  // namespace korvelin::detail
