@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Turns the KiCad 6 symbols our legacy schematics use into the legacy
-(EESchema-LIBRARY 2.4) text that src/createSchematics/src/kicad_symbol_cache.cpp
+(EESchema-LIBRARY 2.4) text that src/createSchematics/src/kicad_legacy/kicad_symbol_cache.cpp
 embeds, so that every written .sch has a cache library beside it.
 
 Run by hand where Debian's kicad-symbols is installed:

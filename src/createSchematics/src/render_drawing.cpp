@@ -1,7 +1,7 @@
 #include "render_drawing.h"
 
 #include "drawings.h"
-#include "spice_mfb.h"
+#include "ltspice/spice_mfb.h"
 #include "stage_slot.h"
 
 namespace korvelin {

@@ -3,9 +3,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "../ladder_plan.h"
-#include "../stage_slot.h"
-#include "../value_text.h"
+#include "ladder_plan.h"
+#include "stage_slot.h"
+#include "value_text.h"
 #include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/drawing_plan.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "../opamp_model.h"
+#include "opamp_model.h"
 #include "numerics/format.h"
 
 namespace korvelin::netlist {
