@@ -33,10 +33,11 @@ std::string caseName(const ::testing::TestParamInfo<BoundsCase>& info) {
          (c.notches ? zeros : "") + "_order" + std::to_string(c.order);
 }
 
-// The table each drawing reads, with a value in every place it reads.
-TextTable tableFor(const BoundsCase& c) {
-  const auto value = [](std::size_t row, std::size_t e) {
-    return korvelin::EngValue(valueAt(row, e));
+// The table each drawing reads, with a value in every place it reads: the
+// value's name, or `filler` everywhere when one is given.
+TextTable tableFor(const BoundsCase& c, const std::string& filler = "") {
+  const auto value = [&](std::size_t row, std::size_t e) {
+    return korvelin::EngValue(filler.empty() ? valueAt(row, e) : filler);
   };
   if (c.arch == "lum") {
     const bool band = c.fclass == "bp" || c.fclass == "bs";
@@ -121,6 +122,23 @@ std::vector<Placed> placedPoints(const std::string& text, Paper& paper) {
   return points;
 }
 
+// The design's .sch as the assembly writes it on an A4 head, or "" (and a
+// failure) when the assembly reports one.
+std::string drawnSheet(const BoundsCase& c, const std::string& filler = "") {
+  schematics_test::ScratchFolder folder;
+  schematics_test::writeFile(folder.path() / "media" / "head.txt",
+                             "HEAD\n$Descr A4 11693 8268\nencoding utf-8\n");
+  const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
+  const std::string answer = korvelin::detail::drawScemeAP(
+      locate, c.arch, tableFor(c, filler), c.order, c.fclass, "F", folder.str(), "eeschema",
+      1000, 1000, 2000, {}, c.notches ? "ell" : "but");
+  if (!answer.empty()) {
+    ADD_FAILURE() << answer;
+    return "";
+  }
+  return schematics_test::readFile(folder.path() / "F.sch");
+}
+
 class SheetBounds : public ::testing::TestWithParam<BoundsCase> {};
 
 // KiCad draws its frame 10 mm (about 400 mils) inside the paper's edge and
@@ -128,15 +146,8 @@ class SheetBounds : public ::testing::TestWithParam<BoundsCase> {};
 // the frame and off the title block.
 TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
   const auto& c = GetParam();
-  schematics_test::ScratchFolder folder;
-  schematics_test::writeFile(folder.path() / "media" / "head.txt",
-                             "HEAD\n$Descr A4 11693 8268\nencoding utf-8\n");
-  const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
-  const std::string answer = korvelin::detail::drawScemeAP(
-      locate, c.arch, tableFor(c), c.order, c.fclass, "F", folder.str(), "eeschema", 1000, 1000,
-      2000, {}, c.notches ? "ell" : "but");
-  ASSERT_EQ(answer, "");
-  const std::string text = schematics_test::readFile(folder.path() / "F.sch");
+  const std::string text = drawnSheet(c);
+  ASSERT_FALSE(text.empty());
   Paper paper;
   auto points = placedPoints(text, paper);
   ASSERT_GT(paper.width, 0);
@@ -170,7 +181,101 @@ TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
   EXPECT_EQ(outside, 0);
 }
 
+// A shown reference or value text as KiCad draws it: its field position and
+// justification go through the symbol's orientation matrix (a mirrored part
+// shows its texts on the other side, justified the other way), and its box
+// is as wide as its characters.
+struct TextBox {
+  long long left, top, right, bottom;
+  std::string text;
+};
+
+// KiCad's 50-mil stroke font measured about 21 mils a digit on screen; 30
+// leaves room for wider letters and the pen.
+constexpr long long kCharWidth = 30, kHalfHeight = 30;
+
+std::vector<TextBox> shownTexts(const std::string& sheet) {
+  std::vector<TextBox> boxes;
+  std::istringstream in(sheet);
+  std::string line;
+  struct Field {
+    std::string text;
+    long long x, y;
+    char justify;
+  };
+  std::vector<Field> fields;
+  long long ax = 0, ay = 0;
+  bool inComponent = false, sawUnitLine = false;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word == "$Comp") {
+      inComponent = true, sawUnitLine = false, fields.clear();
+    } else if (inComponent && word == "P") {
+      words >> ax >> ay;
+    } else if (inComponent && word == "F" && line.find('"') != std::string::npos) {
+      const auto open = line.find('"'), close = line.find('"', open + 1);
+      std::istringstream rest(line.substr(close + 1));
+      std::string orientation, size, visibility, justify;
+      long long x = 0, y = 0;
+      rest >> orientation >> x >> y >> size >> visibility >> justify;
+      const std::string text = line.substr(open + 1, close - open - 1);
+      if (visibility == "0000" && !text.empty()) fields.push_back({text, x, y, justify[0]});
+    } else if (inComponent && word == "1" && !sawUnitLine) {
+      sawUnitLine = true;
+    } else if (inComponent && sawUnitLine && word != "$EndComp") {
+      long long m[4] = {std::stoll(word), 0, 0, 0};
+      words >> m[1] >> m[2] >> m[3];
+      for (const auto& f : fields) {
+        const long long dx = f.x - ax, dy = f.y - ay;
+        const long long x = ax + m[0] * dx + m[1] * dy, y = ay + m[2] * dx + m[3] * dy;
+        const bool mirrored = m[0] < 0 || m[1] < 0;
+        char justify = f.justify;
+        if (mirrored && justify != 'C') justify = justify == 'L' ? 'R' : 'L';
+        const long long width = kCharWidth * static_cast<long long>(f.text.size());
+        const long long left = justify == 'L' ? x : justify == 'R' ? x - width : x - width / 2;
+        boxes.push_back({left, y - kHalfHeight, left + width, y + kHalfHeight, f.text});
+      }
+      inComponent = false;
+    }
+  }
+  return boxes;
+}
+
+class SheetTexts : public ::testing::TestWithParam<BoundsCase> {};
+
+// No two shown texts of a ladder overlap, with every value as long as the
+// engine's longest ("227.4144n"), so that no value can be misread for its
+// neighbour's.
+TEST_P(SheetTexts, NoTwoShownTextsOfALadderOverlap) {
+  const auto boxes = shownTexts(drawnSheet(GetParam(), "227.4144n"));
+  ASSERT_GT(boxes.size(), 4u);
+  int overlaps = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const auto& a = boxes[i];
+      const auto& b = boxes[j];
+      if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+        if (++overlaps <= 3)
+          ADD_FAILURE() << "\"" << a.text << "\" at (" << a.left << ", " << a.top
+                        << ") overlaps \"" << b.text << "\" at (" << b.left << ", " << b.top << ")";
+    }
+  EXPECT_EQ(overlaps, 0);
+}
+
+std::vector<BoundsCase> ladderCases() {
+  std::vector<BoundsCase> cases;
+  for (const char* fclass : {"lp", "hp", "bp", "bs"})
+    for (int order = 1; order <= 16; ++order) {
+      cases.push_back({"lum", fclass, order, false});
+      if (order >= 2) cases.push_back({"lum", fclass, order, true});
+    }
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(Designs, SheetBounds, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Ladders, SheetTexts, ::testing::ValuesIn(ladderCases()), caseName);
 
 }  // namespace
 }  // namespace kicad_test

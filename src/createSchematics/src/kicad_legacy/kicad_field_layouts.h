@@ -21,17 +21,25 @@ struct FieldLayout {
   std::string_view matrix;  // the orientation matrix line
 };
 
-// kFieldLayouts[kind][r]: r 0 horizontal, 1 upright. The op-amp at rotation 0
-// is mirrored top to bottom against KiCad's default, so its non-inverting
+// kFieldLayouts[kind][r]: r 0 horizontal, 1 upright with its texts to the
+// right, 2 upright with its texts to the left (where a neighbour stands close
+// on the right, as the capacitor beside a band-pass ladder's shunt inductor).
+// Upright two-pin parts are mirrored left to right, which flips both the
+// side the offset points to and the justification KiCad draws. The op-amp at
+// rotation 0 is mirrored top to bottom against KiCad's default, so its non-inverting
 // input and V+ pin lie below the anchor.
-inline constexpr std::array<std::array<FieldLayout, 2>, 4> kFieldLayouts = {{
+inline constexpr std::array<std::array<FieldLayout, 3>, 4> kFieldLayouts = {{
     {{{'V', 200, 0, 'V', 100, 0, "0000", 'C', " 0    -1    -1    0"},
-      {'H', -50, -50, 'H', -50, 50, "0000", 'R', " -1    0    0    1"}}},
+      {'H', -50, -50, 'H', -50, 50, "0000", 'R', " -1    0    0    1"},
+      {'H', 50, -50, 'H', 50, 50, "0000", 'L', " -1    0    0    1"}}},
     {{{'V', 250, 0, 'V', 150, 0, "0000", 'C', " 0    -1    -1    0"},
-      {'H', -100, -50, 'H', -100, 50, "0000", 'R', " -1    0    0    1"}}},
+      {'H', -100, -50, 'H', -100, 50, "0000", 'R', " -1    0    0    1"},
+      {'H', 100, -50, 'H', 100, 50, "0000", 'L', " -1    0    0    1"}}},
     {{{'H', 150, -100, 'H', 0, 0, "0000", 'C', " 1     0     0    1"},
+      {'H', 150, -100, 'H', 0, 0, "0000", 'R', " 1     0     0    -1"},
       {'H', 150, -100, 'H', 0, 0, "0000", 'R', " 1     0     0    -1"}}},
     {{{'H', 0, 0, 'H', 0, -150, "0001", 'C', " 1     0     0    -1"},
+      {'H', 0, 0, 'H', 0, -150, "0001", 'R', " 1     0     0    1"},
       {'H', 0, 0, 'H', 0, -150, "0001", 'R', " 1     0     0    1"}}},
 }};
 

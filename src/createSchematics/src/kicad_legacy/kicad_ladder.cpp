@@ -21,6 +21,7 @@ using kicad::PartEntry;
 using ladder::Arm;
 
 constexpr int kUpright = 1;
+constexpr int kUprightTextLeft = 2;  // its texts clear of a neighbour on the right
 constexpr int kLying = 0;
 constexpr int kFirstGround = 4;  // P4 (#PWR04): the templates use lower power numbers
 
@@ -41,7 +42,7 @@ constexpr std::array<PartSpot, 1> kSeriesSingle{{{0, 1900, kLying}}};
 constexpr std::array<PartSpot, 2> kShuntInSeries{{{0, 2250, kUpright}, {0, 2600, kUpright}}};
 constexpr std::array<PartSpot, 2> kSeriesInParallel{{{0, 1900, kLying}, {0, 1500, kLying}}};
 constexpr std::array<PartSpot, 2> kShuntInParallel{
-    {{0, 2250, kUpright}, {-kPairOffset, 2250, kUpright}}};
+    {{0, 2250, kUpright}, {-kPairOffset, 2250, kUprightTextLeft}}};
 constexpr std::array<PartSpot, 2> kSeriesInSeries{
     {{-kPairOffset, 1900, kLying}, {kPairOffset, 1900, kLying}}};
 

@@ -94,7 +94,7 @@ std::string componentRecord(const std::string& name, const std::string& value, i
   if (name.empty()) throw std::invalid_argument("a component without a name");
   const Symbol symbol = symbolOf(name);
   const FieldLayout& layout =
-      kicad::kFieldLayouts[static_cast<int>(kindOf(name.front()))][r == 0 ? 0 : 1];
+      kicad::kFieldLayouts[static_cast<int>(kindOf(name.front()))][r == 0 ? 0 : r == 2 ? 2 : 1];
   std::string text = "$Comp\nL " + symbol.library + ":" + symbol.symbol + " " + symbol.reference +
                      "\nU 1 1 " + stamp(uid) + "\nP " + at(x, y) + "\n";
   text += shownFields(symbol, value, x, y, layout);

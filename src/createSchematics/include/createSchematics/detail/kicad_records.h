@@ -23,7 +23,8 @@ struct SheetElement {
 
 // The component record of `name` (kind letter and designator number: R12,
 // C3, L1, U2, P4) with its value text, anchor and rotation flag (0 lays a
-// two-pin part horizontally, 1 stands it upright). Advances `uid` by one.
+// two-pin part horizontally, 1 stands it upright with its reference and
+// value to the right, 2 upright with them to the left). Advances `uid` by one.
 // No result, and one CRITICAL record, for an empty name.
 std::optional<std::string> create_eeschema_component(const std::string& name,
                                                      const std::string& value, int x, int y, int r);
