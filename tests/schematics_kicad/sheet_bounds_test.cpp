@@ -1,7 +1,8 @@
 // Every part of every design the program accepts lies on the sheet the file
 // declares: component anchors, their fields and pins, wire ends, junctions,
 // labels and notes, for all classes and topologies up to the order limit;
-// and every such sheet has its supplies and ground flagged.
+// and every such sheet has its supplies and ground flagged, and shows no two
+// texts on top of each other.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -245,10 +246,10 @@ std::vector<TextBox> shownTexts(const std::string& sheet) {
 
 class SheetTexts : public ::testing::TestWithParam<BoundsCase> {};
 
-// No two shown texts of a ladder overlap, with every value as long as the
+// No two shown texts of a design overlap, with every value as long as the
 // engine's longest ("227.4144n"), so that no value can be misread for its
 // neighbour's.
-TEST_P(SheetTexts, NoTwoShownTextsOfALadderOverlap) {
+TEST_P(SheetTexts, NoTwoShownTextsOverlap) {
   const auto boxes = shownTexts(drawnSheet(GetParam(), "227.4144n"));
   ASSERT_GT(boxes.size(), 4u);
   int overlaps = 0;
@@ -264,18 +265,8 @@ TEST_P(SheetTexts, NoTwoShownTextsOfALadderOverlap) {
   EXPECT_EQ(overlaps, 0);
 }
 
-std::vector<BoundsCase> ladderCases() {
-  std::vector<BoundsCase> cases;
-  for (const char* fclass : {"lp", "hp", "bp", "bs"})
-    for (int order = 1; order <= 16; ++order) {
-      cases.push_back({"lum", fclass, order, false});
-      if (order >= 2) cases.push_back({"lum", fclass, order, true});
-    }
-  return cases;
-}
-
 INSTANTIATE_TEST_SUITE_P(Designs, SheetBounds, ::testing::ValuesIn(allCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Ladders, SheetTexts, ::testing::ValuesIn(ladderCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Designs, SheetTexts, ::testing::ValuesIn(allCases()), caseName);
 
 }  // namespace
 }  // namespace kicad_test
