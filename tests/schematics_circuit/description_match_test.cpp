@@ -145,6 +145,13 @@ void expectSameDrawing(const kicad::Sheet& legacy, const kicad::Sheet& six) {
     // A power symbol's net name is its value in the newer format.
     EXPECT_EQ(a.library == "power" && a.value.empty() ? a.symbol : a.value, b.value);
     EXPECT_EQ(a.namedFields, b.namedFields);
+    for (const auto& [name, shown] : a.textAt) {
+      const auto other = b.textAt.find(name);
+      ASSERT_NE(other, b.textAt.end()) << name;
+      EXPECT_TRUE(shown == other->second)
+          << name << " shown at (" << shown.x << ", " << shown.y << ") in the legacy file, ("
+          << other->second.x << ", " << other->second.y << ") in the other";
+    }
     ASSERT_EQ(a.pins.size(), b.pins.size());
     for (std::size_t p = 0; p < a.pins.size(); ++p) {
       EXPECT_EQ(a.pins[p].name, b.pins[p].name);

@@ -36,6 +36,10 @@ struct Component {
   Point anchor;
   std::array<int, 4> matrix{};
   std::map<std::string, std::string> namedFields;  // "Spice_Model" -> "10.0k", ...
+  // Where KiCad shows the "Reference" and "Value" texts on the sheet: a legacy
+  // file's field positions go through the symbol's matrix about its anchor,
+  // a KiCad 6+ file's are the shown ones.
+  std::map<std::string, Point> textAt;
   std::vector<Pin> pins;
   // The pin called `name`, or no result.
   std::optional<Point> pin(const std::string& name) const;

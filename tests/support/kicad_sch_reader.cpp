@@ -141,6 +141,7 @@ Component component(const Node& symbol, const std::map<std::string, std::vector<
   const Node* mirror = symbol.first("mirror");
   for (const Node* property : symbol.all("property")) {
     const std::string key = property->text(1), value = property->text(2);
+    if (key == "Reference" || key == "Value") c.textAt[key] = pointOf(*property->first("at"));
     if (key == "Reference") c.reference = value;
     else if (key == "Value") c.value = value;
     else if (key != "Footprint" && key != "Datasheet") c.namedFields[key] = value;

@@ -118,6 +118,14 @@ class Reader {
     if (number[0] == 1) c.value = text;
     // Fields 4 and up end with their name in quotes, after the text's own quotes.
     const auto textClose = line.find('"', line.find('"') + 1);
+    if (number[0] == 0 || number[0] == 1) {
+      // F n "text" H x y ...: the position as written, turned in component().
+      std::istringstream rest(line.substr(textClose + 1));
+      std::string orientation;
+      Point raw;
+      if (!(rest >> orientation >> raw.x >> raw.y)) fail(at_, "a field without its position");
+      c.textAt[number[0] == 0 ? "Reference" : "Value"] = raw;
+    }
     if (number[0] < 4 || line.back() != '"' || line.size() - 1 == textClose) return;
     const auto nameOpen = line.rfind('"', line.size() - 2);
     if (nameOpen > textClose)
@@ -150,6 +158,11 @@ class Reader {
     }
     if (tail.size() != 2 || tail[1].size() != 4) fail(at_, "a component without its matrix");
     for (std::size_t i = 0; i < 4; ++i) c.matrix[i] = static_cast<int>(tail[1][i]);
+    for (auto& [name, p] : c.textAt) {
+      const long long dx = p.x - c.anchor.x, dy = p.y - c.anchor.y;
+      p = {c.anchor.x + c.matrix[0] * dx + c.matrix[1] * dy,
+           c.anchor.y + c.matrix[2] * dx + c.matrix[3] * dy};
+    }
     placePins(c);
     sheet_.components.push_back(std::move(c));
   }

@@ -70,6 +70,15 @@ const char* standardFieldName(int number) {
   return number >= 0 && number < 4 ? kNames[static_cast<std::size_t>(number)] : nullptr;
 }
 
+// A legacy field's position is turned with its symbol about the anchor
+// before KiCad shows it; the newer format keeps the shown position (its angle
+// and justification stay as the symbol's own, turned when drawn).
+std::pair<long long, long long> shownAt(const LegacyComponent& c, const LegacyField& f) {
+  const long long dx = f.x - c.x, dy = f.y - c.y;
+  const auto& m = c.matrix;
+  return {c.x + m[0] * dx + m[1] * dy, c.y + m[2] * dx + m[3] * dy};
+}
+
 std::string fieldText(const LegacyComponent& c, const LegacyField& f) {
   const char* standard = standardFieldName(f.number);
   const std::string name = standard ? standard : f.name;
@@ -82,8 +91,9 @@ std::string fieldText(const LegacyComponent& c, const LegacyField& f) {
     text = c.symbol;
     hidden = true;
   }
+  const auto [x, y] = shownAt(c, f);
   return "    (property " + quoted(name) + " " + quoted(text) + " (id " + std::to_string(f.number) +
-         ") " + at(f.x, f.y, f.orientation == 'V' ? 90 : 0) + " " +
+         ") " + at(x, y, f.orientation == 'V' ? 90 : 0) + " " +
          effects(sizeMm(f.size), justifyOf(f.hJustify, f.vJustify), hidden) + ")\n";
 }
 
