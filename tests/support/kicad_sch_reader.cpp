@@ -96,25 +96,33 @@ long long mils(double millimetres) {
 Point pointOf(const Node& at) { return {mils(at.number(1)), mils(at.number(2))}; }
 
 struct LibPin {
-  std::string label;  // the pin's name where the symbol shows names, else its number
+  std::string label;  // the op-amp's pins by role ("+", "out", ...), other pins by number
   double x, y;        // mm, y upwards
 };
+
+// KiCad's simulator takes the op-amp's pins in the order of their numbers
+// (1:+ 2:- 3:OUT 4:V+ 5:V-, as its library describes the symbol); the
+// legacy reader names them by role.
+std::string pinLabel(const std::string& symbol, const std::string& number) {
+  static const std::map<std::string, std::string> opAmp = {
+      {"1", "+"}, {"2", "-"}, {"3", "out"}, {"4", "V+"}, {"5", "V-"}};
+  if (symbol != "Simulation_SPICE:OPAMP") return number;
+  const auto role = opAmp.find(number);
+  if (role == opAmp.end()) throw std::runtime_error("an op-amp pin numbered " + number);
+  return role->second;
+}
 
 std::map<std::string, std::vector<LibPin>> libraryPins(const Node& root) {
   std::map<std::string, std::vector<LibPin>> pins;
   const Node* lib = root.first("lib_symbols");
   if (!lib) return pins;
   for (const Node* symbol : lib->all("symbol")) {
-    auto& list = pins[symbol->text(1)];
-    const Node* names = symbol->first("pin_names");
-    bool shown = true;
-    if (names)
-      for (const auto& item : names->items) shown = shown && !(!item.isList && item.atom == "hide");
+    const std::string& id = symbol->text(1);
+    auto& list = pins[id];
     for (const Node* unit : symbol->all("symbol"))
       for (const Node* pin : unit->all("pin")) {
-        const std::string name = pin->first("name")->text(1), number = pin->first("number")->text(1);
         const Node* at = pin->first("at");
-        list.push_back({shown && name != "~" ? name : number, at->number(1), at->number(2)});
+        list.push_back({pinLabel(id, pin->first("number")->text(1)), at->number(1), at->number(2)});
       }
   }
   return pins;

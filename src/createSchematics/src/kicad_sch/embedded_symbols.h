@@ -1,6 +1,7 @@
 #pragma once
-// The symbols a KiCad 6 schematic embeds (its lib_symbols), drawn by us with
-// the pins where our legacy drawing expects them: every part's pins land on
+// The symbols a KiCad 6 schematic embeds (its lib_symbols): KiCad 6's own
+// library symbols, unchanged, so that its rules check finds them unmodified.
+// Our legacy drawing places the same symbols, so every part's pins land on
 // the same points in both files.
 #include <string>
 
