@@ -182,10 +182,8 @@ TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
   EXPECT_EQ(outside, 0);
 }
 
-// A shown reference or value text as KiCad draws it: its field position and
-// justification go through the symbol's orientation matrix (a mirrored part
-// shows its texts on the other side, justified the other way), and its box
-// is as wide as its characters.
+// A shown reference or value text as KiCad draws it, as wide as its
+// characters.
 struct TextBox {
   long long left, top, right, bottom;
   std::string text;
@@ -195,52 +193,17 @@ struct TextBox {
 // leaves room for wider letters and the pen.
 constexpr long long kCharWidth = 30, kHalfHeight = 30;
 
-std::vector<TextBox> shownTexts(const std::string& sheet) {
+std::vector<TextBox> shownTexts(const kc::Sheet& sheet) {
   std::vector<TextBox> boxes;
-  std::istringstream in(sheet);
-  std::string line;
-  struct Field {
-    std::string text;
-    long long x, y;
-    char justify;
-  };
-  std::vector<Field> fields;
-  long long ax = 0, ay = 0;
-  bool inComponent = false, sawUnitLine = false;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string word;
-    words >> word;
-    if (word == "$Comp") {
-      inComponent = true, sawUnitLine = false, fields.clear();
-    } else if (inComponent && word == "P") {
-      words >> ax >> ay;
-    } else if (inComponent && word == "F" && line.find('"') != std::string::npos) {
-      const auto open = line.find('"'), close = line.find('"', open + 1);
-      std::istringstream rest(line.substr(close + 1));
-      std::string orientation, size, visibility, justify;
-      long long x = 0, y = 0;
-      rest >> orientation >> x >> y >> size >> visibility >> justify;
-      const std::string text = line.substr(open + 1, close - open - 1);
-      if (visibility == "0000" && !text.empty()) fields.push_back({text, x, y, justify[0]});
-    } else if (inComponent && word == "1" && !sawUnitLine) {
-      sawUnitLine = true;
-    } else if (inComponent && sawUnitLine && word != "$EndComp") {
-      long long m[4] = {std::stoll(word), 0, 0, 0};
-      words >> m[1] >> m[2] >> m[3];
-      for (const auto& f : fields) {
-        const long long dx = f.x - ax, dy = f.y - ay;
-        const long long x = ax + m[0] * dx + m[1] * dy, y = ay + m[2] * dx + m[3] * dy;
-        const bool mirrored = m[0] < 0 || m[1] < 0;
-        char justify = f.justify;
-        if (mirrored && justify != 'C') justify = justify == 'L' ? 'R' : 'L';
-        const long long width = kCharWidth * static_cast<long long>(f.text.size());
-        const long long left = justify == 'L' ? x : justify == 'R' ? x - width : x - width / 2;
-        boxes.push_back({left, y - kHalfHeight, left + width, y + kHalfHeight, f.text});
-      }
-      inComponent = false;
+  for (const auto& c : sheet.components)
+    for (const auto& [name, justify] : c.shownJustify) {
+      const std::string& text = name == "Reference" ? c.reference : c.value;
+      const kc::Point at = c.textAt.at(name);
+      const long long width = kCharWidth * static_cast<long long>(text.size());
+      const long long left =
+          justify == 'L' ? at.x : justify == 'R' ? at.x - width : at.x - width / 2;
+      boxes.push_back({left, at.y - kHalfHeight, left + width, at.y + kHalfHeight, text});
     }
-  }
   return boxes;
 }
 
@@ -250,7 +213,9 @@ class SheetTexts : public ::testing::TestWithParam<BoundsCase> {};
 // engine's longest ("227.4144n"), so that no value can be misread for its
 // neighbour's.
 TEST_P(SheetTexts, NoTwoShownTextsOverlap) {
-  const auto boxes = shownTexts(drawnSheet(GetParam(), "227.4144n"));
+  const std::string text = drawnSheet(GetParam(), "227.4144n");
+  ASSERT_FALSE(text.empty());
+  const auto boxes = shownTexts(kc::readSheet(text));
   ASSERT_GT(boxes.size(), 4u);
   int overlaps = 0;
   for (std::size_t i = 0; i < boxes.size(); ++i)

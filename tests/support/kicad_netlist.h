@@ -40,6 +40,10 @@ struct Component {
   // file's field positions go through the symbol's matrix about its anchor,
   // a KiCad 6+ file's are the shown ones.
   std::map<std::string, Point> textAt;
+  // The legacy reader only: each of those texts the file shows, with the
+  // justification KiCad draws it with ('L', 'R' or 'C'; a mirrored symbol
+  // flips the one written).
+  std::map<std::string, char> shownJustify;
   std::vector<Pin> pins;
   // The pin called `name`, or no result.
   std::optional<Point> pin(const std::string& name) const;

@@ -119,12 +119,16 @@ class Reader {
     // Fields 4 and up end with their name in quotes, after the text's own quotes.
     const auto textClose = line.find('"', line.find('"') + 1);
     if (number[0] == 0 || number[0] == 1) {
-      // F n "text" H x y ...: the position as written, turned in component().
+      // F n "text" H x y size visibility justify ...: the position and
+      // justification as written, turned in component().
       std::istringstream rest(line.substr(textClose + 1));
-      std::string orientation;
+      std::string orientation, size, visibility, justify;
       Point raw;
-      if (!(rest >> orientation >> raw.x >> raw.y)) fail(at_, "a field without its position");
-      c.textAt[number[0] == 0 ? "Reference" : "Value"] = raw;
+      if (!(rest >> orientation >> raw.x >> raw.y >> size >> visibility >> justify))
+        fail(at_, "a field without its position");
+      const std::string name = number[0] == 0 ? "Reference" : "Value";
+      c.textAt[name] = raw;
+      if (visibility == "0000" && !text.empty()) c.shownJustify[name] = justify[0];
     }
     if (number[0] < 4 || line.back() != '"' || line.size() - 1 == textClose) return;
     const auto nameOpen = line.rfind('"', line.size() - 2);
@@ -158,11 +162,10 @@ class Reader {
     }
     if (tail.size() != 2 || tail[1].size() != 4) fail(at_, "a component without its matrix");
     for (std::size_t i = 0; i < 4; ++i) c.matrix[i] = static_cast<int>(tail[1][i]);
-    for (auto& [name, p] : c.textAt) {
-      const long long dx = p.x - c.anchor.x, dy = p.y - c.anchor.y;
-      p = {c.anchor.x + c.matrix[0] * dx + c.matrix[1] * dy,
-           c.anchor.y + c.matrix[2] * dx + c.matrix[3] * dy};
-    }
+    for (auto& [name, p] : c.textAt) p = turned(c, {p.x - c.anchor.x, p.y - c.anchor.y});
+    const bool mirrored = c.matrix[0] < 0 || c.matrix[1] < 0;
+    for (auto& [name, justify] : c.shownJustify)
+      if (mirrored && justify != 'C') justify = justify == 'L' ? 'R' : 'L';
     placePins(c);
     sheet_.components.push_back(std::move(c));
   }
@@ -170,11 +173,14 @@ class Reader {
   void placePins(Component& c) const {
     const auto found = symbolPins().find(c.library + ":" + c.symbol);
     if (found == symbolPins().end()) fail(at_, "unknown symbol " + c.library + ":" + c.symbol);
-    for (const auto& p : found->second) {
-      const long long x = c.matrix[0] * p.x + c.matrix[1] * p.y;
-      const long long y = c.matrix[2] * p.x + c.matrix[3] * p.y;
-      c.pins.push_back({p.name, {c.anchor.x + x, c.anchor.y + y}});
-    }
+    for (const auto& p : found->second) c.pins.push_back({p.name, turned(c, {p.x, p.y})});
+  }
+
+  // A point relative to the anchor, turned by the symbol's matrix and placed
+  // on the sheet.
+  static Point turned(const Component& c, Point relative) {
+    return {c.anchor.x + c.matrix[0] * relative.x + c.matrix[1] * relative.y,
+            c.anchor.y + c.matrix[2] * relative.x + c.matrix[3] * relative.y};
   }
 };
 
