@@ -17,13 +17,8 @@ the tests never run it):
 import re
 import sys
 
-ROOT = "/usr/share/kicad/symbols/"
-# Every symbol our schematics place (the legacy cache library's list).
-WANTED = [
-    ("Device", "R"), ("Device", "C"), ("Device", "L"),
-    ("Simulation_SPICE", "OPAMP"), ("Simulation_SPICE", "VSIN"), ("Simulation_SPICE", "VDC"),
-    ("power", "GND"), ("power", "PWR_FLAG"),
-]
+# Every symbol our schematics place: the legacy cache library's list.
+from kicad_cache_symbols import ROOT, WANTED
 DELIMITER = "sym"  # of the raw string literals
 
 HEADER = """\
