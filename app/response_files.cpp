@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "Backend/Backend.h"
 #include "Backend/notation.h"
+#include "korvelin/file_set.h"
 #include "response/plot.h"
 
 namespace {
@@ -25,10 +25,15 @@ bool readBound(const std::string& text, double fallback, double& bound) {
   return true;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out.flush());
+// Whole or not at all, a link at the path replaced and never followed. The
+// failure's line ("Could not write out.csv: Permission denied"), or nothing.
+std::string writeText(const std::string& path, const std::string& text) {
+  try {
+    korvelin::writeFileReplacing(path, text);
+    return {};
+  } catch (const korvelin::WriteFailure& failure) {
+    return failure.what();
+  }
 }
 
 std::string fullPath(const std::string& path) {
@@ -68,13 +73,15 @@ StatusPair writeResponse(korvelin::DesignRequest request, const ResponseOptions&
     return {0, response::csvTable(r)};
   }
   if (!o.csv.empty()) {
-    if (!writeText(o.csv, response::csvTable(r))) return {-1, message + "Could not write " + o.csv};
+    if (const auto failed = writeText(o.csv, response::csvTable(r)); !failed.empty())
+      return {-1, message + failed};
     message += "Wrote " + fullPath(o.csv) + "\n";
   }
   if (!o.svg.empty()) {
     const auto requirement = response::requirementOf(request, *design, grid);
     const auto plot = response::plotOf(r, *design, response::Quantity::magnitude, requirement);
-    if (!writeText(o.svg, response::svgDocument(plot))) return {-1, message + "Could not write " + o.svg};
+    if (const auto failed = writeText(o.svg, response::svgDocument(plot)); !failed.empty())
+      return {-1, message + failed};
     message += "Wrote " + fullPath(o.svg) + "\n";
   }
   return {0, message};

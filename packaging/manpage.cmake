@@ -138,7 +138,9 @@ korvelin\\-cli \\- ${summary}
 .B korvelin\\-cli
 runs the design engine of the Korvelin window from the command line.
 Every field takes its text exactly as typed, with SI prefixes such as
-\\fB4n7\\fR or \\fB10k\\fR, and defaults to the window's default.
+\\fB4n7\\fR, \\fB10k\\fR or \\fB1.5Meg\\fR or in scientific notation
+(\\fB1E3\\fR, \\fB2e\\-9\\fR; an E between digits is always the exponent),
+and defaults to the window's default.
 The answer is printed on standard output.
 .SH OPTIONS
 ${options}.SH COMMANDS
@@ -155,13 +157,12 @@ a usage error
 .SH FILES
 .TP
 .I korvelin\\-cli.log
-The log. Started by a path, it lies beside that path; started by its bare
-name through
-.BR PATH ,
-an installed program logs in
+The log, named after the executable itself. A program that runs from its
+own folder with its data beside it logs there; an installed program logs in
 .I $XDG_STATE_HOME/korvelin/
 (by default
 .IR ~/.local/state/korvelin/ ).
+A link at the log's place is replaced, never written through.
 .SH EXAMPLES
 A fourth-order Butterworth Sallen-Key lowpass at 1 kHz, drawn for KiCad and
 listed as text in /tmp:

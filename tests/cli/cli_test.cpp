@@ -39,8 +39,13 @@ TEST(Cli, ChoicesAcceptNamesAndShortCodes) {
 }
 
 TEST(Cli, FieldTextsReachTheEngineAsTyped) {
-  auto r = cli({"design", "--fc", "1.5Meg", "--kicad"});
-  EXPECT_EQ(r.out, "Please fill out all Entry fields.\n");
+  auto r = cli({"design", "--fc", "1,5k", "--kicad"});
+  EXPECT_EQ(r.out,
+            "The cutoff frequency is not a number: type digits with an SI prefix (\"4n7\", "
+            "\"10k\", \"1.5Meg\") or an exponent (\"1.5e3\").\n");
+  // Scientific notation means what it says: "1E3" is a thousand, not 1.3 exa.
+  EXPECT_EQ(cli({"order", "--fc", "1E3", "--fs", "1E4"}).out,
+            cli({"order", "--fc", "1k", "--fs", "10k"}).out);
   r = cli({"design", "--lower", "2k", "--upper", "1k", "--kicad"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("corner"), std::string::npos);
@@ -104,27 +109,77 @@ TEST(Cli, AnyTextInAnyEstimateFieldGetsAnAnswer) {
   }
 }
 
-TEST(Cli, LogsBesideTheInvocationPath) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "cli_log_case";
-  std::filesystem::create_directories(dir);
-  const auto copy = dir / "korvelin-cli";
-  std::filesystem::copy_file(KORVELIN_CLI, copy,
-                             std::filesystem::copy_options::overwrite_existing);
-  runProgram(copy.string(), {"design", "--order", "abc", "--text"});
-  EXPECT_TRUE(std::filesystem::exists(dir / "korvelin-cli.log"));
+namespace fs = std::filesystem;
+
+// A copy of the program with its data beside it, in a folder of its own.
+fs::path unpackedCopy(const std::string& name) {
+  const auto dir = fs::path(::testing::TempDir()) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(KORVELIN_CLI, dir / "korvelin-cli");
+  fs::copy(fs::path(KORVELIN_CLI).parent_path() / "media", dir / "media", fs::copy_options::recursive);
+  return dir;
 }
 
-TEST(Cli, UnwritableLogFolderStillAnswers) {
-  // The log goes beside the invocation path; a folder under a regular file
-  // can never be created, not even by root.
-  const auto blocker = std::filesystem::path(::testing::TempDir()) / "not_a_folder";
-  { std::ofstream(blocker) << "x"; }
-  const auto argv0 = (blocker / "korvelin-cli").string();
-  const auto r = runProgram(KORVELIN_CLI, {"design", "--order", "abc", "--kicad"}, {}, argv0);
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The log's place is the program's own: neither the name it was started
+// under nor a link it was started through moves it, and a link at the log's
+// place is replaced, not written through.
+TEST(Cli, LogsBesideItsOwnExecutableOnly) {
+  const auto dir = unpackedCopy("cli_log_case");
+  const auto elsewhere = fs::path(::testing::TempDir()) / "cli_log_elsewhere";
+  fs::remove_all(elsewhere);
+  fs::create_directories(elsewhere);
+  fs::create_symlink(dir / "korvelin-cli", elsewhere / "link-to-cli");
+  { std::ofstream(elsewhere / "victim") << "not yours"; }
+  fs::create_symlink(elsewhere / "victim", dir / "korvelin-cli.log");
+
+  runProgram((dir / "korvelin-cli").string(), {"design", "--order", "abc", "--text"}, {},
+             (elsewhere / "evil").string());
+  runProgram((elsewhere / "link-to-cli").string(), {"design", "--order", "abc", "--text"});
+  EXPECT_FALSE(fs::is_symlink(dir / "korvelin-cli.log"));
+  const std::string log = readAll(dir / "korvelin-cli.log");
+  std::size_t runs = 0;
+  for (auto at = log.find("Failed in the main Backend Function"); at != std::string::npos;
+       at = log.find("Failed in the main Backend Function", at + 1))
+    ++runs;
+  EXPECT_EQ(runs, 2u) << log;
+  EXPECT_EQ(readAll(elsewhere / "victim"), "not yours");
+  EXPECT_FALSE(fs::exists(elsewhere / "evil.log"));
+  EXPECT_FALSE(fs::exists(elsewhere / "link-to-cli.log"));
+}
+
+TEST(Cli, UnwritableLogStillAnswers) {
+  // A folder at the log's place can never be opened as the log, not even by root.
+  const auto dir = unpackedCopy("cli_log_blocked");
+  fs::create_directories(dir / "korvelin-cli.log");
+  const auto r = runProgram((dir / "korvelin-cli").string(), {"design", "--order", "abc", "--kicad"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(r.out.empty());
   EXPECT_NE(r.err.find("logging to standard error"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("CRITICAL:root:"), std::string::npos) << r.err;
+}
+
+// The response files go through the same writer as the schematics.
+TEST(Cli, ResponseFilesReplaceALinkAtTheirPlace) {
+  const auto dir = fs::path(::testing::TempDir()) / "cli_response_link";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "elsewhere");
+  { std::ofstream(dir / "elsewhere/victim") << "not yours"; }
+  fs::create_symlink(dir / "elsewhere/victim", dir / "out.csv");
+  fs::create_symlink(dir / "elsewhere/absent.svg", dir / "out.svg");
+  const auto r = runProgram(KORVELIN_CLI, {"response", "--csv", "out.csv", "--svg", "out.svg"},
+                            dir.string());
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(readAll(dir / "elsewhere/victim"), "not yours");
+  EXPECT_FALSE(fs::exists(dir / "elsewhere/absent.svg"));
+  EXPECT_FALSE(fs::is_symlink(dir / "out.csv"));
+  EXPECT_TRUE(readAll(dir / "out.csv").starts_with("frequency")) << readAll(dir / "out.csv").substr(0, 80);
+  EXPECT_NE(readAll(dir / "out.svg").find("<svg"), std::string::npos);
 }
 
 }  // namespace

@@ -38,21 +38,53 @@ TEST(Netlists, UnreadableOrderFailsWithTheIntegerStepsText) {
   }
 }
 
-TEST(Netlists, UnconvertibleFieldsGiveTheAbsentFieldMessage) {
+std::string notANumber(const char* field) {
+  return std::string("The ") + field +
+         " is not a number: type digits with an SI prefix (\"4n7\", \"10k\", \"1.5Meg\") or "
+         "an exponent (\"1.5e3\").";
+}
+
+// An empty field is one not filled out; typed text that is no number is
+// named by its field.
+TEST(Netlists, UnconvertibleFieldsAreNamed) {
   using Field = std::string DesignRequest::*;
-  const std::pair<Field, const char*> cases[] = {
-      {&DesignRequest::fc, ""},        {&DesignRequest::fc, "1.5Meg"},
-      {&DesignRequest::fs, ""},        {&DesignRequest::att, "x"},
-      {&DesignRequest::rip, "1,5"},    {&DesignRequest::CV, "k"},
-      {&DesignRequest::lcorner, "nan"}, {&DesignRequest::ucorner, " "},
-      {&DesignRequest::timp, "inf"},
+  const struct {
+    Field field;
+    const char* text;
+    std::string answer;
+  } cases[] = {
+      {&DesignRequest::fc, "", kFillOut},
+      {&DesignRequest::fc, "1,5k", notANumber("cutoff frequency")},
+      {&DesignRequest::fs, "", kFillOut},
+      {&DesignRequest::fs, "0x10", notANumber("stop-band frequency")},
+      {&DesignRequest::att, "x", notANumber("stop-band attenuation")},
+      {&DesignRequest::rip, "1,5", notANumber("pass-band ripple")},
+      {&DesignRequest::CV, "k", notANumber("resistor value")},
+      {&DesignRequest::lcorner, "nan", notANumber("lower corner frequency")},
+      {&DesignRequest::ucorner, " ", kFillOut},
+      {&DesignRequest::timp, "inf", notANumber("target impedance")},
   };
-  for (const auto& [field, text] : cases) {
+  for (const auto& c : cases) {
     DesignRequest r = withKicad();
-    r.*field = text;
+    r.*c.field = c.text;
     testing::LogCapture log;
-    EXPECT_EQ(netlists(r), (StatusPair{-1, kFillOut})) << text;
-    EXPECT_EQ(log.countContaining("cEEn failed"), 1u) << text;
+    EXPECT_EQ(netlists(r), (StatusPair{-1, c.answer})) << c.text;
+    EXPECT_EQ(log.countContaining("cEEn failed"), 1u) << c.text;
+  }
+}
+
+// The texts the program writes, and scientific notation, design as numbers.
+TEST(Netlists, ScientificAndWrittenTextsDesign) {
+  DesignRequest r;
+  r.ptxt = true;
+  r.fc = "1000";
+  const auto reference = designValues(r);
+  ASSERT_EQ(reference.answer, (StatusPair{0, "Success"}));
+  for (const char* fc : {"1E3", "1.0E3", "1e3", "1.0k", "0.001Meg", "1k"}) {
+    r.fc = fc;
+    const auto outcome = designValues(r);
+    EXPECT_EQ(outcome.answer, (StatusPair{0, "Success"})) << fc;
+    EXPECT_EQ(outcome.table, reference.table) << fc;
   }
 }
 

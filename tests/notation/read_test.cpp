@@ -21,7 +21,7 @@ TEST_P(ReadsNumber, ExactDouble) {
   testing::LogCapture log;
   const auto value = cEEn(GetParam().text);
   ASSERT_TRUE(value.has_value()) << GetParam().text;
-  // Bit-exact: the reading multiplies in double precision.
+  // Bit-exact: a prefix multiplies in double precision.
   EXPECT_EQ(*value, GetParam().expected) << GetParam().text;
   EXPECT_EQ(log.count(), 0u);
 }
@@ -37,12 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1da5", 15}, ReadCase{"10k", 10000}, ReadCase{"2.2m", 2.2 * 0.001},
         ReadCase{"1u", 1e-6}, ReadCase{"1\u00B5", 1e-6}, ReadCase{"-1k", -1000},
         ReadCase{"1 k", 1000}, ReadCase{"1da", 10}, ReadCase{"1M", 1e6},
-        ReadCase{"1Meg", 1e6}, ReadCase{"2Meg2", 2.2e6}, ReadCase{"1E3", 1.3e18},
+        ReadCase{"1Meg", 1e6}, ReadCase{"2Meg2", 2.2e6}, ReadCase{"1E3", 1000},
         ReadCase{"1e3", 1000}, ReadCase{"1e-3", 0.001}, ReadCase{" 2 ", 2},
         ReadCase{"+3", 3}, ReadCase{".5", 0.5}, ReadCase{"1.", 1}, ReadCase{"-0", -0.0},
         ReadCase{"1E", 1e18}, ReadCase{"4\u00B57", 4.7e-6}, ReadCase{"1Y", 1e24}, ReadCase{"1Z", 1e21}, ReadCase{"1P", 1e15},
         ReadCase{"1T", 1e12}, ReadCase{"1G", 1e9}, ReadCase{"1f", 1e-15},
-        ReadCase{"1p", 1e-12}, ReadCase{"2.9", 2.9}, ReadCase{"3k", 3000}));
+        ReadCase{"1p", 1e-12}, ReadCase{"2.9", 2.9}, ReadCase{"3k", 3000},
+        // Scientific notation in either case; "E" between digits is never exa.
+        ReadCase{"1.5E3", 1500}, ReadCase{"4E7", 4e7}, ReadCase{"2e-9", 2e-9},
+        ReadCase{"1E-3", 0.001}, ReadCase{"-2.5E+2", -250}, ReadCase{"1e-05", 1e-05},
+        ReadCase{"1.5e+16", 1.5e16},
+        // A prefix of several letters that ends a number is its factor.
+        ReadCase{"1.5Meg", 1.5 * 1e6}, ReadCase{"2.0Meg", 2e6}, ReadCase{"1.2609Meg", 1.2609 * 1e6},
+        ReadCase{"1.5da", 15}, ReadCase{"15.9155n", 15.9155 * 1e-9}, ReadCase{"2.0E", 2e18},
+        ReadCase{"100.0\u00B5", 100.0 * 1e-6}));
 
 TEST(ReadsNumber, BeyondDoubleRangeIsInfinite) {
   EXPECT_EQ(cEEn("1e999"), std::numeric_limits<double>::infinity());
@@ -62,8 +70,8 @@ TEST_P(RefusesText, AbsentWithOneCriticalRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusesText,
-    ::testing::Values("1.5da", "1k5k", "4n7n", "1,5", "k", "", "inf", "nan", "1dak", "1.5Meg",
-                      "1.0Meg", "abc", "1e", "e3", ".", "+", "1 2", "1e3.5", "--1", "1\u00B5\u00B5",
+    ::testing::Values("1k5k", "4n7n", "1,5", "1,5k", "k", "", "inf", "nan", "1dak", "1E3k",
+                      "4.5k7", "k10", "E3", "1e3e", "abc", "1e", "e3", ".", "+", "1 2", "1e3.5", "--1", "1\u00B5\u00B5",
                       std::string("1\0" "2", 3), "\xff\xfe", std::string(10000, '9') + "x",
                       "1_000", "0x10", "   "));
 

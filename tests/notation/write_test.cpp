@@ -1,8 +1,12 @@
 // Writing values as engineering text: prefixes, rounding and the odd cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "Backend/notation.h"
 #include "log_capture.h"
@@ -75,8 +79,45 @@ TEST(WritesText, ThreeDigitExponentsAndNonFiniteComeBackAsNumbers) {
 TEST(WritesText, ReadingWrittenTextsBack) {
   EXPECT_EQ(cEEn("10.0\u00B5"), 10 * 1e-6);
   EXPECT_EQ(cEEn("1.5k"), 1500);
-  testing::LogCapture log;
-  EXPECT_FALSE(cEEn("1.0Meg").has_value());
+  EXPECT_EQ(cEEn("1.0Meg"), 1e6);
+}
+
+// Every text ctEE writes, from 1y to the top of yotta, reads back as the
+// number it shows: its mantissa times the prefix's power of ten (within the
+// one rounding of that product), within the four places it keeps of the value.
+TEST(WritesText, EveryWrittenTextReadsBack) {
+  for (double exponent = -24; exponent < 27; exponent += 0.0137) {
+    const double value = std::pow(10.0, exponent);
+    const auto text = ctEE(value, 4);
+    ASSERT_TRUE(text && std::holds_alternative<std::string>(*text)) << value;
+    const std::string& written = std::get<std::string>(*text);
+    std::size_t digits = 0;
+    while (digits < written.size() && (std::isdigit(static_cast<unsigned char>(written[digits])) ||
+                                       written[digits] == '.'))
+      ++digits;
+    const std::string prefix = written.substr(digits);
+    const auto read = cEEn(written);
+    ASSERT_TRUE(read.has_value()) << written;
+    if (!prefix.empty()) {
+      // "µ" is two bytes and "Meg" three: count the groups, not the bytes.
+      static const std::vector<std::string> groups = {"y", "z", "a", "f", "p", "n", "\u00B5", "m",
+                                                      "",  "k", "Meg", "G", "T", "P", "E", "Z", "Y"};
+      const auto at = std::find(groups.begin(), groups.end(), prefix);
+      ASSERT_NE(at, groups.end()) << written;
+      const double expected = std::strtod((written.substr(0, digits) + "e" +
+                                           std::to_string(3 * (at - groups.begin()) - 24)).c_str(),
+                                          nullptr);
+      EXPECT_NEAR(*read, expected, 4e-16 * expected) << written;
+    }
+    EXPECT_NEAR(*read, value, 5e-5 * value) << written;
+  }
+}
+
+// The plain numbers of the files (ShortestDecimal) read back bit for bit.
+TEST(WritesText, ShortestDecimalsReadBackExactly) {
+  for (const double value : {1e-05, 1.5e+16, 1e300, 1e-300, 123.456, 1000.0, 0.1, 66.99,
+                             2.2250738585072014e-308, 1.7976931348623157e308})
+    EXPECT_EQ(cEEn(numerics::ShortestDecimal(value)), value) << numerics::ShortestDecimal(value);
 }
 
 // Values exactly halfway after scaling round to the even digit; values that

@@ -22,6 +22,10 @@ constexpr const char* kBadName =
     "Please choose an output file name that is a plain file name: not empty, not \".\" or "
     "\"..\", without \"/\" and without control characters";
 
+constexpr const char* kLongName =
+    "Please choose a shorter output file name: at most 245 bytes, so that every file's name "
+    "fits in 255";
+
 std::string positive(const char* field) {
   return std::string("Please choose a ") + field + " that is a positive, finite number";
 }
@@ -71,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeCase{"NameWithSlash", [](DesignRequest& r) { r.tname = "a/b"; }, kBadName},
         UnsafeCase{"NameWithNewline", [](DesignRequest& r) { r.tname = "My\nFilter"; }, kBadName},
         UnsafeCase{"NameWithDelete", [](DesignRequest& r) { r.tname = "x\x7f"; }, kBadName},
+        // 251 bytes would fit "MyFilter.sch" but not its cache library.
+        UnsafeCase{"NameTooLongForItsLongestFile",
+                   [](DesignRequest& r) { r.tname = std::string(246, 'n'); }, kLongName},
         UnsafeCase{"NegativeCutoff", [](DesignRequest& r) { r.fc = "-1k"; },
                    positive("cutoff frequency")},
         UnsafeCase{"NegativeResistor", [](DesignRequest& r) { r.CV = "-10k"; },
@@ -160,37 +167,6 @@ TEST(OutputFolder, LongestNamesWork) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out.path())) ++files;
   EXPECT_EQ(files, 5u);  // and idealOpAmp.lib, no temporary left
-}
-
-// A name that fits ".sch" but not "-cache.lib": the cache library is named
-// with the reason, every other file is written.
-TEST(OutputFolder, NameTooLongForTheCacheLibraryOnly) {
-  schematics_test::ScratchFolder out;
-  DesignRequest r;
-  r.kicad = r.spice = r.ptxt = true;
-  r.tpath = out.str();
-  r.tname = std::string(251, 'n');  // 251 + ".sch" = 255
-  const auto answer = korvelin::netlists(r);
-  EXPECT_NE(answer.code, 0);
-  EXPECT_NE(answer.message.find(r.tname + "-cache.lib: File name too long"), std::string::npos)
-      << answer.message;
-  for (const char* suffix : {".sch", ".asc", ".txt"})
-    EXPECT_TRUE(fs::exists(out.path() / (r.tname + suffix))) << suffix;
-  EXPECT_TRUE(fs::exists(out.path() / "idealOpAmp.lib"));
-}
-
-// A temporary file of ours left by a killed run is removed by the next
-// design written to that folder; other files stay.
-TEST(OutputFolder, TemporariesOfKilledRunsAreRemoved) {
-  schematics_test::ScratchFolder out;
-  schematics_test::writeFile(out.path() / ".korvelin-abc123.tmp", "half a schematic");
-  schematics_test::writeFile(out.path() / "notes.tmp", "mine");
-  DesignRequest r;
-  r.ptxt = true;
-  r.tpath = out.str();
-  EXPECT_EQ(korvelin::netlists(r), (StatusPair{0, "Success"}));
-  EXPECT_FALSE(fs::exists(out.path() / ".korvelin-abc123.tmp"));
-  EXPECT_TRUE(fs::exists(out.path() / "notes.tmp"));
 }
 
 // Two runs (processes) writing the same name at once: the files of one

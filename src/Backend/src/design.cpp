@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <numeric>
 #include <stdexcept>
@@ -15,8 +16,10 @@
 #include "parts_report.h"
 #include "standard_values.h"
 #include "numerics/elliptic.h"
+#include "numerics/format.h"
 #include "refusal_texts.h"
 #include "createSchematics/createSchematics.h"
+#include "korvelin/log.h"
 
 namespace korvelin {
 namespace {
@@ -30,6 +33,8 @@ constexpr double kPreciseQ = 100.0;
 constexpr const char* kHighQWarning =
     "[Warning] The Filter you created has very high Q values. You will most likely experience "
     "excessive gain ripple.\n";
+constexpr const char* kNothingChanged = "No file was changed.\n";
+
 // A band design's halves may disturb each other at the corners by this much.
 constexpr double kEdgeMissDb = 1.0;
 
@@ -192,6 +197,36 @@ std::optional<std::size_t> unusableRow(const ValueTable& table, bool ladder) {
   return std::nullopt;
 }
 
+// Whether ctEE writes the value with a prefix or as a plain number: from 1y
+// up to below 1000Y, on the six significant digits it rounds to first.
+bool writable(double value) {
+  const std::string sci = numerics::scientific(value, 6);
+  const auto e = sci.find('e');
+  if (e == std::string::npos) return false;
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  return exponent >= -24 && exponent <= 26;
+}
+
+struct UnwritableValue {
+  std::size_t row;
+  double value;
+};
+
+// The first component value that no engineering text can hold.
+std::optional<UnwritableValue> unwritableValue(const ValueTable& table, bool ladder) {
+  for (std::size_t k = 0; k < table.size(); ++k)
+    for (std::size_t i = ladder ? 0 : 1; i < table[k].size(); ++i)
+      if (!writable(table[k][i])) return UnwritableValue{k, table[k][i]};
+  return std::nullopt;
+}
+
+std::string unwritableValues(const UnwritableValue& found) {
+  return "Sorry, this design needs a component value of " + numerics::scientific(found.value, 2) +
+         " (in stage " + std::to_string(found.row) +
+         "), beyond what a schematic can hold (1y to 999Y): please check the frequencies, the "
+         "resistor value or impedance";
+}
+
 std::string unusableValues(std::size_t row) {
   return "Sorry, this design gives component values that are not positive, finite numbers (in "
          "stage " +
@@ -229,10 +264,13 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
   return converted;
 }
 
+// Every chosen file is staged first and renamed into place only when all of
+// them are complete, so the folder holds the old set or the new one.
 std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
                        const std::vector<double>& Qs, const std::vector<double>& zeroHz,
                        const std::string& reportBlock) {
   const OutputFolderLock lock(r.tpath);
+  FileSet files(r.tpath);
   std::string problems;
   const std::pair<bool, const char*> formats[] = {
       {r.spice, "spice"}, {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}, {r.netlist, "netlist"},
@@ -242,9 +280,17 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
     // The report is written whole with its closing block (standard values,
     // op-amp needs), like every other file.
     problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,
-                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, reportBlock);
+                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, reportBlock, &files);
   }
-  return problems;
+  if (problems.empty()) {
+    try {
+      files.commit();
+    } catch (const WriteFailure& failure) {
+      problems = std::string(failure.what()) + "\n";
+      log::critical("Failed in createSceme", failure.what());
+    }
+  }
+  return problems.empty() ? "" : problems + kNothingChanged;
 }
 
 // The table on the chosen series (itself for exact values).
@@ -279,6 +325,9 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   const auto kinds = r.ftopo == "lum" ? std::vector<RowKind>{}
                                       : rowKinds(r.fclass, r.ftopo, order, !poles->zeros.empty());
   const auto written = onSeries(r, values, kinds, chosen);
+  if (written)
+    if (const auto found = unwritableValue(*written, r.ftopo == "lum"))
+      return {{-1, unwritableValues(*found)}, {}, {}, {}, {}};
   if (written && chosen != series::Series::exact) {
     const std::string parts = impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs");
     if (!parts.empty()) warnings.add(parts);

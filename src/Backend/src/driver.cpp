@@ -26,6 +26,14 @@ constexpr const char* kNoFormat = "Please choose a output format";
 constexpr const char* kBadName =
     "Please choose an output file name that is a plain file name: not empty, not \".\" or "
     "\"..\", without \"/\" and without control characters";
+// The longest file name a design writes is its name and "-cache.lib" or
+// ".kicad_sch"; every one must fit the file-name limit of 255 bytes, or a set
+// would be refused half-way.
+constexpr std::size_t kLongestSuffix = 10;
+constexpr std::size_t kMaxFileName = 255;
+constexpr const char* kLongName =
+    "Please choose a shorter output file name: at most 245 bytes, so that every file's name "
+    "fits in 255";
 constexpr const char* kFolderLost =
     "The current folder no longer exists: please choose an output folder";
 
@@ -87,6 +95,10 @@ double wholeOrder(const std::string& text) {
   return std::trunc(*number);
 }
 
+bool blank(const std::string& text) {
+  return text.find_first_not_of(" \t\n\r\f\v") == std::string::npos;
+}
+
 ConvertedRequest convert(const DesignRequest& r) {
   const auto& dict = getDict();
   ConvertedRequest c;
@@ -94,14 +106,26 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.ftype = lookup(dict.type, r.ftype, "filter type");
   c.ftopo = lookup(dict.topology, r.ftopo, "filter topology");
   c.op = prototypes::besselName(r.op);
-  c.fc = cEEn(r.fc);
-  c.CV = cEEn(r.CV);
-  c.lcorner = cEEn(r.lcorner);
-  c.ucorner = cEEn(r.ucorner);
-  c.att = cEEn(r.att);
-  c.pAtt = cEEn(r.fs);
-  c.rip = cEEn(r.rip);
-  c.timp = cEEn(r.timp);
+  const struct {
+    std::optional<double>& value;
+    const std::string& text;
+    const char* name;
+  } fields[] = {
+      {c.fc, r.fc, "cutoff frequency"},
+      {c.CV, r.CV, "resistor value"},
+      {c.lcorner, r.lcorner, "lower corner frequency"},
+      {c.ucorner, r.ucorner, "upper corner frequency"},
+      {c.att, r.att, "stop-band attenuation"},
+      {c.pAtt, r.fs, "stop-band frequency"},
+      {c.rip, r.rip, "pass-band ripple"},
+      {c.timp, r.timp, "target impedance"},
+  };
+  for (const auto& f : fields) {
+    f.value = cEEn(f.text);
+    // An empty field is one not filled out; typed text that reads as no
+    // number is named, so the user knows which field to mend.
+    if (!f.value && !blank(f.text) && c.unreadable.empty()) c.unreadable = refusals::notANumber(f.name);
+  }
   c.order = wholeOrder(r.order);
   c.tname = r.tname;
   c.kicad = r.kicad;
@@ -146,7 +170,7 @@ const CodeTables& getDict() {
 
 StatusPair sanitycheck(const ConvertedRequest& r) {
   try {
-    if (anyAbsent(r)) return {-1, kFillOut};
+    if (anyAbsent(r)) return {-1, r.unreadable.empty() ? kFillOut : r.unreadable};
     const double order = *r.order;
     if (order < 1) return {-1, kOrderTooSmall};
     if (order > kMaxOrder) return {-1, kOrderTooLarge};
@@ -159,6 +183,7 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (*r.lcorner > *r.ucorner) return {-1, kCornerOrder};
     if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch) return {-1, kNoFormat};
     if (!plainFileName(r.tname)) return {-1, kBadName};
+    if (r.tname.size() + kLongestSuffix > kMaxFileName) return {-1, kLongName};
     if (r.folderLost) return {-1, kFolderLost};
     if (!series::named(r.series)) return {-1, unknownSeries()};
     return {1, ""};

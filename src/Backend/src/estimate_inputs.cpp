@@ -19,7 +19,7 @@ bool isBand(const std::string& fclass) { return fclass == "bp" || fclass == "bs"
 }  // namespace
 
 double required(const std::optional<double>& value, std::string_view entry) {
-  if (!value) throw EstimateFailure("The " + std::string(entry) + " is not a number.");
+  if (!value) throw EstimateFailure(refusals::notANumber(std::string(entry)));
   return *value;
 }
 

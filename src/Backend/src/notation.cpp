@@ -1,5 +1,6 @@
 #include "Backend/notation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +17,8 @@ struct ReadPrefix {
   double factor;
 };
 
-// The order is behaviour: the first prefix found anywhere in the text wins.
+// The order is behaviour: "Meg" is tried before "M", "da" before "d", and
+// the first prefix found inside a text is the one that stands for its point.
 constexpr ReadPrefix kReadPrefixes[] = {
     {"Y", 1e24},  {"Z", 1e21},  {"E", 1e18}, {"P", 1e15},     {"T", 1e12},  {"G", 1e9},
     {"Meg", 1e6}, {"M", 1e6},   {"k", 1e3},  {"h", 100},      {"da", 10},   {"d", 0.1},
@@ -53,29 +55,65 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-void replaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (size_t pos = text.find(what); pos != std::string::npos;
-       pos = text.find(what, pos + with.size()))
-    text.replace(pos, what.size(), with);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-std::optional<double> readWithPrefix(std::string text) {
+// [sign] digits [. digits] (e|E) [sign] digits: scientific notation. An "E"
+// after a mantissa is always the exponent, so "4E7" is 4e7; the exa prefix
+// stands only at the end of a number ("4.7E").
+bool scientificShape(std::string_view t) {
+  std::size_t i = 0, mantissa = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  while (i < t.size() && isDigit(t[i])) ++i, ++mantissa;
+  if (i < t.size() && t[i] == '.')
+    for (++i; i < t.size() && isDigit(t[i]); ++i) ++mantissa;
+  if (mantissa == 0 || i == t.size() || (t[i] != 'e' && t[i] != 'E')) return false;
+  ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  const std::size_t digitsFrom = i;
+  while (i < t.size() && isDigit(t[i])) ++i;
+  return i == t.size() && i > digitsFrom;
+}
+
+// [sign] digits, and nothing else.
+bool signedDigits(std::string_view t) {
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  return !t.empty() && std::all_of(t.begin(), t.end(), isDigit);
+}
+
+bool allDigits(std::string_view t) { return !t.empty() && std::all_of(t.begin(), t.end(), isDigit); }
+
+// A prefix that ends the text is a factor: "10k", "4.7n", "1.5Meg", "2.0E".
+// One inside the text stands for the decimal point: "4k7", "2Meg2".
+std::optional<double> readWithPrefix(std::string_view text) {
+  const std::string_view t = trimmed(text);
+  if (scientificShape(t)) {
+    std::string lower(t);
+    std::replace(lower.begin(), lower.end(), 'E', 'e');
+    return numerics::readDecimal(lower);
+  }
   for (const auto& prefix : kReadPrefixes) {
-    const auto pos = text.find(prefix.letters);
-    if (pos == std::string::npos) continue;
-    // Only a one-character prefix can begin at the last character; "µ" is
-    // one character of two bytes.
-    const bool oneCharacter = prefix.letters.size() == 1 || prefix.letters == "\u00B5";
-    if (oneCharacter && pos + prefix.letters.size() == text.size()) {
-      text.erase(pos);
-    } else {
-      replaceAll(text, prefix.letters, ".");
-    }
-    const auto number = numerics::readDecimal(text);
+    if (!t.ends_with(prefix.letters)) continue;
+    const auto number = numerics::readDecimal(t.substr(0, t.size() - prefix.letters.size()));
     if (!number) return std::nullopt;
     return *number * prefix.factor;
   }
-  return numerics::readDecimal(text);
+  for (const auto& prefix : kReadPrefixes) {
+    const auto pos = t.find(prefix.letters);
+    if (pos == std::string_view::npos) continue;
+    const std::string_view whole = t.substr(0, pos), fraction = t.substr(pos + prefix.letters.size());
+    if (!signedDigits(whole) || !allDigits(fraction)) return std::nullopt;
+    const auto number = numerics::readDecimal(std::string(whole) + "." + std::string(fraction));
+    if (!number) return std::nullopt;
+    return *number * prefix.factor;
+  }
+  return numerics::readDecimal(t);
 }
 
 std::optional<std::string_view> writePrefix(int exponent) {
@@ -87,7 +125,7 @@ std::optional<std::string_view> writePrefix(int exponent) {
 }  // namespace
 
 std::optional<double> cEEn(std::string_view chain) {
-  auto value = readWithPrefix(std::string(chain));
+  auto value = readWithPrefix(chain);
   if (!value) {
     log::critical("cEEn failed to Convert the string to something Usefull",
                   "could not read '" + printable(chain) + "' as a number");

@@ -16,6 +16,9 @@ constexpr double kPeakVolts = 10.0;
 // Three significant figures and an SI prefix: "160 kHz", "1.88 MHz".
 std::string eng(double value, const char* unit) {
   static constexpr const char* kPrefixes[] = {"p", "n", "\u00B5", "m", "", "k", "M", "G", "T"};
+  // Designs are refused before their parts leave what a file can hold, so a
+  // figure out of range here is a fault: never print "inf" for it.
+  if (!std::isfinite(value)) return std::string("(beyond range) ") + unit;
   int group = value > 0 && std::isfinite(value) ? static_cast<int>(std::floor(std::log10(value) / 3)) : 0;
   group = std::clamp(group, -4, 4);
   char text[48];

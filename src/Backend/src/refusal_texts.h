@@ -10,6 +10,13 @@ inline constexpr const char* kOddBandStop = "Sorry, odd order Band-stop filter a
 inline constexpr const char* kCornerOrder =
     "Please choose a lower corner frequency that is not above the upper corner frequency";
 
+// A field whose text is no number in any notation the program reads.
+inline std::string notANumber(const std::string& field) {
+  return "The " + field +
+         " is not a number: type digits with an SI prefix (\"4n7\", \"10k\", \"1.5Meg\") or "
+         "an exponent (\"1.5e3\").";
+}
+
 // An elliptic design whose stop band would begin so close above its cutoff
 // that double precision no longer places its poles.
 inline std::string tooNarrowElliptic(int order) {

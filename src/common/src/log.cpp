@@ -1,5 +1,6 @@
 #include "korvelin/log.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -59,23 +60,37 @@ fs::path stateHome() {
   return fs::path(home) / ".local" / "state";
 }
 
-// "<invocation path>.log". A bare name means the program was found through
-// PATH, and the name alone would put the log in whatever folder the user
-// stands in. Then a program that runs from its own folder (the build folder or
-// an unpacked copy, its data files beside it) logs there if it may write
-// there; an installed one (data under share/, bin/ owned by the system) logs
-// in the user's state folder. Empty when there is none.
-std::string logFileName(const std::string& invocationPath) {
-  const std::string name = invocationPath + ".log";
-  if (invocationPath.find('/') != std::string::npos) return name;
-  const fs::path exeDir = executable_dir();
+// "<program>.log", the program's own file name read from the executable
+// itself, never from the invocation text (which the caller chooses freely).
+// A program that runs from its own folder (the build folder or an unpacked
+// copy, its data files beside it) logs there if it may write there; an
+// installed one (data under share/, bin/ owned by the system) logs in the
+// user's state folder. Empty when there is none.
+std::string logFileName(const std::string& fallbackName) {
   std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  const std::string name = (ec || exe.filename().empty() ? fs::path(fallbackName).filename()
+                                                         : exe.filename()).string() + ".log";
+  const fs::path exeDir = executable_dir();
   if (fs::is_directory(exeDir / "media", ec) && access(exeDir.c_str(), W_OK) == 0)
     return (exeDir / name).string();
   const fs::path state = stateHome();
   if (state.empty()) return {};  // nowhere sensible: standard error
   fs::create_directories(state / "korvelin", ec);
   return (state / "korvelin" / name).string();
+}
+
+// Opens the log for appending without following a link: a link at its place
+// is replaced by a fresh file, so the log never writes through it elsewhere.
+std::FILE* openLog(const std::string& name) {
+  if (name.empty()) return nullptr;
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(name.c_str(), kFlags, 0666);
+  if (fd < 0 && errno == ELOOP && ::unlink(name.c_str()) == 0) fd = ::open(name.c_str(), kFlags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -85,7 +100,7 @@ void configure(const std::string& invocationPath) {
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   const std::string name = logFileName(invocationPath);
-  s.file = name.empty() ? nullptr : std::fopen(name.c_str(), "a");
+  s.file = openLog(name);
   if (!s.file) {
     // A read-only folder must not stop the program: log to standard error.
     std::fprintf(stderr, "Could not open the log file %s; logging to standard error instead.\n",

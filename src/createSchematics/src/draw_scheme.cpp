@@ -1,5 +1,6 @@
 // drawScemeAP: one output file of one design, assembled in memory from its
 // template (or the text report) and the stage drawings, then written whole.
+#include <optional>
 #include <stdexcept>
 
 #include "ac_directive.h"
@@ -8,7 +9,6 @@
 #include "createSchematics/detail/assembly.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "createSchematics/detail/spice_deck.h"
-#include "file_writer.h"
 #include "kicad_sch/sexpr_schematic.h"
 #include "kicad_legacy/kicad_sheet.h"
 #include "kicad_legacy/kicad_sources.h"
@@ -42,6 +42,7 @@ struct Job {
   const std::string& filename;
   std::string target;  // the output file's path
   std::string reportTail;  // lines the report ends with (standard values, op-amp needs)
+  FileSet* files = nullptr;  // where the files are staged
 };
 
 // The plain netlist, written from the circuit description; its sweep spans
@@ -120,9 +121,7 @@ std::string attempt(const std::string& target, Step&& step) {
 }
 
 // A KiCad schematic comes with the op-amp model, the legacy one with its
-// cache library too; each is written on its own, so that one that fails
-// leaves the others written. A schematic that cannot be assembled writes
-// none of them.
+// cache library too. A schematic that cannot be assembled stages none of them.
 std::string writeKicad(const Job& job, const std::string& tpath) {
   const bool legacy = job.app == "eeschema";
   std::string schematic;
@@ -131,12 +130,12 @@ std::string writeKicad(const Job& job, const std::string& tpath) {
     if (!legacy) schematic = kicad_sch::schematicFromLegacy(schematic);
   });
   if (!assembly.empty()) return assembly;
-  std::string answer = attempt(job.target, [&] { writeFileReplacing(job.target, schematic); });
+  std::string answer = attempt(job.target, [&] { job.files->stage(job.target, schematic); });
   if (legacy) {
     const std::string cache = job.target.substr(0, job.target.size() - 4) + "-cache.lib";
-    answer += attempt(cache, [&] { writeFileReplacing(cache, kicad::symbolCacheFor(schematic)); });
+    answer += attempt(cache, [&] { job.files->stage(cache, kicad::symbolCacheFor(schematic)); });
   }
-  return answer + attempt(tpath, [&] { writeOpAmpModel(tpath); });
+  return answer + attempt(tpath, [&] { writeOpAmpModel(*job.files, tpath); });
 }
 
 std::string fileText(const Job& job) {
@@ -147,7 +146,7 @@ std::string fileText(const Job& job) {
 
 std::string writeOutputs(const Job& job, const std::string& tpath) {
   if (job.app == "eeschema" || job.app == "kicad_sch") return writeKicad(job, tpath);
-  return attempt(job.target, [&] { writeFileReplacing(job.target, fileText(job)); });
+  return attempt(job.target, [&] { job.files->stage(job.target, fileText(job)); });
 }
 
 }  // namespace
@@ -159,12 +158,18 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& filename, const std::string& tpath,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz, const std::string& reportTail) {
+                        const std::vector<double>& zeroHz, const std::string& reportTail,
+                        FileSet* files) {
   Job job{locate,  arch,   values, order,    fclass,
           app,     fc,     lcorner, ucorner, Qs,
           ftype,   zeroHz, filename, tpath + kPathSeparator + filename, reportTail};
+  // Called on its own, the call's files are one set, written when all are staged.
+  std::optional<FileSet> own;
+  if (!files) own.emplace(tpath);
+  job.files = files ? files : &*own;
   std::string answer = attempt(job.target, [&] { job.target += suffixFor(app); });
   if (answer.empty()) answer = writeOutputs(job, tpath);
+  if (answer.empty() && own) answer = attempt(job.target, [&] { own->commit(); });
   if (!answer.empty()) log::critical("Failed in createSceme", answer.substr(0, answer.size() - 1));
   return answer;
 }
@@ -175,12 +180,13 @@ std::string drawScemeAP(const std::string& arch, const TextTable& values, int or
                         const std::string& fclass, const std::string& filename,
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
                         double ucorner, const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz, const std::string& reportTail) {
+                        const std::vector<double>& zeroHz, const std::string& reportTail,
+                        FileSet* files) {
   const detail::TemplateLocator fromResources = [](std::string_view relative) {
     return resource_path(relative);
   };
   return detail::drawScemeAP(fromResources, arch, values, order, fclass, filename, tpath, app, fc,
-                             lcorner, ucorner, Qs, ftype, zeroHz, reportTail);
+                             lcorner, ucorner, Qs, ftype, zeroHz, reportTail, files);
 }
 
 bool hasNotchStages(const std::string& arch, const std::string& ftype) {

@@ -1,6 +1,5 @@
 #include "opamp_model.h"
 
-#include "file_writer.h"
 
 namespace korvelin {
 
@@ -15,8 +14,8 @@ const std::string& opAmpModelText() {
   return text;
 }
 
-void writeOpAmpModel(const std::string& tpath) {
-  writeFileReplacing(tpath + "/idealOpAmp.lib", opAmpModelText());
+void writeOpAmpModel(FileSet& files, const std::string& tpath) {
+  files.stage(tpath + "/idealOpAmp.lib", opAmpModelText());
 }
 
 }  // namespace korvelin

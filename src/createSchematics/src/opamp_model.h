@@ -2,12 +2,14 @@
 // idealOpAmp.lib: the SPICE model every KiCad op-amp symbol names.
 #include <string>
 
+#include "korvelin/file_set.h"
+
 namespace korvelin {
 
 // The model's four lines, the last without a line end.
 const std::string& opAmpModelText();
 
-// Writes idealOpAmp.lib into `tpath`; throws WriteFailure naming it.
-void writeOpAmpModel(const std::string& tpath);
+// Stages idealOpAmp.lib in `tpath`; throws WriteFailure naming it.
+void writeOpAmpModel(FileSet& files, const std::string& tpath);
 
 }  // namespace korvelin

@@ -32,21 +32,9 @@ std::optional<PoleResult> prototypeOf(const std::string& type, int order, const 
   return std::nullopt;
 }
 
-// A written value. cEEn takes a prefix of several letters that ends the text
-// for the decimal point ("1.2609Meg" would read as "1.2609."), so a trailing
-// "Meg" is read here as the factor it is.
-std::optional<double> writtenValue(const std::string& text) {
-  constexpr std::string_view kMega = "Meg";
-  if (text.size() > kMega.size() && text.ends_with(kMega)) {
-    const auto front = cEEn(text.substr(0, text.size() - kMega.size()));
-    if (front) return *front * 1e6;
-  }
-  return cEEn(text);
-}
-
 std::optional<double> number(const std::optional<EngValue>& text) {
   if (!text) return std::nullopt;
-  if (const auto* s = std::get_if<std::string>(&*text)) return writtenValue(*s);
+  if (const auto* s = std::get_if<std::string>(&*text)) return cEEn(*s);
   return std::get<double>(*text);
 }
 

@@ -34,6 +34,7 @@ struct ConvertedRequest {
   std::string series = "exact";  // a name series::named reads
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
+  std::string unreadable;   // the refusal naming the first typed field that is no number
 };
 
 // (1, "") when the request is sound, else (-1, the refusal).

@@ -9,9 +9,19 @@
 
 namespace korvelin {
 
-// Reads a typed text. The first SI prefix found (in a fixed order, "Meg"
-// before "M", "da" before "d") either ends the text and is dropped, or stands
-// for the decimal point. No result, and one CRITICAL record, when it cannot be read.
+// Reads a typed text, blanks around it ignored, by the first rule that fits:
+//   scientific notation: a mantissa, "e" or "E", an optional sign and digits
+//     ("1E3" = 1000, "1.5E3", "2e-9"); an "E" between digits is always this
+//     exponent, never the exa prefix;
+//   a number and an SI prefix that ends the text: the prefix is a factor
+//     ("10k", "4.7n", "1.5Meg", "1 k", "2.0E" = 2e18);
+//   digits, a prefix and digits: the prefix stands for the point ("4n7",
+//     "2Meg2", "1da5"; "Meg" is tried before "M", "da" before "d");
+//   a plain decimal number ("60", "-0.5", "1e-05").
+// The factor multiplies in double precision ("4n7" is 4.7 * 1e-9). Every text
+// ctEE or ShortestDecimal writes reads back by these rules. A number beyond
+// the range of a double is infinite. No result, and one CRITICAL record, for
+// anything else ("1,5k", "0x10", "inf", "nan", "1k5k").
 std::optional<double> cEEn(std::string_view chain);
 
 // Writes `nmbr` with an SI prefix and at most `digits` decimal places

@@ -7,12 +7,13 @@
 
 namespace korvelin::log {
 
-// Opens (or creates) "<invocationPath>.log" for appending. A bare program name
-// (started through PATH) never logs into the current folder: the log goes
-// beside the executable when the program runs from its own writable folder with
-// its data files, else to $XDG_STATE_HOME/korvelin (~/.local/state/korvelin).
-// When the file cannot be opened the records go to standard error instead, and
-// that is said once there.
+// Opens (or creates) "<program>.log" for appending, the program's name read
+// from its own executable (`invocationPath` only where that cannot be read):
+// beside the executable when the program runs from its own writable folder
+// with its data files, else in $XDG_STATE_HOME/korvelin
+// (~/.local/state/korvelin). A link at the log's place is replaced, never
+// followed. When the file cannot be opened the records go to standard error
+// instead, and that is said once there.
 void configure(const std::string& invocationPath);
 
 // Writes one CRITICAL record: the operation's context phrase and the failure's text.

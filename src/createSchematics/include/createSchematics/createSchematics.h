@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "korvelin/file_set.h"
 #include "korvelin/model.h"
 
 namespace korvelin {
@@ -20,13 +21,15 @@ namespace korvelin {
 // The templates come from the program's resource folder. `zeroHz` gives the
 // zero frequency of each table row (0 where none) for the report; Chebyshev
 // II and elliptic ("ch2", "ell") active designs draw their sections as notch
-// stages.
+// stages. With `files`, the files are staged into that set, and written only
+// when the caller commits it; the lines then name the files that could not
+// be staged.
 std::string drawScemeAP(const std::string& arch, const TextTable& values, int order,
                         const std::string& fclass, const std::string& filename,
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
                         double ucorner, const std::vector<double>& Qs, const std::string& ftype,
                         const std::vector<double>& zeroHz = {},
-                        const std::string& reportTail = "");
+                        const std::string& reportTail = "", FileSet* files = nullptr);
 
 // The plain-text component list of a design, every line ended by "\n";
 // no result (and one CRITICAL record "Failed in write textfile") when a code
@@ -39,8 +42,7 @@ std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable&
                                  const std::vector<double>& zeroHz = {});
 
 // Holds an exclusive lock on an output folder while one design's files are
-// written, so that two runs writing the same names leave one complete set;
-// on taking it, removes temporary files that killed runs left behind.
+// written, so that two runs writing the same names leave one complete set.
 class OutputFolderLock {
  public:
   explicit OutputFolderLock(const std::string& folder);

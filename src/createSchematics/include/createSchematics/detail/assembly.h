@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvelin/file_set.h"
 #include "korvelin/model.h"
 
 namespace korvelin::detail {
@@ -14,13 +15,14 @@ namespace korvelin::detail {
 // Maps a template's relative name ("./media/head.txt") to the file to read.
 using TemplateLocator = std::function<std::filesystem::path(std::string_view relative)>;
 
-// drawScemeAP with the templates looked up through `locate`.
+// drawScemeAP with the templates looked up through `locate`; with `files`,
+// the files are staged into that set instead of written.
 std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const TextTable& values, int order, const std::string& fclass,
                         const std::string& filename, const std::string& tpath,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
                         const std::vector<double>& zeroHz = {},
-                        const std::string& reportTail = "");
+                        const std::string& reportTail = "", FileSet* files = nullptr);
 
 }  // namespace korvelin::detail
