@@ -161,6 +161,7 @@ TEST_F(Installed, CliPrintsTheProjectVersion) {
 TEST_F(Installed, CliDesignsFromAnotherFolderWithTheInstalledTemplates) {
   const auto out = scratch_.path() / "out";
   fs::create_directories(out);
+  ScopedEnv xdg("XDG_STATE_HOME", (scratch_.path() / "state").string());
   const auto r = runProgram(cli().string(),
                             {"design", "--order", "4", "--kicad", "--ltspice", "--text", "--out",
                              out.string()},
@@ -176,9 +177,11 @@ TEST_F(Installed, CliDesignsFromAnotherFolderWithTheInstalledTemplates) {
   const auto paper = head.find("$Descr ");
   ASSERT_NE(paper, std::string::npos);
   EXPECT_EQ(readFile(out / "MyFilter.sch").rfind(head.substr(0, paper), 0), 0u);
-  // Started by its path, the log lies beside that path, never in the work folder.
+  // Installed, it logs in the state folder however it was started, never in
+  // the work folder or beside the system's programs.
   EXPECT_TRUE(fs::is_empty(work())) << listing(work());
-  EXPECT_TRUE(fs::exists(prefix() / "bin/korvelin-cli.log"));
+  EXPECT_FALSE(fs::exists(prefix() / "bin/korvelin-cli.log"));
+  EXPECT_TRUE(fs::exists(scratch_.path() / "state/korvelin/korvelin-cli.log"));
 }
 
 TEST_F(Installed, CliWithoutItsShareFolderCannotDrawKiCad) {

@@ -279,25 +279,25 @@ TEST_F(Assembly, FailedRenameLeavesNoTemporaryBehind) {
   EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter.txt"}));
 }
 
-TEST_F(Assembly, CacheFailureNamesTheCacheAndKeepsTheOtherFiles) {
+// A KiCad schematic, its cache library and the op-amp model are one set: a
+// target that cannot be written is named, and none of them is written.
+TEST_F(Assembly, CacheFailureNamesTheCacheAndWritesNothing) {
   schematics_test::fs::create_directory(out.path() / "MyFilter-cache.lib");
   RecordCounter records("Failed in createSceme");
   EXPECT_EQ(draw("eeschema", "mfb", "bp", 4),
             "Could not write " + out.str() + "/MyFilter-cache.lib: Is a directory\n");
   EXPECT_EQ(records.matching(), 1);
-  expectFramed(".sch", "HEAD\n");
-  EXPECT_EQ(outputNames(),
-            (std::vector<std::string>{"MyFilter-cache.lib", "MyFilter.sch", "idealOpAmp.lib"}));
+  EXPECT_EQ(outputNames(), (std::vector<std::string>{"MyFilter-cache.lib"}));
   EXPECT_TRUE(schematics_test::fs::is_directory(out.path() / "MyFilter-cache.lib"));
 }
 
-TEST_F(Assembly, ModelFailureNamesTheModelAndKeepsTheSchematic) {
+TEST_F(Assembly, ModelFailureNamesTheModelAndWritesNothing) {
   schematics_test::fs::create_directory(out.path() / "idealOpAmp.lib");
   RecordCounter records("Failed in createSceme");
   EXPECT_EQ(draw("eeschema", "sk", "lp", 2),
             "Could not write " + out.str() + "/idealOpAmp.lib: Is a directory\n");
   EXPECT_EQ(records.matching(), 1);
-  expectFramed(".sch", "HEAD\n.ac oct 10k 1 1000.0\n");
+  EXPECT_EQ(outputNames(), (std::vector<std::string>{"idealOpAmp.lib"}));
 }
 
 // The temporary file behind the rename must not leave the output private.

@@ -69,7 +69,9 @@ TEST(NetlistFile, ValuesBelowFemtoAreWrittenAsExponentsAndSimulate) {
   expectButterworthResponse(readPrintedTable(run.out), 1e9);
 }
 
-TEST(NetlistFile, UnwritableDeckIsNamedAndTheOtherFilesAreWritten) {
+// The files of a design are one set: the deck that cannot be written is
+// named, and no other file of the set is written either.
+TEST(NetlistFile, UnwritableDeckIsNamedAndNoFileIsChanged) {
   schematics_test::ScratchFolder folder;
   fs::create_directories(folder.path() / "F.cir");  // a folder where the deck should go
   korvelin::DesignRequest request;
@@ -88,8 +90,9 @@ TEST(NetlistFile, UnwritableDeckIsNamedAndTheOtherFilesAreWritten) {
   EXPECT_NE(answer.message.find("Could not write " + (folder.path() / "F.cir").string() + ": "),
             std::string::npos)
       << answer.message;
-  EXPECT_TRUE(fs::exists(folder.path() / "F.sch"));
-  EXPECT_TRUE(fs::exists(folder.path() / "F.txt"));
+  EXPECT_TRUE(answer.message.ends_with("No file was changed.\n")) << answer.message;
+  EXPECT_FALSE(fs::exists(folder.path() / "F.sch"));
+  EXPECT_FALSE(fs::exists(folder.path() / "F.txt"));
 }
 
 }  // namespace
