@@ -186,6 +186,8 @@ TEST(Leftovers, OnlyTheProgramsOwnAreRemoved) {
   schematics_test::writeFile(out.path() / ".korvelin-xyz789.d/notes", "mine, no marker");
   schematics_test::writeFile(out.path() / ".korvelin-def456.d/korvelin-staging", "mine, other words");
   schematics_test::writeFile(out.path() / ".korvelin-abcdef.tmp", "mine too");
+  // Killed before its marker: empty, so nobody's.
+  fs::create_directories(out.path() / ".korvelin-empty1.d");
 
   korvelin::FileSet running(out.str());
   running.stage(out.str() + "/running.txt", "still being written");
@@ -194,6 +196,7 @@ TEST(Leftovers, OnlyTheProgramsOwnAreRemoved) {
   r.tpath = out.str();
   EXPECT_EQ(korvelin::netlists(r).code, 0);
   EXPECT_FALSE(fs::exists(killed));
+  EXPECT_FALSE(fs::exists(out.path() / ".korvelin-empty1.d"));
   EXPECT_TRUE(fs::exists(out.path() / ".korvelin-xyz789.d/notes"));
   EXPECT_TRUE(fs::exists(out.path() / ".korvelin-def456.d/korvelin-staging"));
   EXPECT_TRUE(fs::exists(out.path() / ".korvelin-abcdef.tmp"));

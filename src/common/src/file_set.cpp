@@ -124,7 +124,11 @@ bool emptyStaging(int dirFd) {
   }
   ::closedir(listing);
   if (!plain) return false;
-  for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
+  // The marker goes last: a run killed while it clears the folder leaves it
+  // marked, for the next run to finish.
+  for (const auto& name : names)
+    if (name != kMarkerName) ::unlinkat(dirFd, name.c_str(), 0);
+  ::unlinkat(dirFd, kMarkerName, 0);
   return true;
 }
 
@@ -137,12 +141,40 @@ bool carriesMarker(int dirFd) {
          std::string_view(buffer, static_cast<std::size_t>(got)) == kMarkerText;
 }
 
+// A staging folder no running writer holds is a killed run's: removed whole
+// when it carries the marker, and removed when it is empty (a run killed
+// before it wrote its marker; an empty folder holds nothing of anybody's).
 void removeIfStale(int folderFd, const char* name) {
   Descriptor dir(::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (dir.fd < 0 || !carriesMarker(dir.fd)) return;
-  // A running writer holds its folder's lock from before the marker exists.
+  if (dir.fd < 0) return;
+  // A running writer holds its folder's lock from before it writes anything.
   if (::flock(dir.fd, LOCK_EX | LOCK_NB) != 0) return;
-  if (emptyStaging(dir.fd)) ::unlinkat(folderFd, name, AT_REMOVEDIR);
+  if (carriesMarker(dir.fd) && !emptyStaging(dir.fd)) return;
+  ::unlinkat(folderFd, name, AT_REMOVEDIR);  // fails, harmlessly, on a folder that is not empty
+}
+
+// The marker appears whole or not at all: written unnamed, then linked.
+void writeMarker(int dirFd) {
+  Descriptor marker(::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (marker.fd < 0) {  // a file system without unnamed files
+    marker.fd = ::openat(dirFd, kMarkerName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (marker.fd < 0) failWith(errno);
+    writeAll(marker.fd, kMarkerText);
+    closeChecked(marker);
+    return;
+  }
+  writeAll(marker.fd, kMarkerText);
+  const std::string self = "/proc/self/fd/" + std::to_string(marker.fd);
+  if (::linkat(AT_FDCWD, self.c_str(), dirFd, kMarkerName, AT_SYMLINK_FOLLOW) != 0) failWith(errno);
+  closeChecked(marker);
+}
+
+// Whether the folder open at `fd` still stands at `path`: another run's
+// clean-up may remove an empty folder between its creation and its lock.
+bool stillThere(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_ino == named.st_ino && held.st_dev == named.st_dev;
 }
 
 // A new folder ".korvelin-XXXXXX.d" (mode 0700) in `folder`, by its path.
@@ -189,20 +221,24 @@ struct FileSet::State {
   void open() {
     if (staging.fd >= 0) return;
     removeStaleStaging(folder);
-    stagingPath = makeStagingFolder(folder);
-    staging.fd = ::open(stagingPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (staging.fd < 0) {
-      const int error = errno;
-      ::rmdir(stagingPath.c_str());
-      stagingPath.clear();
-      failWith(error);
+    for (int attempt = 0; staging.fd < 0; ++attempt) {
+      const std::string path = makeStagingFolder(folder);
+      Descriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (dir.fd < 0) {
+        const int error = errno;
+        ::rmdir(path.c_str());
+        failWith(error);
+      }
+      while (::flock(dir.fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      if (!stillThere(dir.fd, path)) {
+        if (attempt > 100) failWith(ENOENT);
+        continue;
+      }
+      stagingPath = path;
+      staging.fd = dir.release();
     }
-    while (::flock(staging.fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    Descriptor marker(::openat(staging.fd, kMarkerName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (marker.fd < 0) failWith(errno);
-    writeAll(marker.fd, kMarkerText);
-    closeChecked(marker);
+    writeMarker(staging.fd);
   }
 
   std::string writeStaged(const std::string& target, const std::string& text) {

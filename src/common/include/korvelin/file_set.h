@@ -17,8 +17,9 @@
 //     microseconds) can leave some files new and the others old; no file is
 //     ever truncated;
 //   - a staging folder left by a killed run is removed by the next set
-//     written into that folder; the program removes only folders that carry
-//     its marker file and that no running writer holds, never a user's file.
+//     written into that folder; the program removes only folders of its name
+//     that no running writer holds and that carry its marker file or are
+//     empty, never a user's file.
 #include <functional>
 #include <memory>
 #include <stdexcept>
