@@ -11,6 +11,7 @@
 #include "Backend/Backend.h"
 #include "response/response.h"
 #include "series/series.h"
+#include "design_command.h"
 #include "response_files.h"
 #include "korvelin/log.h"
 #include "korvelin/version.h"
@@ -100,33 +101,6 @@ void addDesignOptions(CLI::App& app, DesignRequest& r) {
   addSeries(app, r.series);
 }
 
-// The design's answer, then what its standard values cost and the op-amp
-// it needs.
-StatusPair designAndWrite(const DesignRequest& r) {
-  const auto outcome = korvelin::designWith(r, true, korvelin::response::deviation);
-  StatusPair answer = outcome.answer;
-  if (outcome.table.empty() || outcome.summary.empty()) return answer;
-  if (!answer.message.empty() && answer.message.back() != '\n') answer.message += '\n';
-  answer.message += outcome.summary;
-  return answer;
-}
-
-// The engine writes diagnostic dumps to standard output; here standard output
-// carries only the answer, so the dumps go to standard error meanwhile.
-template <typename Call>
-StatusPair quietly(Call call) {
-  auto* saved = std::cout.rdbuf(std::cerr.rdbuf());
-  StatusPair answer;
-  try {
-    answer = call();
-  } catch (...) {
-    std::cout.rdbuf(saved);
-    throw;
-  }
-  std::cout.rdbuf(saved);
-  return answer;
-}
-
 int report(const StatusPair& answer) {
   std::cout << answer.message;
   if (answer.message.empty() || answer.message.back() != '\n') std::cout << '\n';
@@ -146,8 +120,20 @@ int main(int argc, char** argv) {
   std::error_code ec;
   r.tpath = std::filesystem::current_path(ec).string();
 
+  // A design file is read before the options, so that every option given
+  // overrides its field.
+  const auto loadPath = loadOption(argc, argv);
+  const std::string loadFailure = loadPath ? loadInto(r, *loadPath) : "";
+  std::string loadArgument;
+  DesignOptions designOptions;
+
   auto* design = app.add_subcommand("design", "Design a filter and write the chosen files");
   addDesignOptions(*design, r);
+  design->add_option("--load", loadArgument,
+                     "Read the design from a .korvelin file; options given override its fields");
+  design->add_option("--save", designOptions.save, "Save the design as a .korvelin file");
+  design->add_flag("--verbose", designOptions.verbose,
+                   "Show the engine's value tables and poles on standard error");
   addText(*design, "--name", r.tname, "Output file name, without suffix");
   design->add_option("--out", r.tpath, "Output folder (default: the working directory)");
   design->add_flag("--kicad", r.kicad, "Write a KiCad schematic (.sch) and idealOpAmp.lib");
@@ -179,6 +165,8 @@ int main(int argc, char** argv) {
   auto* response = app.add_subcommand(
       "response", "Compute the ideal and circuit response of a design as a table and a plot");
   addDesignOptions(*response, r);
+  response->add_option("--load", loadArgument,
+                       "Read the design from a .korvelin file; options given override its fields");
   addResponseOptions(*response, plotting);
 
   try {
@@ -194,14 +182,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (*design) return report(quietly([&] { return designAndWrite(r); }));
-  if (*response) return report(quietly([&] { return writeResponse(r, plotting); }));
+  if ((*design || *response) && !loadFailure.empty()) return report({-1, loadFailure});
+  if (*design) return runDesignCommand(r, designOptions);
+  if (*response) return report(withDumps(false, [&] { return writeResponse(r, plotting); }));
   if (*order)
-    return report(quietly([&] {
+    return report(withDumps(false, [&] {
       return korvelin::getN(r.fc, r.fs, r.att, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner,
                             r.op);
     }));
-  return report(quietly([&] {
+  return report(withDumps(false, [&] {
     return korvelin::getSatt(r.fc, r.fs, r.order, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner,
                              r.att, r.op);
   }));

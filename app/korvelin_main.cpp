@@ -1,4 +1,5 @@
 // The desktop program: the main window over the design engine.
+#include <wx/config.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -13,7 +14,10 @@ class KorvelinApp : public wxApp {
  public:
   bool OnInit() override {
     wxInitAllImageHandlers();
-    new korvelin::MainWindow();
+    SetAppName("korvelin");
+    auto* window = new korvelin::MainWindow();
+    // The recent design files are kept in the user's settings.
+    window->useConfig(wxConfigBase::Get());
     return true;
   }
 };

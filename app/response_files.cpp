@@ -67,11 +67,11 @@ StatusPair writeResponse(korvelin::DesignRequest request, const ResponseOptions&
   if (std::log10(grid.toHz / grid.fromHz) * o.perDecade > 1e6)
     return {-1, "Too many points: narrow the range or lower --points"};
   const auto r = response::evaluate(*design, grid);
-  std::string message = outcome.answer.code == 0 ? "" : outcome.answer.message;
-  if (o.csv.empty() && o.svg.empty()) {
-    std::cerr << message;
-    return {0, response::csvTable(r)};
-  }
+  // The design's warnings go to standard error; the answer is the table or
+  // the files written.
+  if (outcome.answer.code != 0) std::cerr << outcome.answer.message;
+  std::string message;
+  if (o.csv.empty() && o.svg.empty()) return {0, response::csvTable(r)};
   if (!o.csv.empty()) {
     if (const auto failed = writeText(o.csv, response::csvTable(r)); !failed.empty())
       return {-1, message + failed};

@@ -12,6 +12,7 @@ PACKAGES=(
   libeigen3-dev              # eigenvalues of companion matrices
   libboost-dev               # Boost.Math (elliptic functions, root bracketing)
   libcli11-dev               # command line
+  nlohmann-json3-dev         # design files
   libgtest-dev libgmock-dev  # unit tests
   libbenchmark-dev           # benchmarks
   ngspice                    # simulation tests

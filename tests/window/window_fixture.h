@@ -18,6 +18,8 @@ struct RecordedDialogs : Dialogs {
   std::vector<std::string> statusWhenShown;  // the status text while each box was open
   std::vector<std::string> abouts;
   std::deque<std::optional<wxString>> folderAnswers;
+  std::deque<std::optional<wxString>> openAnswers, saveAnswers;
+  std::vector<std::string> suggestedNames;
   wxFrame* frame = nullptr;
 
   void showMessage(wxWindow*, const wxString& message) override {
@@ -26,9 +28,17 @@ struct RecordedDialogs : Dialogs {
   }
   void showAbout(wxWindow*, const wxString& text) override { abouts.push_back(text.utf8_string()); }
   std::optional<wxString> chooseFolder(wxWindow*) override {
-    if (folderAnswers.empty()) return std::nullopt;
-    auto answer = folderAnswers.front();
-    folderAnswers.pop_front();
+    return next(folderAnswers);
+  }
+  std::optional<wxString> chooseDesignToOpen(wxWindow*) override { return next(openAnswers); }
+  std::optional<wxString> chooseDesignToSave(wxWindow*, const wxString& suggested) override {
+    suggestedNames.push_back(suggested.utf8_string());
+    return next(saveAnswers);
+  }
+  static std::optional<wxString> next(std::deque<std::optional<wxString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
     return answer;
   }
 };

@@ -268,7 +268,7 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
 // them are complete, so the folder holds the old set or the new one.
 std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
                        const std::vector<double>& Qs, const std::vector<double>& zeroHz,
-                       const std::string& reportBlock) {
+                       const std::string& reportBlock, std::vector<std::string>& written) {
   const OutputFolderLock lock(r.tpath);
   FileSet files(r.tpath);
   std::string problems;
@@ -284,7 +284,9 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
   }
   if (problems.empty()) {
     try {
+      const auto targets = files.targets();
       files.commit();
+      written = targets;
     } catch (const WriteFailure& failure) {
       problems = std::string(failure.what()) + "\n";
       log::critical("Failed in createSceme", failure.what());
@@ -340,7 +342,9 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   outcome.summary = parts.summary;
 
   const std::string problems =
-      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, parts.block) : "";
+      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, parts.block,
+                         outcome.files)
+            : "";
   const std::string note = modifiedEvenOrderNote(r, order);
   if (!problems.empty()) {
     outcome.answer = {-1, warnings.text + note + problems};

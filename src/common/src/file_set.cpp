@@ -336,6 +336,12 @@ void FileSet::commit() {
   s.removeStaging();
 }
 
+std::vector<std::string> FileSet::targets() const {
+  std::vector<std::string> names;
+  for (const auto& entry : state_->entries) names.push_back(entry.target);
+  return names;
+}
+
 void writeFileReplacing(const std::string& target, const std::string& text) {
   FileSet set(folderOf(target));
   set.stage(target, text);

@@ -162,6 +162,13 @@ wxSizer* MainWindow::buildButtonColumn() {
 
 void MainWindow::buildMenu() {
   auto* file = new wxMenu;
+  file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open a design file (.korvelin)");
+  file->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the design in its file");
+  file->Append(wxID_SAVEAS, "Save &As...\tCtrl+Shift+S", "Save the design in a new file");
+  auto* recent = new wxMenu;
+  file->AppendSubMenu(recent, "Open &Recent", "Design files opened or saved lately");
+  history_.UseMenu(recent);
+  file->AppendSeparator();
   file->Append(wxID_EXIT, "E&xit", " Terminate the program");
   auto* about = new wxMenu;
   about->Append(wxID_ABOUT, "&Version", "Version information and Contact Link");
@@ -190,6 +197,16 @@ void MainWindow::bindEvents() {
   for (auto* entry : entrys) entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { refreshPreview(false); });
   radios[window::kBesselRadio]->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { refreshPreview(true); });
   Bind(wxEVT_MENU, &MainWindow::OnExit, this, wxID_EXIT);
+  Bind(wxEVT_MENU, &MainWindow::OnOpenDesign, this, wxID_OPEN);
+  Bind(wxEVT_MENU, &MainWindow::OnSaveDesign, this, wxID_SAVE);
+  Bind(wxEVT_MENU, &MainWindow::OnSaveDesignAs, this, wxID_SAVEAS);
+  Bind(wxEVT_MENU, &MainWindow::OnRecentDesign, this, wxID_FILE1, wxID_FILE9);
+  // Every change of the form marks the design as changed.
+  for (auto* entry : entrys) entry->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
+  for (auto* radio : radios) radio->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist})
+    box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
+  seriesChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   Bind(wxEVT_MENU, &MainWindow::OnAbout, this, wxID_ABOUT);
 }
 

@@ -53,6 +53,8 @@ struct DesignOutcome {
   // Lines for the answer of a written design: what snapping to the series
   // cost and the largest gain-bandwidth product an op-amp needs.
   std::string summary;
+  // The files written, in writing order, each once; empty when nothing was.
+  std::vector<std::string> files;
 };
 
 // The bands the cost of standard values is measured over, ascending:

@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvelin {
 
@@ -60,6 +61,9 @@ class FileSet {
   // Throws WriteFailure naming the file that failed, after putting back the
   // files renamed before it.
   void commit();
+
+  // The targets staged so far, in staging order, each once.
+  std::vector<std::string> targets() const;
 
  private:
   struct State;

@@ -1,6 +1,8 @@
 #pragma once
 // The program's one window: choices, fields, output options and the calls
 // into the design engine. It converts nothing: texts go to the engine as typed.
+#include <wx/config.h>
+#include <wx/filehistory.h>
 #include <wx/wx.h>
 
 #include <array>
@@ -25,6 +27,10 @@ class Dialogs {
   virtual void showAbout(wxWindow* parent, const wxString& text) = 0;
   // The folder chooser "Choose input directory"; no result when cancelled.
   virtual std::optional<wxString> chooseFolder(wxWindow* parent) = 0;
+  // The file choosers of File > Open and File > Save As for design files;
+  // no result when cancelled.
+  virtual std::optional<wxString> chooseDesignToOpen(wxWindow* parent) = 0;
+  virtual std::optional<wxString> chooseDesignToSave(wxWindow* parent, const wxString& suggested) = 0;
 };
 
 // The real modal boxes.
@@ -33,6 +39,8 @@ class WxDialogs : public Dialogs {
   void showMessage(wxWindow* parent, const wxString& message) override;
   void showAbout(wxWindow* parent, const wxString& text) override;
   std::optional<wxString> chooseFolder(wxWindow* parent) override;
+  std::optional<wxString> chooseDesignToOpen(wxWindow* parent) override;
+  std::optional<wxString> chooseDesignToSave(wxWindow* parent, const wxString& suggested) override;
 };
 
 class MainWindow : public wxFrame {
@@ -44,6 +52,18 @@ class MainWindow : public wxFrame {
   // The request exactly as the controls hold it, hidden fields included.
   DesignRequest gatherRequest() const;
 
+  // Design files: the controls set from a file's request (the output folder
+  // stays), opening and saving by path, and what the title shows.
+  void applyRequest(const DesignRequest& request);
+  bool openDesign(const wxString& path);
+  bool saveDesign(const wxString& path);
+  const wxString& designPath() const { return designPath_; }
+  bool designModified() const { return modified_; }
+  // The recent design files, kept in `config` when one is given (the
+  // program's; tests keep theirs in memory).
+  void useConfig(wxConfigBase* config);
+  wxFileHistory& recentDesigns() { return history_; }
+
   // Whether a design is being computed; waits for it and shows its answer
   // (for tests, which press "Create Netlists" and then look).
   bool designRunning() const { return runner_.busy(); }
@@ -54,6 +74,10 @@ class MainWindow : public wxFrame {
   void OnGetN(wxCommandEvent& event);
   void OnCalcStop(wxCommandEvent& event);
   void OnSaveAs(wxCommandEvent& event);
+  void OnOpenDesign(wxCommandEvent& event);
+  void OnSaveDesign(wxCommandEvent& event);
+  void OnSaveDesignAs(wxCommandEvent& event);
+  void OnRecentDesign(wxCommandEvent& event);
   void onRadioClass(wxCommandEvent& event);
   void onRadioType(wxCommandEvent& event);
   void onRadioTopo(wxCommandEvent& event);
@@ -108,8 +132,17 @@ class MainWindow : public wxFrame {
   // Runs an estimate and writes its result into `target` (see OnGetN/OnCalcStop).
   void runEstimate(const wxString& status, const std::function<StatusPair()>& estimate, int target);
 
+  void markModified();
+  void updateTitle();
+  void remember(const wxString& path);
+
   std::unique_ptr<Dialogs> dialogs_;
   bool designShown_ = false;
+  wxString designPath_;     // the open design file, empty for none
+  bool modified_ = false;   // the form differs from the open (or a new) design
+  bool applying_ = false;   // the form is being set from a file
+  wxFileHistory history_{9};
+  wxConfigBase* config_ = nullptr;
   DesignRunner runner_;  // last: it waits for a running design before the controls go
 };
 

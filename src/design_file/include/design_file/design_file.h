@@ -1,0 +1,48 @@
+#pragma once
+// Design files: every field and choice of a design exactly as typed, the
+// file format's version and the program's, as a small JSON text.
+//
+// Format version 1, one object with exactly these keys:
+//   "format": "korvelin-design", "format_version": 1, "program_version": text,
+//   "class", "type", "topology", "bessel": choice names (as the command line
+//     takes them: "lowpass", "butterworth", "sallen-key", "phase", ...),
+//   "order", "fc", "fs", "att", "ripple", "resistor", "lower", "upper",
+//     "impedance", "name", "series": texts as typed,
+//   "outputs": {"kicad", "kicad_sch", "ltspice", "netlist", "text"}: true or false.
+// The output folder is not part of a design: it belongs to the machine.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "korvelin/model.h"
+
+namespace korvelin::design_file {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr const char* kSuffix = ".korvelin";
+
+// The file's text (indented, one key a line, ending with a line end).
+std::string toText(const DesignRequest& request);
+
+// A request read from a file's text, or the message that names the field or
+// line that is wrong. `request.tpath` is left empty.
+struct Loaded {
+  std::optional<DesignRequest> request;
+  std::string error;
+};
+Loaded fromText(std::string_view text);
+
+// Reads a design file; a file that cannot be read is named in the error.
+Loaded load(const std::string& path);
+
+// Writes a design file through the program's safe writer; the failure's
+// text, or empty when it was written.
+std::string save(const std::string& path, const DesignRequest& request);
+
+// The choice names, index for index with the request's choices.
+const char* className(int index);
+const char* typeName(int index);
+const char* topologyName(int index);
+const char* besselName(int index);
+
+}  // namespace korvelin::design_file

@@ -1,0 +1,134 @@
+// Design files: every field and choice comes back as typed, and every file
+// that is not a design of this format is refused by a message that names the
+// field or the line, without a result.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "design_file/design_file.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using korvelin::DesignRequest;
+namespace design_file = korvelin::design_file;
+
+// A request unlike the defaults in every field, with texts the form may hold.
+DesignRequest unusual() {
+  DesignRequest r;
+  r.fclass = 3;
+  r.ftype = 4;
+  r.ftopo = 1;
+  r.op = 2;
+  r.order = "6";
+  r.fc = "4k7";
+  r.fs = "1.5E3";
+  r.att = "72.5";
+  r.rip = "0.25";
+  r.CV = "2Meg2";
+  r.lcorner = " 1k ";
+  r.ucorner = "abc \"quoted\" \\ \u00B5";
+  r.timp = "600";
+  r.tname = "Anti-alias 1";
+  r.series = "E24";
+  r.kicad = r.netlist = true;
+  r.spice = r.ptxt = r.kicadSch = false;
+  return r;
+}
+
+void expectSame(const DesignRequest& a, const DesignRequest& b) {
+  EXPECT_EQ(a.fclass, b.fclass);
+  EXPECT_EQ(a.ftype, b.ftype);
+  EXPECT_EQ(a.ftopo, b.ftopo);
+  EXPECT_EQ(a.op, b.op);
+  for (auto field : {&DesignRequest::order, &DesignRequest::fc, &DesignRequest::fs,
+                     &DesignRequest::att, &DesignRequest::rip, &DesignRequest::CV,
+                     &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
+                     &DesignRequest::tname, &DesignRequest::series})
+    EXPECT_EQ(a.*field, b.*field);
+  for (auto flag : {&DesignRequest::kicad, &DesignRequest::spice, &DesignRequest::ptxt,
+                    &DesignRequest::netlist, &DesignRequest::kicadSch})
+    EXPECT_EQ(a.*flag, b.*flag);
+}
+
+TEST(DesignFile, EveryFieldComesBackAsTyped) {
+  const auto loaded = design_file::fromText(design_file::toText(unusual()));
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  expectSame(*loaded.request, unusual());
+  EXPECT_TRUE(loaded.request->tpath.empty());  // the folder is the machine's, not the design's
+  const auto defaults = design_file::fromText(design_file::toText(DesignRequest{}));
+  ASSERT_TRUE(defaults.request) << defaults.error;
+  expectSame(*defaults.request, DesignRequest{});
+}
+
+TEST(DesignFile, SavedThroughTheSafeWriterAndLoadedBack) {
+  schematics_test::ScratchFolder folder;
+  const std::string path = folder.str() + "/f.korvelin";
+  ASSERT_EQ(design_file::save(path, unusual()), "");
+  const auto loaded = design_file::load(path);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  expectSame(*loaded.request, unusual());
+  EXPECT_EQ(design_file::load(folder.str() + "/absent.korvelin").error,
+            "Could not read " + folder.str() + "/absent.korvelin: No such file or directory");
+  EXPECT_EQ(design_file::load(folder.str()).error, "Could not read " + folder.str() + ": Is a directory");
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* replace;  // a piece of the valid file's text...
+  const char* with;     // ...and what it becomes
+  std::string error;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenFile : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenFile, RefusedByName) {
+  std::string text = design_file::toText(DesignRequest{});
+  const auto at = text.find(GetParam().replace);
+  ASSERT_NE(at, std::string::npos) << GetParam().replace;
+  text.replace(at, std::string(GetParam().replace).size(), GetParam().with);
+  const auto loaded = design_file::fromText(text);
+  EXPECT_FALSE(loaded.request.has_value());
+  EXPECT_EQ(loaded.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenFile,
+    ::testing::Values(
+        BrokenCase{"MissingComma", "\"1k\",\n  \"fs\"", "\"1k\"\n  \"fs\"",
+                   "The design file is not valid JSON (line 11, column 6)."},
+        BrokenCase{"CutShort", "\n  }\n}\n", "\n",
+                   "The design file is not valid JSON (line 26, column 1)."},
+        BrokenCase{"NotAnObject", "{\n  \"format\"", "[\n  \"format\"",
+                   "The design file is not valid JSON (line 2, column 11)."},
+        BrokenCase{"LaterVersion", "\"format_version\": 1", "\"format_version\": 2",
+                   "The design file has format version 2, from a later Korvelin; this one reads "
+                   "format version 1."},
+        BrokenCase{"VersionAsText", "\"format_version\": 1", "\"format_version\": \"1\"",
+                   "The design file's field \"format_version\" must be a whole number."},
+        BrokenCase{"OtherFormat", "\"korvelin-design\"", "\"spreadsheet\"",
+                   "The design file is not a Korvelin design: its field \"format\" must be "
+                   "\"korvelin-design\"."},
+        BrokenCase{"MissingField", "  \"fc\": \"1k\",\n", "",
+                   "The design file has no field \"fc\"."},
+        BrokenCase{"UnknownField", "  \"fc\": \"1k\",\n", "  \"fc\": \"1k\",\n  \"gain\": \"6\",\n",
+                   "The design file has a field this program does not know: \"gain\"."},
+        BrokenCase{"OrderAsNumber", "\"order\": \"2\"", "\"order\": 2",
+                   "The design file's field \"order\" must be a text."},
+        BrokenCase{"UnknownClass", "\"lowpass\"", "\"notch\"",
+                   "The design file's field \"class\" must be one of lowpass, highpass, "
+                   "bandpass, bandstop, not \"notch\"."},
+        BrokenCase{"UnknownSeries", "\"exact\"", "\"E13\"",
+                   "The design file's field \"series\" must be one of exact, E6, E12, E24, E48, "
+                   "E96, not \"E13\"."},
+        BrokenCase{"OutputAsText", "\"kicad\": false", "\"kicad\": \"yes\"",
+                   "The design file's field \"outputs.kicad\" must be true or false."},
+        BrokenCase{"OutputMissing", "    \"kicad\": false,\n", "",
+                   "The design file has no field \"outputs.kicad\"."},
+        BrokenCase{"OutputUnknown", "\"text\": false", "\"text\": false, \"pdf\": true",
+                   "The design file has a field this program does not know: \"outputs.pdf\"."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
