@@ -251,8 +251,9 @@ TEST(CliDesign, DefaultTextReportIsTheWorkedExample) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const auto r = cli({"design", "--text", "--out", dir.string()});
-  // The answer names the gain-bandwidth product the op-amp needs.
-  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 70.7 kHz (Stage 0)\n");
+  // The answer names the gain-bandwidth product the op-amp needs, then the file written.
+  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 70.7 kHz (Stage 0)\n" +
+                       (dir / "MyFilter.txt").string() + "\n");
   EXPECT_EQ(r.exitCode, 0);
   std::ifstream in(dir / "MyFilter.txt", std::ios::binary);
   const std::string report((std::istreambuf_iterator<char>(in)), {});

@@ -1,0 +1,100 @@
+// Design files in the window: saved and opened through File, the title
+// naming the file and its changes, a broken file refused without a change,
+// and the same files from the window and from the command line.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "run_program.h"
+#include "scratch_folder.h"
+#include "window_fixture.h"
+
+namespace korvelin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesignFileWindow : public WindowTest {
+ protected:
+  wxString file(const char* name) const { return wxString::FromUTF8((folder_.path() / name).string()); }
+  schematics_test::ScratchFolder folder_;
+};
+
+TEST_F(DesignFileWindow, SaveMarksCleanAndOpenRestoresTheForm) {
+  choose(1, 4);  // elliptic
+  window->entrys[0]->SetValue("5");
+  window->entrys[4]->SetValue("0.5");
+  window->netlist->SetValue(true);
+  window->seriesChoice->SetStringSelection("E24");
+  EXPECT_EQ(window->GetTitle(), "*Korvelin");
+
+  dialogs->saveAnswers.push_back(file("lp"));  // the suffix is added
+  menu(wxID_SAVEAS);
+  ASSERT_EQ(dialogs->suggestedNames, (std::vector<std::string>{"MyFilter.korvelin"}));
+  EXPECT_EQ(window->GetTitle(), "lp.korvelin - Korvelin");
+  EXPECT_TRUE(fs::exists(folder_.path() / "lp.korvelin"));
+  EXPECT_EQ(window->recentDesigns().GetCount(), 1u);
+
+  window->entrys[0]->SetValue("7");
+  choose(1, 0);
+  window->netlist->SetValue(false);
+  EXPECT_EQ(window->GetTitle(), "*lp.korvelin - Korvelin");
+
+  dialogs->openAnswers.push_back(file("lp.korvelin"));
+  menu(wxID_OPEN);
+  EXPECT_EQ(window->GetTitle(), "lp.korvelin - Korvelin");
+  EXPECT_EQ(entry(0), "5");
+  EXPECT_EQ(entry(4), "0.5");
+  EXPECT_EQ(window->radios[1]->GetSelection(), 4);
+  EXPECT_TRUE(window->netlist->GetValue());
+  EXPECT_EQ(window->seriesChoice->GetStringSelection(), "E24");
+  EXPECT_TRUE(window->entrys[4]->IsShown());  // the ripple of an elliptic design
+  EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(DesignFileWindow, ABrokenFileChangesNothing) {
+  schematics_test::writeFile(folder_.path() / "broken.korvelin", "{\"format\": \"korvelin-design\",\n");
+  window->entrys[0]->SetValue("3");
+  dialogs->openAnswers.push_back(file("broken.korvelin"));
+  menu(wxID_OPEN);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0], "The design file is not valid JSON (line 2, column 1).");
+  EXPECT_EQ(entry(0), "3");
+  EXPECT_EQ(window->GetTitle(), "*Korvelin");
+  EXPECT_EQ(window->recentDesigns().GetCount(), 0u);
+}
+
+// The schematic stamps its parts with a count that runs on through a process.
+std::string withoutStamps(const fs::path& file) {
+  return std::regex_replace(schematics_test::readFile(file), std::regex("\nU 1 1 [0-9a-f]+\n"), "\nU 1 1 x\n");
+}
+
+// A design saved in the window and written by the command line from that
+// file gives the files the window writes, byte for byte (but the stamps).
+TEST_F(DesignFileWindow, TheCommandLineWritesTheWindowsFilesFromItsFile) {
+  choose(0, 2);  // band-pass
+  choose(1, 3);  // Chebyshev II: notch stages
+  window->entrys[0]->SetValue("4");
+  window->kiacd->SetValue(true);
+  window->plaintxt->SetValue(true);
+  window->pathname = wxString::FromUTF8(folder_.str());
+  press(window->genButt);
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0];
+  dialogs->saveAnswers.push_back(file("f.korvelin"));
+  menu(wxID_SAVEAS);
+  const auto aside = folder_.path() / "window";
+  fs::create_directories(aside);
+  for (const char* name : {"MyFilter.sch", "MyFilter.txt", "MyFilter-cache.lib", "idealOpAmp.lib"})
+    fs::rename(folder_.path() / name, aside / name);
+
+  const auto r = runProgram(KORVELIN_CLI, {"design", "--load", "f.korvelin", "--kicad", "--text"},
+                            folder_.str());
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  for (const char* name : {"MyFilter.sch", "MyFilter.txt", "MyFilter-cache.lib", "idealOpAmp.lib"})
+    EXPECT_EQ(withoutStamps(folder_.path() / name), withoutStamps(aside / name)) << name;
+}
+
+}  // namespace
+}  // namespace korvelin::testing
