@@ -141,19 +141,24 @@ Every field takes its text exactly as typed, with SI prefixes such as
 \\fB4n7\\fR, \\fB10k\\fR or \\fB1.5Meg\\fR or in scientific notation
 (\\fB1E3\\fR, \\fB2e\\-9\\fR; an E between digits is always the exponent),
 and defaults to the window's default.
-The answer is printed on standard output.
+The answer is printed on standard output; \\fBdesign\\fR then lists every file it
+wrote, one path a line. A design can be saved with \\fB\\-\\-save\\fR \\fIFILE\\fR and read
+again with \\fB\\-\\-load\\fR \\fIFILE\\fR (a \\fB.korvelin\\fR file); options given
+with \\fB\\-\\-load\\fR override the file's fields.
 .SH OPTIONS
 ${options}.SH COMMANDS
 ${commands}.SH EXIT STATUS
 .TP
 .B 0
-success
+the answer is given and every asked file is written (warnings go to
+standard error)
 .TP
 .B 1
-a refusal, a failure or warnings (the answer says which)
+the request is refused, or a file cannot be written or read (the answer says
+which)
 .TP
 .B 2
-a usage error
+a usage error (the same rule for every command)
 .SH FILES
 .TP
 .I korvelin\\-cli.log

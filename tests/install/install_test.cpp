@@ -166,7 +166,12 @@ TEST_F(Installed, CliDesignsFromAnotherFolderWithTheInstalledTemplates) {
                             {"design", "--order", "4", "--kicad", "--ltspice", "--text", "--out",
                              out.string()},
                             work().string());
-  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 131 kHz (Stage 1)\n") << r.err;
+  std::string listed;
+  for (const char* file :
+       {"MyFilter.asc", "MyFilter.sch", "MyFilter-cache.lib", "idealOpAmp.lib", "MyFilter.txt"})
+    listed += (out / file).string() + "\n";
+  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 131 kHz (Stage 1)\n" + listed)
+      << r.err;
   EXPECT_EQ(r.exitCode, 0);
   for (const char* file :
        {"MyFilter.sch", "MyFilter-cache.lib", "idealOpAmp.lib", "MyFilter.asc", "MyFilter.txt"})
