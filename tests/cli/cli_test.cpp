@@ -194,8 +194,8 @@ TEST(CliEstimates, OrderAndAttenuationPrintTheirResult) {
   EXPECT_EQ(r.exitCode, 0);
   r = cli({"order", "--type", "elliptic"});
   EXPECT_EQ(r.out, "3\n");
-  r = cli({"attenuation", "--type", "chebyshev1", "--class", "highpass"});
-  EXPECT_EQ(r.out, "-1\n");
+  r = cli({"attenuation", "--type", "chebyshev1", "--class", "highpass", "--fs", "1k"});
+  EXPECT_EQ(r.out, "0\n");  // at the cutoff: an even order's pass band starts at its ripple's bottom
   EXPECT_EQ(r.exitCode, 0);
 }
 
@@ -230,9 +230,9 @@ TEST(CliEstimates, RefusalsExitWithOne) {
             "Please set the stop band frequency somewhere in between the lower and the upper "
             "corner frequency.\n");
   EXPECT_EQ(r.exitCode, 1);
-  r = cli({"attenuation", "--order", "301"});
+  r = cli({"attenuation", "--order", "101"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("Sorry, the engine can't handle such high numbers"), std::string::npos);
+  EXPECT_EQ(r.out, "Sorry, orders above 100 are not supported: the order must lie between 1 and 100\n");
   for (const char* order : {"0", "2.5", "-3"}) {
     r = cli({"attenuation", "--order", order});
     EXPECT_EQ(r.exitCode, 1) << order;

@@ -53,13 +53,15 @@ TEST(Design, WindowDefaults) {
             (std::vector<std::string>{"0", "10.0k", "10.0k", "11.2539n", "22.5079n"}));
 }
 
-TEST(Design, FractionalOrderIsCutTowardZero) {
+// As the estimates refuse it: a filter has no fractional order.
+TEST(Design, FractionalOrderIsRefused) {
   DesignRequest r = request();
   r.order = "2.9";
   const auto outcome = designValues(r);
-  EXPECT_EQ(outcome.answer.code, 0);
-  EXPECT_EQ(outcome.table.size(), 1u);
-  EXPECT_EQ(outcome.Qs.size(), 1u);
+  EXPECT_EQ(outcome.answer,
+            (StatusPair{-1, "Please choose a whole number as the order: a filter has no "
+                            "fractional order."}));
+  EXPECT_TRUE(outcome.table.empty());
 }
 
 TEST(Design, ChebyshevHighQWarningFromOrderTwelve) {
@@ -243,7 +245,6 @@ TEST(Design, FailuresReachTheUserAsTheDriversText) {
   };
   const Case cases[] = {
       {"attenuation 3 dB", 3, "att", "3", "failed in chebI_poles"},
-      {"Legendre 26", 5, "order", "26", "Legendre filter cannot be accurately computed for order 26"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -157,7 +157,7 @@ struct EntryCase {
 
 const EntryCase kEntryCases[] = {
     {"getN empty attenuation", true, entries("", 0, 0), true},
-    {"getN negative attenuation", true, entries("-5", 0, 0), false},
+    {"getN negative attenuation", true, entries("-5", 0, 0), true},
     {"getN attenuation of 3 dB", true, entries("3", 2, 0), false},
     {"getN infinite attenuation", true, entries("1e400", 4, 0), true},
     {"getN zero cutoff", true, entries("60", 0, 0, "0"), true},
@@ -188,7 +188,8 @@ const EntryCase kEntryCases[] = {
     {"getSatt negative ratio, even order", false, entries("2", 0, 0, "-1k"), true},
     {"getSatt zero ratio, negative order", false, entries("-3", 0, 0, "1k", "0"), true},
     {"getSatt zero ratio, Bessel", false, entries("2", 1, 0, "1k", "0"), true},
-    {"getSatt 1.2 million dB", false, entries("300", 0, 0, "1", "1e200"), false},
+    {"getSatt 400 thousand dB", false, entries("100", 0, 0, "1", "1e200"), false},
+    {"getSatt above the order limit", false, entries("101", 0, 0, "1", "1e200"), true},
     {"getSatt infinite ratio", false, entries("2", 0, 0, "1k", "1e400"), true},
     {"getSatt infinite over infinite", false, entries("2", 0, 0, "1e400", "1e400"), true},
 };

@@ -231,7 +231,7 @@ TEST(EllipticAttenuation, HoldsTheStopBandLevelFromTheStopEdgeOn) {
 TEST(EllipticAttenuation, IsExactlyTheRippleEdgeAtTheCutoffUpToTheNarrowestTransition) {
   for (const auto& [rip, att] : {std::pair{1, 100}, {3, 200}, {3, 500}, {10, 500}}) {
     int designed = 0;
-    for (int n = 1; n <= 300; ++n) {
+    for (int n = 1; n <= korvelin::kMaxOrder; ++n) {
       SCOPED_TRACE("order " + std::to_string(n) + " ripple " + std::to_string(rip) + " att " +
                    std::to_string(att));
       const auto got = korvelin::getSatt("1k", "1k", std::to_string(n), 4, lp,
@@ -244,8 +244,8 @@ TEST(EllipticAttenuation, IsExactlyTheRippleEdgeAtTheCutoffUpToTheNarrowestTrans
       ++designed;
       EXPECT_EQ(got.message, std::to_string(n % 2 ? rip : 0));
     }
-    // 1 / 100 dB designs up to order 50, 3 / 500 dB above 200: the refusal
-    // comes only where the transition falls below 1e-7.
+    // 1 / 100 dB designs up to order 50, 3 / 500 dB up to the order limit:
+    // the refusal comes only where the transition falls below 1e-7.
     EXPECT_GE(designed, 50);
   }
 }
@@ -339,22 +339,23 @@ TEST(OutOfReach, TheRefusalNamesTheBestOrderGetSattKnows) {
     SCOPED_TRACE(r.name);
     const auto n = korvelin::getN("1k", r.fs, r.att, r.ftype, 0, "1", "1k", "2k", r.bessel);
     ASSERT_EQ(n.code, -1) << n.message;
-    long long best = -1000000;
-    int bestOrder = 0;
-    for (int order = 1; order <= r.limit; ++order) {
+    const auto attenuationOf = [&](int order) {
       const auto a = korvelin::getSatt("1k", r.fs, std::to_string(order), r.ftype, 0, "1", "1k",
                                        "2k", "60", r.bessel);
-      ASSERT_EQ(a.code, 0) << a.message;
-      if (std::stoll(a.message) > best) {
-        best = std::stoll(a.message);
-        bestOrder = order;
-      }
-    }
+      EXPECT_EQ(a.code, 0) << a.message;
+      return a.code == 0 ? std::stoll(a.message) : -1000000;
+    };
+    long long best = -1000000;
+    for (int order = 1; order <= r.limit; ++order) best = std::max(best, attenuationOf(order));
     EXPECT_LT(best, std::stoll(r.att));
-    EXPECT_EQ(n.message, "No order up to " + std::to_string(r.limit) + " reaches " + r.att +
+    // The order named reaches the most (orders that tie in whole decibels are
+    // told apart before rounding).
+    const std::string head = "No order up to " + std::to_string(r.limit) + " reaches " + r.att +
                              " dB at the stop-band frequency: the most this filter reaches "
-                             "there is " + std::to_string(best) + " dB, with order " +
-                             std::to_string(bestOrder) + ".");
+                             "there is " + std::to_string(best) + " dB, with order ";
+    ASSERT_EQ(n.message.rfind(head, 0), 0u) << n.message;
+    const int named = std::stoi(n.message.substr(head.size()));
+    EXPECT_EQ(attenuationOf(named), best) << n.message;
   }
 }
 

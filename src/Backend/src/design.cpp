@@ -308,7 +308,7 @@ std::optional<ValueTable> onSeries(const ConvertedRequest& r, const std::optiona
 DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck& check) {
   const int order = static_cast<int>(*r.order);
   if (r.ftype == "ell" && !numerics::ellipticResolvable(order, *r.rip, *r.att))
-    return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}, {}};
+    return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}, {}, {}};
   Warnings warnings;
 
   auto poles = polesFor(r, order);
@@ -318,10 +318,10 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
 
   designWarnings(r, *sections, warnings);
   const auto values = designValuesFor(r, order, *poles, *sections);
-  if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}, {}};
+  if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}, {}, {}};
   if (values)
     if (const auto row = unusableRow(*values, r.ftopo == "lum"))
-      return {{-1, unusableValues(*row)}, {}, {}, {}, {}};
+      return {{-1, unusableValues(*row)}, {}, {}, {}, {}, {}};
   const RowFigures rows = rowFigures(r, order, *poles, *sections);
   const auto chosen = series::named(r.series).value_or(series::Series::exact);
   const auto kinds = r.ftopo == "lum" ? std::vector<RowKind>{}
@@ -329,7 +329,7 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   const auto written = onSeries(r, values, kinds, chosen);
   if (written)
     if (const auto found = unwritableValue(*written, r.ftopo == "lum"))
-      return {{-1, unwritableValues(*found)}, {}, {}, {}, {}};
+      return {{-1, unwritableValues(*found)}, {}, {}, {}, {}, {}};
   if (written && chosen != series::Series::exact) {
     const std::string parts = impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs");
     if (!parts.empty()) warnings.add(parts);

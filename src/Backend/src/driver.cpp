@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kFillOut = "Please fill out all Entry fields.\n";
 constexpr const char* kOrderTooSmall = "Please choose a order grater than 0";
-constexpr const char* kOrderTooLarge =
-    "Sorry, orders above 100 are not supported: the order must lie between 1 and 100";
 using refusals::kCornerOrder;
 using refusals::kOddBandPass;
 using refusals::kOddBandStop;
@@ -47,9 +45,7 @@ bool plainFileName(const std::string& name) {
   return true;
 }
 
-std::string positiveField(const char* field) {
-  return std::string("Please choose a ") + field + " that is a positive, finite number";
-}
+std::string positiveField(const char* field) { return refusals::notPositive(field); }
 
 bool positiveFinite(const std::optional<double>& value) {
   return value && std::isfinite(*value) && *value > 0;
@@ -86,13 +82,14 @@ const std::string& lookup(const std::map<int, std::string>& table, int index, co
   return it->second;
 }
 
-// The order's integer part, cut toward zero; an unreadable text fails here.
-double wholeOrder(const std::string& text) {
+// The order as typed; an unreadable text fails here. A fractional order is
+// refused by the check, as the estimates refuse it.
+double typedOrder(const std::string& text) {
   const auto number = cEEn(text);
   if (!number) throw std::invalid_argument("The filter order is not a number");
   if (!std::isfinite(*number))
     throw std::invalid_argument("The filter order is too large to be a whole number");
-  return std::trunc(*number);
+  return *number;
 }
 
 bool blank(const std::string& text) {
@@ -126,7 +123,7 @@ ConvertedRequest convert(const DesignRequest& r) {
     // number is named, so the user knows which field to mend.
     if (!f.value && !blank(f.text) && c.unreadable.empty()) c.unreadable = refusals::notANumber(f.name);
   }
-  c.order = wholeOrder(r.order);
+  c.order = typedOrder(r.order);
   c.tname = r.tname;
   c.kicad = r.kicad;
   c.spice = r.spice;
@@ -173,7 +170,9 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (anyAbsent(r)) return {-1, r.unreadable.empty() ? kFillOut : r.unreadable};
     const double order = *r.order;
     if (order < 1) return {-1, kOrderTooSmall};
-    if (order > kMaxOrder) return {-1, kOrderTooLarge};
+    const int limit = r.ftype == "leg" ? kMaxLegendreOrder : kMaxOrder;
+    if (order > limit) return {-1, refusals::orderTooLarge(limit)};
+    if (order != std::floor(order)) return {-1, refusals::kFractionalOrder};
     // Active band designs pair a lowpass and a highpass section per pole
     // pair; a band ladder transforms every element, so any order will do.
     const bool oddActive = static_cast<long>(order) % 2 != 0 && r.ftopo != "lum";
@@ -199,7 +198,7 @@ DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCh
   try {
     const ConvertedRequest converted = convert(request);
     const StatusPair check = sanitycheck(converted);
-    if (check.code != 1) return {{-1, check.message}, {}, {}, {}, {}};
+    if (check.code != 1) return {{-1, check.message}, {}, {}, {}, {}, {}};
     if (!deviationOf) return runDesign(converted, write);
     return runDesign(converted, write,
                      [&](const TextTable& table) { return deviationOf(request, table); });
@@ -207,7 +206,7 @@ DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCh
     // Warnings gathered so far are dropped: the failure is the answer.
     log::critical("Failed in the main Backend Function", e.what());
     std::cout << e.what() << "\nFailed in the main Backend Function" << std::endl;
-    return {{-1, e.what()}, {}, {}, {}, {}};
+    return {{-1, e.what()}, {}, {}, {}, {}, {}};
   }
 }
 

@@ -57,11 +57,12 @@ prototypes::Settings settingsOf(const std::string& type, const std::optional<dou
   if (type == "ch1" || type == "ell") {
     s.ripple = required(rip, "pass-band ripple");
     if (!(std::isfinite(s.ripple) && s.ripple > 0))
-      throw EstimateFailure("The pass-band ripple must be a finite number of decibels above 0.");
+      throw EstimateFailure(refusals::notPositive("pass-band ripple"));
     if (s.ripple > kMaxAttenuationDb) throw EstimateFailure(kTooHigh);
   }
   if (type == "ch2" || type == "ell") {
     s.attenuation = required(att, "stop-band attenuation");
+    if (!(s.attenuation > 0)) throw EstimateFailure(refusals::notPositive("stop-band attenuation"));
     if (s.attenuation > kMaxAttenuationDb) throw EstimateFailure(kTooHigh);
   }
   if (type == "ch2" && !(s.attenuation >= 10 * std::log10(2.0)))
@@ -77,15 +78,11 @@ prototypes::Settings settingsOf(const std::string& type, const std::optional<dou
 int orderOf(const std::optional<double>& value, const std::string& type,
             const std::string& fclass) {
   const double n = required(value, "order");
-  if (n > kMaxEstimateOrder) throw EstimateFailure(kTooHigh);
   if (!(n >= 1)) throw EstimateFailure("Please choose an order of at least 1.");
-  if (n != std::floor(n))
-    throw EstimateFailure("Please choose a whole number as the order: a filter has no fractional "
-                          "order.");
+  const int limit = type == "leg" ? kMaxLegendreOrder : kMaxOrder;
+  if (n > limit) throw EstimateFailure(refusals::orderTooLarge(limit));
+  if (n != std::floor(n)) throw EstimateFailure(refusals::kFractionalOrder);
   const int order = static_cast<int>(n);
-  if (type == "leg" && order > kMaxLegendreOrder)
-    throw EstimateFailure("Sorry, Legendre filters are computed up to order " +
-                          std::to_string(kMaxLegendreOrder) + " only.");
   if (order % 2 != 0 && fclass == "bp") throw EstimateFailure(refusals::kOddBandPass);
   if (order % 2 != 0 && fclass == "bs") throw EstimateFailure(refusals::kOddBandStop);
   return order;

@@ -22,7 +22,6 @@ inline constexpr const char* kTooHigh =
     "Sorry, the engine can't handle such high numbers. You can still increase n on your own if "
     "you'd like";
 inline constexpr double kMaxAttenuationDb = 3000;
-inline constexpr double kMaxEstimateOrder = 300;
 
 // The converted entry, or a failure naming the entry when it did not convert.
 double required(const std::optional<double>& value, std::string_view entry);
@@ -43,8 +42,8 @@ Placement placementOf(const std::string& fclass, const std::optional<double>& fc
 prototypes::Settings settingsOf(const std::string& type, const std::optional<double>& rip,
                                 const std::optional<double>& att, int besselIndex);
 
-// The order of getSatt: a whole number from 1 to 300 (25 for Legendre),
-// even for band classes.
+// The order of getSatt, as a design takes it: a whole number from 1 to
+// kMaxOrder (kMaxLegendreOrder for Legendre), even for band classes.
 int orderOf(const std::optional<double>& value, const std::string& type,
             const std::string& fclass);
 

@@ -39,26 +39,30 @@ struct Design {
   // on a transmission zero). Bessel runs its recurrence on every call, which
   // costs what a kept prototype's evaluation costs; the other types' factors
   // are kept in the store (built without roots where they can be).
-  double reportedAt(int order) const {
+  double attenuationAt(int order) const {
     if (type == "bes")
-      return estimates::wholeDecibels(estimates::attenuationDb(
-          estimates::directResponse(type, order, settings), placement, stopHz));
+      return estimates::attenuationDb(estimates::directResponse(type, order, settings), placement,
+                                      stopHz);
     const auto prototype = estimates::designPrototype(type, order, settings);
-    return estimates::wholeDecibels(estimates::attenuationDb(*prototype, placement, stopHz));
+    return estimates::attenuationDb(*prototype, placement, stopHz);
   }
+  double reportedAt(int order) const { return estimates::wholeDecibels(attenuationAt(order)); }
 };
 
-// The stop-band frequency must lie where the class attenuates.
-void requireStopBand(const estimates::Placement& p, double f) {
+// The stop-band frequency must lie where the class attenuates. The order
+// search needs it beyond the edge; the attenuation may be asked at the edge
+// itself (where it is the prototype's edge value), never on the pass side.
+void requireStopBand(const estimates::Placement& p, double f, bool edgeAllowed = false) {
   using estimates::Shape;
-  if (p.shape == Shape::lowpass && !(f > p.f1))
+  const auto beyond = [edgeAllowed](double a, double b) { return edgeAllowed ? a >= b : a > b; };
+  if (p.shape == Shape::lowpass && !beyond(f, p.f1))
     throw EstimateFailure("Please set the stop band frequency above the cutoff frequency.");
-  if (p.shape == Shape::highpass && !(f < p.f1))
+  if (p.shape == Shape::highpass && !beyond(p.f1, f))
     throw EstimateFailure("Please set the stop band frequency below the cutoff frequency.");
-  if (p.shape == Shape::bandpass && f >= p.f1 && f <= p.f2)
+  if (p.shape == Shape::bandpass && !(beyond(p.f1, f) || beyond(f, p.f2)))
     throw EstimateFailure(
         "Please set the stop band frequency below the lower or above the upper corner frequency.");
-  if (p.shape == Shape::bandstop && !(f > p.f1 && f < p.f2))
+  if (p.shape == Shape::bandstop && !(beyond(f, p.f1) && beyond(p.f2, f)))
     throw EstimateFailure(kStopBetweenCorners);
 }
 
@@ -85,17 +89,19 @@ Search searchOrders(const Design& d, double target, bool band) {
   for (int n = band ? 2 : 1; n <= limit; n += band ? 2 : 1) {
     double reached = 0;
     try {
-      reached = d.reportedAt(n);
+      reached = d.attenuationAt(n);
     } catch (const std::exception& e) {
       if (n <= 2) throw;  // the lowest order fails: the fields themselves do not design
       s.stoppedBy = e.what();
       return s;
     }
     s.highest = n;
-    if (reached >= target) {
+    if (estimates::wholeDecibels(reached) >= target) {
       s.found = n;
       return s;
     }
+    // The best is judged before rounding: orders that all reach "3 dB" in
+    // whole decibels still differ, and the answer names the one that reaches most.
     if (reached > s.best) {
       s.best = reached;
       s.bestOrder = n;
@@ -114,7 +120,7 @@ std::string unreachable(double target, const Search& s) {
   std::string text = "No order up to " + std::to_string(s.highest) + " reaches " +
                      decibels(target) +
                      " dB at the stop-band frequency: the most this filter reaches there is " +
-                     whole(s.best) + " dB, with order " + std::to_string(s.bestOrder) + ".";
+                     whole(estimates::wholeDecibels(s.best)) + " dB, with order " + std::to_string(s.bestOrder) + ".";
   if (!s.stoppedBy.empty())
     text += " Higher orders cannot be computed (" + s.stoppedBy + ").";
   return text;
@@ -136,6 +142,7 @@ StatusPair getN(const std::string& fc, const std::string& fs, const std::string&
     const std::string& type = estimates::codeAt(dict.type, ftype, "filter type");
     const std::string& cls = estimates::codeAt(dict.fclass, fclass, "filter class");
     const double target = estimates::required(attValue, "stop-band attenuation");
+    if (!(target > 0)) return {-1, refusals::notPositive("stop-band attenuation")};
     if (target > estimates::kMaxAttenuationDb) return {-1, estimates::kTooHigh};
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
                         estimates::placementOf(cls, fcValue, lower, upper),
@@ -167,6 +174,7 @@ StatusPair getSatt(const std::string& fc, const std::string& fs, const std::stri
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
                         estimates::placementOf(cls, fcValue, lower, upper),
                         estimates::frequency(fsValue, "stop-band frequency")};
+    requireStopBand(design.placement, design.stopHz, true);
     if (type == "ell" &&
         !numerics::ellipticResolvable(n, design.settings.ripple, design.settings.attenuation))
       return {-1, refusals::tooNarrowElliptic(n)};

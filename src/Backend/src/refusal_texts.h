@@ -10,6 +10,20 @@ inline constexpr const char* kOddBandStop = "Sorry, odd order Band-stop filter a
 inline constexpr const char* kCornerOrder =
     "Please choose a lower corner frequency that is not above the upper corner frequency";
 
+inline constexpr const char* kFractionalOrder =
+    "Please choose a whole number as the order: a filter has no fractional order.";
+
+// The order limit of the designs, which the estimates share.
+inline std::string orderTooLarge(int limit) {
+  return "Sorry, orders above " + std::to_string(limit) +
+         " are not supported: the order must lie between 1 and " + std::to_string(limit);
+}
+
+// A field that must hold a positive, finite number and does not.
+inline std::string notPositive(const std::string& field) {
+  return "Please choose a " + field + " that is a positive, finite number";
+}
+
 // A field whose text is no number in any notation the program reads.
 inline std::string notANumber(const std::string& field) {
   return "The " + field +

@@ -27,7 +27,7 @@ const CodeTables& getDict();
 // absent values, flags and texts. `pAtt` is the stop-band frequency.
 struct ConvertedRequest {
   std::string fclass, ftype, ftopo, op;
-  std::optional<double> order;  // integral when present
+  std::optional<double> order;  // as typed; the check refuses a fractional one
   std::optional<double> fc, pAtt, att, rip, CV, lcorner, ucorner, timp;
   std::string tname;
   bool kicad = false, spice = false, ptxt = false, netlist = false, kicadSch = false;
