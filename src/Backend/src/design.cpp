@@ -335,7 +335,7 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
     if (!parts.empty()) warnings.add(parts);
   }
   DesignOutcome outcome{{0, "Success"}, convertTable(written, rows.Qs, warnings), sections->Qs,
-                        rows.zeroHz, {}};
+                        rows.zeroHz, {}, {}};
   const auto deviation =
       check && chosen != series::Series::exact ? check(outcome.table) : std::nullopt;
   const PartsText parts = partsText(r, *values, *written, kinds, chosen, deviation);
