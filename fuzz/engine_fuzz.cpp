@@ -1,10 +1,7 @@
 // Feeds arbitrary bytes to the engine's entry points: the first byte picks
 // the entry point and the choices, the rest is split at NUL bytes into the
-// field texts, as a user could type them. Designs are written into one
-// scratch folder, so the file writers run too.
-#include <stdlib.h>
-#include <unistd.h>
-
+// field texts, as a user could type them. Designs are written into a
+// scratch folder, emptied after every unit, so the file writers run too.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,6 +10,7 @@
 #include "Backend/Backend.h"
 #include "Backend/notation.h"
 #include "korvelin/log.h"
+#include "fuzz_scratch.h"
 
 namespace {
 
@@ -32,13 +30,21 @@ std::string field(const std::vector<std::string>& f, std::size_t i, const char* 
   return i < f.size() ? f[i] : otherwise;
 }
 
-const std::string& scratchFolder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/korvelin-fuzz-XXXXXX";
-    return std::string(::mkdtemp(pattern) ? pattern : "/tmp");
-  }();
+// The log's name in the scratch folder (log::configure adds ".log").
+constexpr const char* kLogName = "fuzz";
+
+const fuzz::ScratchFolder& scratch() {
+  static const fuzz::ScratchFolder folder;
   return folder;
 }
+
+// Empties the scratch folder when the unit returns.
+struct UnitFiles {
+  UnitFiles() = default;
+  UnitFiles(const UnitFiles&) = delete;
+  UnitFiles& operator=(const UnitFiles&) = delete;
+  ~UnitFiles() { scratch().clear(std::string(kLogName) + ".log"); }
+};
 
 korvelin::DesignRequest requestOf(std::uint8_t choice, std::uint8_t extra,
                                   const std::vector<std::string>& f) {
@@ -60,19 +66,20 @@ korvelin::DesignRequest requestOf(std::uint8_t choice, std::uint8_t extra,
   r.kicad = extra & 4;
   r.spice = extra & 8;
   r.ptxt = extra & 16;
-  r.tpath = scratchFolder();
+  r.tpath = scratch().path();
   return r;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korvelin::log::configure(scratchFolder() + "/fuzz");
+  korvelin::log::configure(scratch().path() + "/" + kLogName);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
+  const UnitFiles unitFiles;
   const std::uint8_t entry = data[0], choice = data[1], extra = data[2];
   const auto f = fieldsOf(data + 3, size - 3);
   switch (entry % 6) {
