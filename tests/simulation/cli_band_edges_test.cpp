@@ -27,7 +27,8 @@ fs::path writeWithCli(const SimCase& c, const fs::path& folder, const std::strin
                      "--upper", "4k", "--order", "3", "--kicad", "--ltspice", "--text", "--out",
                      folder.string(), "--name", name},
       folder.string());
-  EXPECT_EQ(r.out, "Success\n") << r.err;
+  EXPECT_TRUE(r.out.starts_with("Success\n")) << r.out << r.err;
+  EXPECT_EQ(r.exitCode, 0);
   const fs::path file = folder / (name + (kicad ? ".sch" : ".asc"));
   if (!fs::exists(file)) throw std::runtime_error("korvelin-cli wrote no " + file.string());
   return file;

@@ -26,10 +26,12 @@ TEST_F(WindowTest, StopBandAttenuationWritesIntoTheAttenuationEntry) {
   press(window->buttons[1]);
   EXPECT_EQ(entry(3), "39");
   // A highpass at a tenth of the stop frequency: the stop frequency lies in
-  // the pass band, on the rise of the ripple, and the result comes as it is.
+  // the pass band, which the estimate refuses as the order estimate does.
   choose(0, 1);
   press(window->buttons[1]);
-  EXPECT_EQ(entry(3), "-1");
+  EXPECT_EQ(entry(3), "39");
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0], "Please set the stop band frequency below the cutoff frequency.");
   EXPECT_EQ(status(), "");
 }
 
@@ -64,12 +66,14 @@ TEST_F(WindowTest, EstimateRefusalIsShownAndChangesNoEntry) {
 TEST_F(WindowTest, EstimateLimits) {
   window->entrys[3]->SetValue("3001");
   press(window->buttons[0]);
-  window->entrys[0]->SetValue("301");
+  window->entrys[0]->SetValue("101");
   press(window->buttons[1]);
   ASSERT_EQ(dialogs->messages.size(), 2u);
   EXPECT_EQ(dialogs->messages[0], kLimit);
-  EXPECT_EQ(dialogs->messages[1], kLimit);
-  EXPECT_EQ(entry(0), "301");
+  // The design's own order limit, named.
+  EXPECT_EQ(dialogs->messages[1],
+            "Sorry, orders above 100 are not supported: the order must lie between 1 and 100");
+  EXPECT_EQ(entry(0), "101");
   EXPECT_EQ(entry(3), "3001");
 }
 
