@@ -34,8 +34,19 @@ struct Part {
   // Two-pin parts: their two nodes (either way round); op-amps: in+, in-,
   // out, V+, V-; sources: + then -.
   std::vector<std::string> nodes;
+  // Where the part stands in the value table: the row of its stage (a
+  // ladder's parts all stand in row 0) and the entry of its value in that
+  // row (element 0 of an active row is the stage index, so its parts start
+  // at 1). -1 where there is none: sources have no row, op-amps no entry.
+  int row = -1;
+  int entry = -1;
   friend bool operator==(const Part&, const Part&) = default;
 };
+
+// Stages are numbered for people from 1 in every file and answer: the stage
+// of table row r is stage r + 1 (its output net inside the schematics is
+// "OutStage<r>"). A ladder is one stage, stage 1.
+inline int stageNumber(int row) { return row + 1; }
 
 struct Circuit {
   std::vector<Part> parts;    // the filter, in drawing order
@@ -50,5 +61,10 @@ struct Circuit {
 // order.
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype);
+
+// Every part's designator by its place in the value table: names[row][entry],
+// empty where no part shows the entry (an active row's stage index).
+using DesignatorTable = std::vector<std::vector<std::string>>;
+DesignatorTable designatorTable(const Circuit& circuit);
 
 }  // namespace korvelin::circuit
