@@ -165,7 +165,7 @@ TEST_F(Installed, CliDesignsFromAnotherFolderWithTheInstalledTemplates) {
                             {"design", "--order", "4", "--kicad", "--ltspice", "--text", "--out",
                              out.string()},
                             work().string());
-  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 131 kHz (Stage 1)\n") << r.err;
+  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 131 kHz (Stage 2)\n") << r.err;
   EXPECT_EQ(r.exitCode, 0);
   for (const char* file :
        {"MyFilter.sch", "MyFilter-cache.lib", "idealOpAmp.lib", "MyFilter.asc", "MyFilter.txt"})

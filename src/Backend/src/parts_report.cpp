@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "createSchematics/circuit.h"
+
 namespace korvelin {
 namespace {
 
@@ -43,7 +45,7 @@ std::string stageErrors(const ValueTable& exact, const ValueTable& written,
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const StageFigures want = stageFigures(kinds[k], exact[k]), got = stageFigures(kinds[k], written[k]);
     if (want.f0 <= 0) continue;  // the summing stage: its resistors match
-    text += stageLabel(kinds[k], written[k], band) + ": f0 error " + percent(got.f0, want.f0);
+    text += stageLabel(kinds[k], k, band) + ": f0 error " + percent(got.f0, want.f0);
     if (want.Q > 0) text += ", Q error " + percent(got.Q, want.Q);
     text += "\n";
   }
@@ -96,12 +98,12 @@ std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
     // must pass the whole pass band.
     const double f0 = f.f0 > 0 ? f.f0 : top, Q = f.Q > 0 ? f.Q : 1.0;
     const double gbw = kGbwMargin * noiseGain(kinds[k], written[k]) * f0 * Q;
-    text += stageLabel(kinds[k], written[k], band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
+    text += stageLabel(kinds[k], k, band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
             ", slew rate " + fixed("%.3g V/us", slew) + "\n";
     if (gbw > largest) largest = gbw, largestStage = k;
   }
   const std::string line = "Largest gain-bandwidth product needed: " + eng(largest, "Hz") +
-                           " (" + stageLabel(kinds[largestStage], written[largestStage], band) + ")\n";
+                           " (" + circuit::stageTitle(static_cast<int>(largestStage)) + ")\n";
   summary += line;
   return text + line;
 }

@@ -48,6 +48,15 @@ struct Part {
 // "OutStage<r>"). A ladder is one stage, stage 1.
 inline int stageNumber(int row) { return row + 1; }
 
+// What a stage is, where a design has more than one kind of stage: the
+// first-order stage of an odd order, a stage of a band design's lowpass or
+// highpass half, a band-stop design's summing stage.
+enum class StageRole { section, firstOrder, lowpassHalf, highpassHalf, summing };
+
+// The stage of table row `row` as every file and answer names it: "Stage 2",
+// "Stage 1 (first order)", "Stage 3 (highpass)", "Stage 5 (summing)".
+std::string stageTitle(int row, StageRole role = StageRole::section);
+
 struct Circuit {
   std::vector<Part> parts;    // the filter, in drawing order
   std::vector<Part> sources;  // the AC input source; the supplies of active designs
@@ -63,8 +72,12 @@ Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype);
 
 // Every part's designator by its place in the value table: names[row][entry],
-// empty where no part shows the entry (an active row's stage index).
+// empty where no part shows the entry (an active row's stage index). The
+// names follow from the design's stages alone, so a row may hold fewer
+// values than its stage has parts. Throws std::exception where
+// describeCircuit would for an unknown code or a missing row.
 using DesignatorTable = std::vector<std::vector<std::string>>;
-DesignatorTable designatorTable(const Circuit& circuit);
+DesignatorTable designatorTable(const std::string& arch, const std::string& fclass,
+                                const TextTable& values, int order, const std::string& ftype);
 
 }  // namespace korvelin::circuit

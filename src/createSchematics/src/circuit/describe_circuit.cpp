@@ -172,14 +172,27 @@ StageDesignators stageDesignators(const DrawingCall& call, const std::string& ar
   return designatorsOf(call, recipeOf(call, arch));
 }
 
-DesignatorTable designatorTable(const Circuit& circuit) {
+DesignatorTable designatorTable(const std::string& arch, const std::string& fclass,
+                                const TextTable& values, int order, const std::string& ftype) {
   DesignatorTable names;
-  for (const auto& part : circuit.parts) {
-    if (part.row < 0 || part.entry < 0) continue;
-    const auto row = static_cast<std::size_t>(part.row), entry = static_cast<std::size_t>(part.entry);
+  const auto place = [&](std::size_t row, std::size_t entry, const std::string& name) {
     if (names.size() <= row) names.resize(row + 1);
     if (names[row].size() <= entry) names[row].resize(entry + 1);
-    names[row][entry] = part.name;
+    names[row][entry] = name;
+  };
+  if (arch == "lum") {
+    const auto plan = ladder::ladderPlan(fclass, values, order);
+    place(0, 0, "R1");
+    for (const auto& arm : plan.arms)
+      for (const auto& part : arm.parts) place(0, part.entry, part.name);
+    place(0, plan.loadEntry, "R2");
+    return names;
+  }
+  for (const auto& call :
+       detail::kicadDrawings(arch, fclass, values, order, hasNotchStages(arch, ftype))) {
+    const auto stage = stageDesignators(call, arch);
+    for (std::size_t i = 0; i < stage.parts.size(); ++i)
+      place(static_cast<std::size_t>(call.stagenumber), i + 1, stage.parts[i]);
   }
   return names;
 }
