@@ -258,13 +258,14 @@ TEST(CliDesign, DefaultTextReportIsTheWorkedExample) {
   const std::string report((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(report,
             "This Filter was created using Korvelin\nFilterorder: 2\nFiltertype: Butterworth\n"
-            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
+            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nCutoff frequency [Hz]: 1.0k\n"
+            "Resistor value [Ohm]: 10.0k\nSeries: exact\nUnits:\nC's: [F]\nR's: [Ohm]\n"
             "L's: [Henry]\n\n\nStage 1\nQ =0.7071067811865474\nR1 = 10.0k\nR2 = 10.0k\n"
             "C1 = 11.2539n\nC2 = 22.5079n\n\nOp-amp needs (gain-bandwidth product at least "
             "100 x noise gain x f0 x Q; slew rate for a 10 V peak at 1 kHz: 0.0628 V/us):\n"
             "Stage 1: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us\n"
             "Largest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n");
-  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 21);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 24);
 }
 
 }  // namespace

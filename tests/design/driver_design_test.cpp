@@ -293,7 +293,8 @@ TEST(Design, OrderThreeReportFromTheWindowDefaults) {
   ASSERT_EQ(netlists(r), (StatusPair{0, "Success"}));
   EXPECT_EQ(readFile(dir / "MyFilter.txt"),
             "This Filter was created using Korvelin\nFilterorder: 3\nFiltertype: Butterworth\n"
-            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
+            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nCutoff frequency [Hz]: 1.0k\n"
+            "Resistor value [Ohm]: 10.0k\nSeries: exact\nUnits:\nC's: [F]\nR's: [Ohm]\n"
             "L's: [Henry]\n\n\nStage 1 (first order)\nR1 = 10.0k\nC1 = 15.9155n\n\nStage 2\n"
             "Q =0.9999999999999991\nR3 = 10.0k\nR4 = 10.0k\nC3 = 7.9577n\nC4 = 31.831n\n"
             // Both stages at 1 kHz, the first-order one taken with Q 1: 100 x 1 kHz.

@@ -87,6 +87,25 @@ TEST(TextReport, WrittenAsTheTextFormatOfTheAssembly) {
   EXPECT_EQ(schematics_test::readFile(out.path() / "MyFilter.txt"), kOrder2Report);
 }
 
+// The engine's lines on what was asked stand between the head's topology
+// line and the units; the assembly hands them on from the design's notes.
+TEST(TextReport, RequestLinesStandUnderTheHead) {
+  const TextTable table{texts({"0", "10.0k", "10.0k", "11.2539n", "22.5079n"})};
+  const std::string lines = "Cutoff frequency [Hz]: 1.0k\nSeries: exact\n";
+  const std::string head = "Filtertopology: Sallen-Key\n" + lines + "Units:\n";
+  const auto direct = wptxt({0.7071067811865474}, table, "lp", "sk", "but", 2, {}, lines);
+  ASSERT_TRUE(direct.has_value());
+  EXPECT_NE(direct->find(head), std::string::npos) << *direct;
+  schematics_test::ScratchFolder out;
+  const auto noTemplates = [](std::string_view) { return std::filesystem::path("/nonexistent"); };
+  ASSERT_EQ(korvelin::detail::drawScemeAP(noTemplates, "sk", table, 2, "lp", "MyFilter", out.str(),
+                                          "ptxt", 1000, 1, 2, {0.7071067811865474}, "but", {},
+                                          {lines, "TAIL\n", "exact"}),
+            "");
+  const std::string written = schematics_test::readFile(out.path() / "MyFilter.txt");
+  EXPECT_EQ(written, *direct + "TAIL\n");
+}
+
 struct ReportCase {
   const char* name;
   std::vector<double> Qs;

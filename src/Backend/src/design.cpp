@@ -268,7 +268,7 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
 // them are complete, so the folder holds the old set or the new one.
 std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
                        const std::vector<double>& Qs, const std::vector<double>& zeroHz,
-                       const std::string& reportBlock) {
+                       const DesignNotes& notes) {
   const OutputFolderLock lock(r.tpath);
   FileSet files(r.tpath);
   std::string problems;
@@ -280,7 +280,7 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
     // The report is written whole with its closing block (standard values,
     // op-amp needs), like every other file.
     problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,
-                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, reportBlock, &files);
+                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, notes, &files);
   }
   if (problems.empty()) {
     try {
@@ -345,7 +345,9 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   outcome.summary = parts.summary;
 
   const std::string problems =
-      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, parts.block) : "";
+      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz,
+                         {parts.head, parts.block, series::nameOf(chosen)})
+            : "";
   const std::string note = modifiedEvenOrderNote(r, order);
   if (!problems.empty()) {
     outcome.answer = {-1, warnings.text + note + problems};

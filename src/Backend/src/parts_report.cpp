@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <numbers>
 
+#include "Backend/notation.h"
 #include "createSchematics/circuit.h"
+#include "createSchematics/createSchematics.h"
+#include "numerics/format.h"
 
 namespace korvelin {
 namespace {
@@ -108,12 +111,44 @@ std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
   return text + line;
 }
 
+// A frequency, resistance or impedance as the files write values ("1.0k").
+std::string figure(double value) {
+  const auto text = ctEE(value, 6);
+  return text ? cellText(*text) : numerics::scientific(value, 6);
+}
+
+// The request's figures the design was made with, one "Key [unit]: value"
+// line each, for the types and topologies that use them.
+std::string requestLines(const ConvertedRequest& r, series::Series s) {
+  std::string text;
+  const auto line = [&](const char* key, const std::string& value) {
+    text += std::string(key) + ": " + value + "\n";
+  };
+  if (r.fclass == "bp" || r.fclass == "bs") {
+    line("Lower corner frequency [Hz]", figure(*r.lcorner));
+    line("Upper corner frequency [Hz]", figure(*r.ucorner));
+  } else {
+    line("Cutoff frequency [Hz]", figure(*r.fc));
+  }
+  if (r.ftype == "bes") line("Bessel normalisation", r.op == "mag" ? "magnitude" : r.op);
+  if (r.ftype == "ch1" || r.ftype == "ell") line("Pass-band ripple [dB]", numerics::ShortestDecimal(*r.rip));
+  if (r.ftype == "ch2" || r.ftype == "ell")
+    line("Stop-band attenuation [dB]", numerics::ShortestDecimal(*r.att));
+  if (r.ftopo == "lum")
+    line("Source and load impedance [Ohm]", figure(*r.timp));
+  else
+    line("Resistor value [Ohm]", figure(*r.CV));
+  line("Series", series::nameOf(s));
+  return text;
+}
+
 }  // namespace
 
 PartsText partsText(const ConvertedRequest& r, const ValueTable& exact, const ValueTable& written,
                     const std::vector<RowKind>& kinds, series::Series s,
                     const std::optional<Deviation>& deviation) {
   PartsText parts;
+  parts.head = requestLines(r, s);
   if (s != series::Series::exact)
     parts.block += costBlock(r, exact, written, kinds, s, deviation, parts.summary);
   if (!kinds.empty()) parts.block += opampBlock(r, written, kinds, parts.summary);

@@ -59,11 +59,11 @@ void dumpTable(const TextTable& values) {
   std::cout << "]" << std::endl;
 }
 
-std::string header(const Report& r, const std::string& ftype) {
+std::string header(const Report& r, const std::string& ftype, const std::string& requestLines) {
   return "This Filter was created using Korvelin\nFilterorder: " + std::to_string(r.order) +
          "\nFiltertype: " + displayName(ftype) + "\nFilterclass: " + displayName(r.fclass) +
-         "\nFiltertopology: " + displayName(r.arch) +
-         "\nUnits:\nC's: [F]\nR's: [Ohm]\nL's: [Henry]\n";
+         "\nFiltertopology: " + displayName(r.arch) + "\n" + requestLines +
+         "Units:\nC's: [F]\nR's: [Ohm]\nL's: [Henry]\n";
 }
 
 std::string ladderEnds(const Report& r, const TextTable::value_type& ladder) {
@@ -178,10 +178,11 @@ std::string modifiedNote(const Report& r) {
          "equal terminations); the pass-band edges stay on the design frequencies\n";
 }
 
-std::string reportText(const Report& r, const TextTable& values, const std::string& ftype) {
+std::string reportText(const Report& r, const TextTable& values, const std::string& ftype,
+                       const std::string& requestLines) {
   const TextTable blocks = reportBlocks(r.fclass, r.arch, values);
   const bool ladder = r.arch == "lum";
-  std::string text = header(r, ftype);
+  std::string text = header(r, ftype, requestLines);
   if (r.bandLadder() || r.zeroLadder) text += "f's: [Hz]\n";
   text += modifiedNote(r);
   if (ladder) text += ladderEnds(r, blocks.at(0));
@@ -200,13 +201,14 @@ std::string reportText(const Report& r, const TextTable& values, const std::stri
 std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable& values,
                                  const std::string& fclass, const std::string& arch,
                                  const std::string& ftype, int order,
-                                 const std::vector<double>& zeroHz) {
+                                 const std::vector<double>& zeroHz,
+                                 const std::string& requestLines) {
   try {
     dumpTable(values);
     const bool zeros = arch == "lum" && (ftype == "ch2" || ftype == "ell");
     const auto names = circuit::designatorTable(arch, fclass, values, order, ftype);
     const Report report{Qs, zeroHz, hasNotchStages(arch, ftype), fclass, arch, order, names, zeros};
-    return reportText(report, values, ftype);
+    return reportText(report, values, ftype, requestLines);
   } catch (const std::exception& e) {
     log::critical("Failed in write textfile", e.what());
     return std::nullopt;
