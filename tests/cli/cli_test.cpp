@@ -71,7 +71,8 @@ TEST(Cli, HelpListsEveryOption) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--order", "--fc", "--fs", "--att", "--ripple", "--resistor",
                              "--lower", "--upper", "--impedance", "--name", "--out", "--class",
-                             "--type", "--topology", "--bessel", "--kicad", "--ltspice", "--text"})
+                             "--type", "--topology", "--bessel", "--kicad", "--ltspice", "--text",
+                             "--bom"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -266,6 +267,30 @@ TEST(CliDesign, DefaultTextReportIsTheWorkedExample) {
             "Stage 1: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us\n"
             "Largest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n");
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 24);
+}
+
+// The bill of materials is an output format of its own: chosen alone it is
+// the one file written, under the design's name with "-bom.csv".
+TEST(CliDesign, BomAloneWritesTheBillOfMaterials) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "cli_bom";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto r = cli({"design", "--bom", "--name", "Parts", "--out", dir.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"Parts-bom.csv"});
+  std::ifstream in(dir / "Parts-bom.csv", std::ios::binary);
+  const std::string bom((std::istreambuf_iterator<char>(in)), {});
+  // The default design: a Sallen-Key lowpass of four parts and its op-amp.
+  EXPECT_EQ(bom,
+            "designator,value,series,kind,stage\r\n"
+            "R1,10.0k,exact,resistor,1\r\n"
+            "R2,10.0k,exact,resistor,1\r\n"
+            "C1,11.2539n,exact,capacitor,1\r\n"
+            "C2,22.5079n,exact,capacitor,1\r\n"
+            "U1,idealOpAmp,,op-amp,1\r\n");
 }
 
 }  // namespace

@@ -273,8 +273,8 @@ std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int or
   FileSet files(r.tpath);
   std::string problems;
   const std::pair<bool, const char*> formats[] = {
-      {r.spice, "spice"}, {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}, {r.netlist, "netlist"},
-      {r.kicadSch, "kicad_sch"}};
+      {r.spice, "spice"},         {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}, {r.netlist, "netlist"},
+      {r.kicadSch, "kicad_sch"}, {r.bom, "bom"}};
   for (const auto& [chosen, app] : formats) {
     if (!chosen) continue;
     // The report is written whole with its closing block (standard values,

@@ -7,6 +7,7 @@
 #include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/assembly.h"
+#include "createSchematics/detail/bom.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "createSchematics/detail/spice_deck.h"
 #include "kicad_sch/sexpr_schematic.h"
@@ -55,6 +56,12 @@ std::string netlistText(const Job& job) {
       band ? job.lcorner : job.fc, band ? job.ucorner : job.fc};
   return netlist::spiceDeck(
       circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype), info);
+}
+
+// The bill of materials: the described circuit's parts, on the design's series.
+std::string bomFileText(const Job& job) {
+  return bom::bomText(circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype),
+                      job.arch == "lum", job.notes.series);
 }
 
 std::string reportText(const Job& job) {
@@ -141,6 +148,7 @@ std::string writeKicad(const Job& job, const std::string& tpath) {
 
 std::string fileText(const Job& job) {
   if (job.app == "ptxt") return reportText(job);
+  if (job.app == "bom") return bomFileText(job);
   if (job.app == "netlist") return netlistText(job);
   return closeText(job.app, spiceStart(job) + drawings(job, job.app));
 }
