@@ -143,6 +143,9 @@ int main(int argc, char** argv) {
                    "Write a KiCad 6+ schematic (.kicad_sch) and idealOpAmp.lib");
   design->add_flag("--netlist", r.netlist,
                    "Write a SPICE netlist (.cir) that ngspice -b simulates as it is");
+  design->add_flag("--bom", r.bom,
+                   "Write a bill of materials (-bom.csv): designator, value, series, kind and "
+                   "stage of every part");
 
   auto* order = app.add_subcommand("order", "Estimate the minimum order");
   addClassAndType(*order, r);

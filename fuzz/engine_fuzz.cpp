@@ -66,6 +66,7 @@ korvelin::DesignRequest requestOf(std::uint8_t choice, std::uint8_t extra,
   r.kicad = extra & 4;
   r.spice = extra & 8;
   r.ptxt = extra & 16;
+  r.bom = extra & 32;
   r.tpath = scratch().path();
   return r;
 }

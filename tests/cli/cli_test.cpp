@@ -71,7 +71,8 @@ TEST(Cli, HelpListsEveryOption) {
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--order", "--fc", "--fs", "--att", "--ripple", "--resistor",
                              "--lower", "--upper", "--impedance", "--name", "--out", "--class",
-                             "--type", "--topology", "--bessel", "--kicad", "--ltspice", "--text"})
+                             "--type", "--topology", "--bessel", "--kicad", "--ltspice", "--text",
+                             "--bom"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -252,20 +253,45 @@ TEST(CliDesign, DefaultTextReportIsTheWorkedExample) {
   std::filesystem::create_directories(dir);
   const auto r = cli({"design", "--text", "--out", dir.string()});
   // The answer names the gain-bandwidth product the op-amp needs, then the file written.
-  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 70.7 kHz (Stage 0)\n" +
+  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n" +
                        (dir / "MyFilter.txt").string() + "\n");
   EXPECT_EQ(r.exitCode, 0);
   std::ifstream in(dir / "MyFilter.txt", std::ios::binary);
   const std::string report((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(report,
             "This Filter was created using Korvelin\nFilterorder: 2\nFiltertype: Butterworth\n"
-            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
-            "L's: [Henry]\n\n\nStage 0\nQ =0.7071067811865474\nR1 = 10.0k\nR2 = 10.0k\n"
+            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nCutoff frequency [Hz]: 1.0k\n"
+            "Resistor value [Ohm]: 10.0k\nSeries: exact\nUnits:\nC's: [F]\nR's: [Ohm]\n"
+            "L's: [Henry]\n\n\nStage 1\nQ =0.7071067811865474\nR1 = 10.0k\nR2 = 10.0k\n"
             "C1 = 11.2539n\nC2 = 22.5079n\n\nOp-amp needs (gain-bandwidth product at least "
             "100 x noise gain x f0 x Q; slew rate for a 10 V peak at 1 kHz: 0.0628 V/us):\n"
-            "Stage 0: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us\n"
-            "Largest gain-bandwidth product needed: 70.7 kHz (Stage 0)\n");
-  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 21);
+            "Stage 1: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us\n"
+            "Largest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 24);
+}
+
+// The bill of materials is an output format of its own: chosen alone it is
+// the one file written, under the design's name with "-bom.csv".
+TEST(CliDesign, BomAloneWritesTheBillOfMaterials) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "cli_bom";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto r = cli({"design", "--bom", "--name", "Parts", "--out", dir.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"Parts-bom.csv"});
+  std::ifstream in(dir / "Parts-bom.csv", std::ios::binary);
+  const std::string bom((std::istreambuf_iterator<char>(in)), {});
+  // The default design: a Sallen-Key lowpass of four parts and its op-amp.
+  EXPECT_EQ(bom,
+            "designator,value,series,kind,stage\r\n"
+            "R1,10.0k,exact,resistor,1\r\n"
+            "R2,10.0k,exact,resistor,1\r\n"
+            "C1,11.2539n,exact,capacitor,1\r\n"
+            "C2,22.5079n,exact,capacitor,1\r\n"
+            "U1,idealOpAmp,,op-amp,1\r\n");
 }
 
 }  // namespace

@@ -82,12 +82,13 @@ TEST(Design, ValueWarningsInTableOrder) {
   DesignRequest r = request();
   r.order = "4";
   r.CV = "2G";
-  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, large(0) + small(0) + large(1) + small(1)}));
+  // Stages are numbered from 1, as in the report and the schematics.
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, large(1) + small(1) + large(2) + small(2)}));
   r.CV = "1G";
-  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, small(0) + small(1)}));
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, small(1) + small(2)}));
   r.CV = "10k";
   r.fc = "1M";
-  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, small(1)}));
+  EXPECT_EQ(designValues(r).answer, (StatusPair{-1, small(2)}));
 }
 
 // Chebyshev II and elliptic sections are realised with their zeros: no
@@ -293,15 +294,16 @@ TEST(Design, OrderThreeReportFromTheWindowDefaults) {
   ASSERT_EQ(netlists(r), (StatusPair{0, "Success"}));
   EXPECT_EQ(readFile(dir / "MyFilter.txt"),
             "This Filter was created using Korvelin\nFilterorder: 3\nFiltertype: Butterworth\n"
-            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nUnits:\nC's: [F]\nR's: [Ohm]\n"
-            "L's: [Henry]\n\n\nStage 0\nR = 10.0k\nC = 15.9155n\n\nStage 0\n"
-            "Q =0.9999999999999991\nR1 = 10.0k\nR2 = 10.0k\nC1 = 7.9577n\nC2 = 31.831n\n"
+            "Filterclass: Lowpass\nFiltertopology: Sallen-Key\nCutoff frequency [Hz]: 1.0k\n"
+            "Resistor value [Ohm]: 10.0k\nSeries: exact\nUnits:\nC's: [F]\nR's: [Ohm]\n"
+            "L's: [Henry]\n\n\nStage 1 (first order)\nR1 = 10.0k\nC1 = 15.9155n\n\nStage 2\n"
+            "Q =0.9999999999999991\nR3 = 10.0k\nR4 = 10.0k\nC3 = 7.9577n\nC4 = 31.831n\n"
             // Both stages at 1 kHz, the first-order one taken with Q 1: 100 x 1 kHz.
             "\nOp-amp needs (gain-bandwidth product at least 100 x noise gain x f0 x Q; slew "
             "rate for a 10 V peak at 1 kHz: 0.0628 V/us):\n"
-            "First-order stage: gain-bandwidth product 100 kHz, slew rate 0.0628 V/us\n"
-            "Stage 0: gain-bandwidth product 100 kHz, slew rate 0.0628 V/us\n"
-            "Largest gain-bandwidth product needed: 100 kHz (First-order stage)\n");
+            "Stage 1 (first order): gain-bandwidth product 100 kHz, slew rate 0.0628 V/us\n"
+            "Stage 2: gain-bandwidth product 100 kHz, slew rate 0.0628 V/us\n"
+            "Largest gain-bandwidth product needed: 100 kHz (Stage 1)\n");
 }
 
 TEST(Design, UnwritableFolderIsReportedAndOtherFormatsStillWritten) {
@@ -357,7 +359,7 @@ TEST(Design, NarrowLumpedBandWarnsOfItsSmallValues) {
   r.ucorner = "1.000001k";
   const auto outcome = designValues(r);
   EXPECT_EQ(outcome.answer,
-            (StatusPair{-1, "[Warning] Very small component value in stage 0 detected\n"}));
+            (StatusPair{-1, "[Warning] Very small component value in stage 1 detected\n"}));
   ASSERT_EQ(outcome.table.size(), 1u);
 }
 

@@ -170,7 +170,7 @@ TEST_F(Installed, CliDesignsFromAnotherFolderWithTheInstalledTemplates) {
   for (const char* file :
        {"MyFilter.asc", "MyFilter.sch", "MyFilter-cache.lib", "idealOpAmp.lib", "MyFilter.txt"})
     listed += (out / file).string() + "\n";
-  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 131 kHz (Stage 1)\n" + listed)
+  EXPECT_EQ(r.out, "Success\nLargest gain-bandwidth product needed: 131 kHz (Stage 2)\n" + listed)
       << r.err;
   EXPECT_EQ(r.exitCode, 0);
   for (const char* file :

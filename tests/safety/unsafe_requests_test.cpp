@@ -109,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    positive("stop-band attenuation")},
         // Positive and finite as typed, but the capacitors come out infinite.
-        UnsafeCase{"TinyResistor", [](DesignRequest& r) { r.CV = "1e-320"; }, unusable(0)},
+        UnsafeCase{"TinyResistor", [](DesignRequest& r) { r.CV = "1e-320"; }, unusable(1)},
         UnsafeCase{"HugeRipple",
                    [](DesignRequest& r) {
                      r.ftype = 2;
                      r.rip = "1e6";
                    },
-                   unusable(0)}),
+                   unusable(1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Fields the design does not read may hold anything positive or not: a

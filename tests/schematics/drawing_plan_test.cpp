@@ -104,15 +104,24 @@ TEST(SpiceDrawings, StagesGetTheirValuesWithoutIndex) {
                                       call(Drawing::spice_mfb, "hp", values(1), 1, 0, 0)}));
 }
 
-TEST(SpiceDrawings, BandPassOffsetOnlyForMultipleFeedback) {
+// The highpass half of a band design takes the KiCad drawing's offset in
+// both topologies, so that both drawings name its parts alike.
+TEST(SpiceDrawings, BandPassHighpassHalfTakesTheKicadOffset) {
   EXPECT_EQ(spiceDrawings("mfb", "bp", table(4), 4),
             (std::vector<DrawingCall>{call(Drawing::spice_mfb, "lp", values(0), 0, 0, 0),
                                       call(Drawing::spice_mfb, "lp", values(1), 1, 0, 0),
-                                      call(Drawing::spice_mfb, "hp", values(2), 2, 0, 2),
-                                      call(Drawing::spice_mfb, "hp", values(3), 3, 0, 2)}));
+                                      call(Drawing::spice_mfb, "hp", values(2), 2, 0, 1),
+                                      call(Drawing::spice_mfb, "hp", values(3), 3, 0, 1)}));
   EXPECT_EQ(spiceDrawings("sk", "bp", table(2), 2),
             (std::vector<DrawingCall>{call(Drawing::spice_sk, "lp", values(0), 0, 0, 0),
-                                      call(Drawing::spice_sk, "hp", values(1), 1, 0, 0)}));
+                                      call(Drawing::spice_sk, "hp", values(1), 1, 0, 1)}));
+  for (const char* arch : {"sk", "mfb"}) {
+    const auto kicad = kicadDrawings(arch, "bp", table(6), 6);
+    const auto spice = spiceDrawings(arch, "bp", table(6), 6);
+    ASSERT_EQ(kicad.size(), spice.size());
+    for (std::size_t i = 0; i < kicad.size(); ++i)
+      EXPECT_EQ(kicad[i].labeloffset, spice[i].labeloffset) << arch << " stage " << i;
+  }
 }
 
 TEST(SpiceDrawings, BandStopChainsAndLadderIsOneDrawing) {
@@ -120,10 +129,10 @@ TEST(SpiceDrawings, BandStopChainsAndLadderIsOneDrawing) {
       spiceDrawings("sk", "bs", table(3), 2),
       (std::vector<DrawingCall>{
           placed(call(Drawing::spice_sk, "lp", values(0), 0, 0, 0), 0, "SignalIn", true),
-          placed(call(Drawing::spice_sk, "hp", values(1), 1, 0, 0), 3, "SignalIn", true),
-          placed(call(Drawing::spice_summing, "sum", values(2), 2, 0, 0), 4, "", false,
+          placed(call(Drawing::spice_sk, "hp", values(1), 1, 0, 1), 3, "SignalIn", true),
+          placed(call(Drawing::spice_summing, "sum", values(2), 2, 0, 1), 4, "", false,
                  "OutStage0")}));
-  EXPECT_EQ(spiceDrawings("mfb", "bs", table(5), 4)[2].labeloffset, 2);
+  EXPECT_EQ(spiceDrawings("mfb", "bs", table(5), 4)[2].labeloffset, 1);
   EXPECT_EQ(spiceDrawings("lum", "bp", table(2), 6),
             (std::vector<DrawingCall>{call(Drawing::spice_lum, "bp", {}, 0, 0, 0)}));
 }

@@ -38,7 +38,7 @@ const std::string kOrder2Report =
     "L's: [Henry]\n"
     "\n"
     "\n"
-    "Stage 0\n"
+    "Stage 1\n"
     "Q =0.7071067811865474\n"
     "R1 = 10.0k\n"
     "R2 = 10.0k\n"
@@ -65,16 +65,16 @@ TEST(TextReport, ThirdOrderWorkedExample) {
             "L's: [Henry]\n"
             "\n"
             "\n"
-            "Stage 0\n"
-            "R = 10.0k\n"
-            "C = 15.9155n\n"
-            "\n"
-            "Stage 0\n"
-            "Q =0.9999999999999991\n"
+            "Stage 1 (first order)\n"
             "R1 = 10.0k\n"
-            "R2 = 10.0k\n"
-            "C1 = 7.9577n\n"
-            "C2 = 31.831n\n");
+            "C1 = 15.9155n\n"
+            "\n"
+            "Stage 2\n"
+            "Q =0.9999999999999991\n"
+            "R3 = 10.0k\n"
+            "R4 = 10.0k\n"
+            "C3 = 7.9577n\n"
+            "C4 = 31.831n\n");
 }
 
 TEST(TextReport, WrittenAsTheTextFormatOfTheAssembly) {
@@ -85,6 +85,25 @@ TEST(TextReport, WrittenAsTheTextFormatOfTheAssembly) {
                                           "ptxt", 1000, 1, 2, {0.7071067811865474}, "but"),
             "");
   EXPECT_EQ(schematics_test::readFile(out.path() / "MyFilter.txt"), kOrder2Report);
+}
+
+// The engine's lines on what was asked stand between the head's topology
+// line and the units; the assembly hands them on from the design's notes.
+TEST(TextReport, RequestLinesStandUnderTheHead) {
+  const TextTable table{texts({"0", "10.0k", "10.0k", "11.2539n", "22.5079n"})};
+  const std::string lines = "Cutoff frequency [Hz]: 1.0k\nSeries: exact\n";
+  const std::string head = "Filtertopology: Sallen-Key\n" + lines + "Units:\n";
+  const auto direct = wptxt({0.7071067811865474}, table, "lp", "sk", "but", 2, {}, lines);
+  ASSERT_TRUE(direct.has_value());
+  EXPECT_NE(direct->find(head), std::string::npos) << *direct;
+  schematics_test::ScratchFolder out;
+  const auto noTemplates = [](std::string_view) { return std::filesystem::path("/nonexistent"); };
+  ASSERT_EQ(korvelin::detail::drawScemeAP(noTemplates, "sk", table, 2, "lp", "MyFilter", out.str(),
+                                          "ptxt", 1000, 1, 2, {0.7071067811865474}, "but", {},
+                                          {lines, "TAIL\n", "exact"}),
+            "");
+  const std::string written = schematics_test::readFile(out.path() / "MyFilter.txt");
+  EXPECT_EQ(written, *direct + "TAIL\n");
 }
 
 struct ReportCase {
@@ -123,22 +142,22 @@ const ReportCase kCases[] = {
      "lp",
      "mfb",
      1,
-     "\n\nStage 0\nR = 10.0k\nC = 15.9155n\n"},
+     "\n\nStage 1 (first order)\nR1 = 10.0k\nC1 = 15.9155n\n"},
     {"LadderOrder1",
      {},
      {texts({"50.0", "3.1831\u00B5", "75.0"})},
      "lp",
      "lum",
      1,
-     "Rsource : 50.0\nRsink : 75.0\n\n\nC0 = 3.1831\u00B5\n"},
+     "Rsource : R1 = 50.0\nRsink : R2 = 75.0\n\n\nC1 = 3.1831\u00B5\n"},
     {"OddHighpass",
      {1.5},
      {texts({"0", "15.9n", "10.0k"}), texts({"1", "1n", "2n", "3k", "4k", "5n"})},
      "hp",
      "mfb",
      3,
-     "\n\nStage 0\nC = 15.9n\nR = 10.0k\n\nStage 1\nQ =1.5\nC1 = 1n\nC2 = 2n\nR1 = 3k\nR2 = 4k\n"
-     "C3 = 5n\n"},
+     "\n\nStage 1 (first order)\nC1 = 15.9n\nR1 = 10.0k\n\nStage 2\nQ =1.5\nC4 = 1n\nC5 = 2n\n"
+     "R3 = 3k\nR4 = 4k\nC6 = 5n\n"},
     {"SallenKeyBandPass",
      {0.5, 1.25},
      {texts({"0", "r1", "r2", "c1", "c2"}), texts({"1", "r3", "r4", "c3", "c4"}),
@@ -146,10 +165,10 @@ const ReportCase kCases[] = {
      "bp",
      "sk",
      4,
-     "\n\nStage 0\nQ =0.5\nR1 = r1\nR2 = r2\nC1 = c1\nC2 = c2\n"
-     "\nStage 1\nQ =1.25\nR1 = r3\nR2 = r4\nC1 = c3\nC2 = c4\n"
-     "\nStage 0\nQ =0.5\nC1 = c5\nC2 = c6\nR1 = r5\nR2 = r6\n"
-     "\nStage 1\nQ =1.25\nC1 = c7\nC2 = c8\nR1 = r7\nR2 = r8\n"},
+     "\n\nStage 1 (lowpass)\nQ =0.5\nR1 = r1\nR2 = r2\nC1 = c1\nC2 = c2\n"
+     "\nStage 2 (lowpass)\nQ =1.25\nR3 = r3\nR4 = r4\nC3 = c3\nC4 = c4\n"
+     "\nStage 3 (highpass)\nQ =0.5\nC7 = c5\nC8 = c6\nR7 = r5\nR8 = r6\n"
+     "\nStage 4 (highpass)\nQ =1.25\nC10 = c7\nC11 = c8\nR10 = r7\nR11 = r8\n"},
     // Band-stop: the lowpass chain, the highpass chain, then the summing stage.
     {"MultipleFeedbackBandStop",
      {0.5, 2.0},
@@ -159,11 +178,11 @@ const ReportCase kCases[] = {
      "bs",
      "mfb",
      4,
-     "\n\nStage 0\nQ =0.5\nR1 = a1\nR2 = a2\nC1 = a3\nC2 = a4\nR3 = a5\n"
-     "\nStage 1\nQ =2.0\nR1 = b1\nR2 = b2\nC1 = b3\nC2 = b4\nR3 = b5\n"
-     "\nStage 0\nQ =0.5\nC1 = c1\nC2 = c2\nR1 = c3\nR2 = c4\nC3 = c5\n"
-     "\nStage 1\nQ =2.0\nC1 = d1\nC2 = d2\nR1 = d3\nR2 = d4\nC3 = d5\n"
-     "\nSumming stage\nR1 = s1\nR2 = s2\nR3 = s3\n"},
+     "\n\nStage 1 (lowpass)\nQ =0.5\nR1 = a1\nR2 = a2\nC1 = a3\nC2 = a4\nR3 = a5\n"
+     "\nStage 2 (lowpass)\nQ =2.0\nR4 = b1\nR5 = b2\nC3 = b3\nC4 = b4\nR6 = b5\n"
+     "\nStage 3 (highpass)\nQ =0.5\nC9 = c1\nC10 = c2\nR7 = c3\nR8 = c4\nC11 = c5\n"
+     "\nStage 4 (highpass)\nQ =2.0\nC13 = d1\nC14 = d2\nR10 = d3\nR11 = d4\nC15 = d5\n"
+     "\nStage 5 (summing)\nR13 = s1\nR14 = s2\nR15 = s3\n"},
     {"SallenKeyBandStop",
      {3.0},
      {texts({"0", "a1", "a2", "a3", "a4"}), texts({"0", "c1", "c2", "c3", "c4"}),
@@ -171,16 +190,16 @@ const ReportCase kCases[] = {
      "bs",
      "sk",
      2,
-     "\n\nStage 0\nQ =3.0\nR1 = a1\nR2 = a2\nC1 = a3\nC2 = a4\n"
-     "\nStage 0\nQ =3.0\nC1 = c1\nC2 = c2\nR1 = c3\nR2 = c4\n"
-     "\nSumming stage\nR1 = s1\nR2 = s2\nR3 = s3\n"},
+     "\n\nStage 1 (lowpass)\nQ =3.0\nR1 = a1\nR2 = a2\nC1 = a3\nC2 = a4\n"
+     "\nStage 2 (highpass)\nQ =3.0\nC4 = c1\nC5 = c2\nR4 = c3\nR5 = c4\n"
+     "\nStage 3 (summing)\nR7 = s1\nR8 = s2\nR9 = s3\n"},
     {"BandStopLadder",
      {},
      {texts({"Rs", "1.0\u00B5", "1.0m", "2.2n", "4.7m", "Rl"})},
      "bs",
      "lum",
      2,
-     "f's: [Hz]\nRsource : Rs\nRsink : Rl\n\n\nShunt arm 1: C1 and L1 in series to ground\nC1 = 1.0\u00B5\n"
+     "f's: [Hz]\nRsource : R1 = Rs\nRsink : R2 = Rl\n\n\nShunt arm 1: C1 and L1 in series to ground\nC1 = 1.0\u00B5\n"
      "L1 = 1.0m\nf1 = 5.0329k\nSeries arm 2: C2 and L2 in parallel in the line\nC2 = 2.2n\n"
      "L2 = 4.7m\nf2 = 49.4948k\n"},
     {"BandPassLadderResonanceInMegahertzFromMicroAsU",
@@ -189,7 +208,7 @@ const ReportCase kCases[] = {
      "bp",
      "lum",
      2,
-     "f's: [Hz]\nRsource : Rs\nRsink : Rl\n\n\nShunt arm 1: C1 and L1 in parallel to ground\n"
+     "f's: [Hz]\nRsource : R1 = Rs\nRsink : R2 = Rl\n\n\nShunt arm 1: C1 and L1 in parallel to ground\n"
      "C1 = 100.0p\nL1 = 253.303n\nf1 = 31.6228Meg\nSeries arm 2: C2 and L2 in series in the "
      "line\nC2 = 4.7u\nL2 = 1.0m\nf2 = 2.3215k\n"},
     {"BandPassLadderUnreadableValues",
@@ -198,7 +217,7 @@ const ReportCase kCases[] = {
      "bp",
      "lum",
      1,
-     "f's: [Hz]\nRsource : Rs\nRsink : Rl\n\n\nShunt arm 1: C1 and L1 in parallel to ground\nC1 = x1\n"
+     "f's: [Hz]\nRsource : R1 = Rs\nRsink : R2 = Rl\n\n\nShunt arm 1: C1 and L1 in parallel to ground\nC1 = x1\n"
      "L1 = x2\nf1 = None\n"},
     {"HighpassLadder",
      {},
@@ -206,7 +225,7 @@ const ReportCase kCases[] = {
      "hp",
      "lum",
      3,
-     "Rsource : Rs\nRsink : Rl\n\n\nL0 = x1\nC1 = x2\nL2 = x3\n"},
+     "Rsource : R1 = Rs\nRsink : R2 = Rl\n\n\nL1 = x1\nC1 = x2\nL2 = x3\n"},
     {"NumbersAndAbsentValues",
      {2.0},
      {Row{EngValue(0.0), EngValue(10000.0), std::nullopt, EngValue(std::string("1n")),
@@ -214,20 +233,20 @@ const ReportCase kCases[] = {
      "lp",
      "sk",
      2,
-     "\n\nStage 0.0\nQ =2.0\nR1 = 10000.0\nR2 = None\nC1 = 1n\nC2 = 1.5e-08\n"},
+     "\n\nStage 1\nQ =2.0\nR1 = 10000.0\nR2 = None\nC1 = 1n\nC2 = 1.5e-08\n"},
 };
 
 // Chebyshev II and elliptic active designs: a notch stage's block names its
-// zero frequency and labels its nine values; the first-order stage and a
-// band-stop's summing stage keep theirs.
+// zero frequency and its nine parts as drawn; the first-order stage and a
+// band-stop's summing stage are numbered with the others.
 TEST(TextReport, NotchStagesNameTheirZeros) {
   const TextTable table{texts({"0", "10.0k", "15.9n"}),
                         texts({"1", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"})};
   const auto report = wptxt({1.5}, table, "lp", "mfb", "ell", 3, {0.0, 2345.5});
   ASSERT_TRUE(report.has_value());
-  const std::string body = "\n\nStage 0\nR = 10.0k\nC = 15.9n\n\nStage 1\nQ =1.5\nfz =2345.5 Hz\n"
-                           "Cf = a1\nC1 = a2\nRq = a3\nRa = a4\nRb = a5\nRm = a6\nR2 = a7\nC2 = a8\n"
-                           "R3 = a9\n";
+  const std::string body =
+      "\n\nStage 1 (first order)\nR1 = 10.0k\nC1 = 15.9n\n\nStage 2\nQ =1.5\nfz =2345.5 Hz\n"
+      "C4 = a1\nC5 = a2\nR7 = a3\nR8 = a4\nR9 = a5\nR10 = a6\nR11 = a7\nC6 = a8\nR12 = a9\n";
   ASSERT_GE(report->size(), body.size());
   EXPECT_EQ(report->substr(report->size() - body.size()), body);
 
@@ -236,9 +255,9 @@ TEST(TextReport, NotchStagesNameTheirZeros) {
                            texts({"1", "s1", "s2", "s3"})};
   const auto sum = wptxt({4.0}, bandStop, "bs", "sk", "ch2", 2, {1500.0, 6000.0, 0.0});
   ASSERT_TRUE(sum.has_value());
-  EXPECT_NE(sum->find("Stage 0\nQ =4.0\nfz =1500.0 Hz\nCf = a1\n"), std::string::npos);
-  EXPECT_NE(sum->find("Stage 0\nQ =4.0\nfz =6000.0 Hz\nCf = b1\n"), std::string::npos);
-  EXPECT_NE(sum->find("\nSumming stage\nR1 = s1\nR2 = s2\nR3 = s3\n"), std::string::npos);
+  EXPECT_NE(sum->find("Stage 1 (lowpass)\nQ =4.0\nfz =1500.0 Hz\nC1 = a1\n"), std::string::npos);
+  EXPECT_NE(sum->find("Stage 2 (highpass)\nQ =4.0\nfz =6000.0 Hz\nC5 = b1\n"), std::string::npos);
+  EXPECT_NE(sum->find("\nStage 3 (summing)\nR15 = s1\nR16 = s2\nR17 = s3\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ReportCases, ::testing::ValuesIn(kCases),
@@ -291,7 +310,7 @@ TEST(TextReport, FailuresYieldNoResultAndOneRecord) {
       {"unknown class", {1.0}, stage, "ap", "sk", "but", 2},
       {"unknown topology", {1.0}, stage, "lp", "rc", "but", 2},
       {"Q list too short", {}, stage, "lp", "sk", "but", 2},
-      {"more values than labels",
+      {"more values than parts",
        {1.0},
        {texts({"0", "a", "b", "c", "d", "e"})},
        "lp",

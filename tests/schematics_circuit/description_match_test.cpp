@@ -1,8 +1,8 @@
 // Every kind of design, written by the engine as a KiCad legacy, a KiCad 6+
 // and an LTspice schematic, read back as circuits and compared with the
 // design's circuit description: the same parts with the same values, joined
-// the same way. The KiCad drawings also keep the description's designators,
-// and the KiCad 6+ file shows the legacy drawing part for part.
+// the same way. Every drawing also keeps the description's designators, and
+// the KiCad 6+ file shows the legacy drawing part for part.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -126,7 +126,7 @@ TEST_P(DescriptionMatch, LtspiceDrawingIsTheDescribedCircuit) {
   const bool ladder = GetParam().ftopo == 2;
   // The LTspice ladder names its output "Out".
   const auto drawn = withoutIdleSources(fromAsc(schematic, ladder ? "Out" : description_.output));
-  const auto mismatch = circuitMismatch(fromDescription(description_), drawn, {});
+  const auto mismatch = circuitMismatch(fromDescription(description_), drawn, {.sameNames = true});
   EXPECT_FALSE(mismatch) << *mismatch;
 }
 

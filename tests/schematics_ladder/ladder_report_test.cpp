@@ -46,14 +46,15 @@ TEST_P(LadderReportText, LinesOfTheLadderBlocks) {
 }
 
 const NamedCase kNamedCases[] = {
-    {"LowpassOrder1", "lp", 1, "Rsource : A0\nRsink : A2\n\n\nC0 = A1\n"},
-    {"HighpassOrder3", "hp", 3, "Rsource : A0\nRsink : A4\n\n\nL0 = A1\nC1 = A2\nL2 = A3\n"},
+    {"LowpassOrder1", "lp", 1, "Rsource : R1 = A0\nRsink : R2 = A2\n\n\nC1 = A1\n"},
+    {"HighpassOrder3", "hp", 3,
+     "Rsource : R1 = A0\nRsink : R2 = A4\n\n\nL1 = A1\nC1 = A2\nL2 = A3\n"},
     {"BandPassOrder2", "bp", 2,
-     "f's: [Hz]\nRsource : A0\nRsink : A5\n\n\n"
+     "f's: [Hz]\nRsource : R1 = A0\nRsink : R2 = A5\n\n\n"
      "Shunt arm 1: C1 and L1 in parallel to ground\nC1 = A1\nL1 = A2\nf1 = None\n"
      "Series arm 2: C2 and L2 in series in the line\nC2 = A3\nL2 = A4\nf2 = None\n"},
     {"BandStopOrder3", "bs", 3,
-     "f's: [Hz]\nRsource : A0\nRsink : A7\n\n\n"
+     "f's: [Hz]\nRsource : R1 = A0\nRsink : R2 = A7\n\n\n"
      "Shunt arm 1: C1 and L1 in series to ground\nC1 = A1\nL1 = A2\nf1 = None\n"
      "Series arm 2: C2 and L2 in parallel in the line\nC2 = A3\nL2 = A4\nf2 = None\n"
      "Shunt arm 3: C3 and L3 in series to ground\nC3 = A5\nL3 = A6\nf3 = None\n"},
@@ -86,12 +87,12 @@ ReadReport readReport(const std::string& report) {
   std::istringstream in(ladderPart(report));
   const std::regex element(R"(([CL])(\d+) = (\S+))");
   const std::regex resonance(R"(f(\d+) = (\S+))");
+  const std::regex end(R"((Rsource|Rsink) : R[12] = (\S+))");
   std::string line;
   bool blank = false;
   while (std::getline(in, line)) {
     std::smatch m;
-    if (line.rfind("Rsource : ", 0) == 0) r.source = read(line.substr(10));
-    if (line.rfind("Rsink : ", 0) == 0) r.sink = read(line.substr(8));
+    if (std::regex_match(line, m, end)) (m[1] == "Rsource" ? r.source : r.sink) = read(m[2].str());
     if (line.empty()) blank = true;
     if (std::regex_match(line, m, resonance)) r.resonances.push_back(read(m[2].str()));
     if (!std::regex_match(line, m, element)) continue;
@@ -106,8 +107,9 @@ ReadReport readReport(const std::string& report) {
 double butterworthG(int k, int n) { return 2 * std::sin((2 * k - 1) * std::numbers::pi / (2 * n)); }
 
 // The physical elements of a Butterworth ladder of order n at f, 50 ohm:
-// lowpass C, L, C, ...; highpass L, C, L, ... (each the lowpass one with s -> 1/s).
-std::vector<Element> butterworthLadder(bool highpass, int n, double f, int firstNumber) {
+// lowpass C, L, C, ...; highpass L, C, L, ... (each the lowpass one with s -> 1/s),
+// numbered per letter as drawn (C1, L1, C2, ...).
+std::vector<Element> butterworthLadder(bool highpass, int n, double f) {
   const double w = 2 * std::numbers::pi * f, r = 50;
   std::vector<Element> ladder;
   for (int k = 1; k <= n; ++k) {
@@ -117,7 +119,7 @@ std::vector<Element> butterworthLadder(bool highpass, int n, double f, int first
     double value = 0;
     if (!highpass) value = shunt ? g / (w * r) : g * r / w;
     if (highpass) value = shunt ? r / (w * g) : 1 / (w * r * g);
-    ladder.push_back({letter, firstNumber + k - 1, value});
+    ladder.push_back({letter, (k + 1) / 2, value});
   }
   return ladder;
 }
@@ -151,10 +153,10 @@ TEST(LadderReport, ButterworthLaddersReadAsTheClosedForm) {
     std::vector<std::vector<Element>> blocks;
   };
   const Case cases[] = {
-      {0, 3, {butterworthLadder(false, 3, 1000, 0)}},
-      {1, 3, {butterworthLadder(true, 3, 1000, 0)}},
-      {0, 6, {butterworthLadder(false, 6, 1000, 0)}},
-      {1, 7, {butterworthLadder(true, 7, 1000, 0)}},
+      {0, 3, {butterworthLadder(false, 3, 1000)}},
+      {1, 3, {butterworthLadder(true, 3, 1000)}},
+      {0, 6, {butterworthLadder(false, 6, 1000)}},
+      {1, 7, {butterworthLadder(true, 7, 1000)}},
   };
   for (const auto& c : cases) {
     const LumpedDesign d{c.fclass, 0, c.order};
@@ -209,7 +211,8 @@ TEST(LadderReport, ButterworthBandLaddersReadAsTheTextbookTransforms) {
 
 TEST(LadderReport, ThirdOrderButterworthLowpassAsWritten) {
   EXPECT_EQ(ladderPart(designedReport({0, 0, 3})),
-            "Rsource : 50\nRsink : 50\n\n\nC0 = 3.1831\u00B5\nL1 = 15.9155m\nC2 = 3.1831\u00B5\n");
+            "Rsource : R1 = 50\nRsink : R2 = 50\n\n\nC1 = 3.1831\u00B5\nL1 = 15.9155m\n"
+            "C2 = 3.1831\u00B5\n");
 }
 
 // Even-order Chebyshev I cannot have equal terminations: the load differs
@@ -231,7 +234,7 @@ TEST(LadderReport, EvenChebyshevShowsItsOwnLoad) {
 }
 
 // The report of a ladder with transmission zeros names each series tank's
-// parts Ct and Lt and gives its resonance, which is a transmission zero of
+// parts as drawn and gives its resonance, which is a transmission zero of
 // the prototype (odd orders): the lowpass tank blocks at fc times the zero,
 // the highpass one at fc over it (fc 1 kHz, 60 dB, 1 dB ripple).
 TEST(LadderReport, TanksResonateAtTheTransmissionZeros) {
@@ -245,10 +248,10 @@ TEST(LadderReport, TanksResonateAtTheTransmissionZeros) {
     for (const double z : poles->zeros) expected.push_back(d.fclass == 0 ? 1000 * z : 1000 / z);
     std::vector<double> found;
     const std::regex tank(
-        R"(Series arm (\d+): tank Ct\1 and Lt\1 in parallel in the line\n)"
-        R"(Ct\1 = \S+\nLt\1 = \S+\nf\1 = (\S+)\n)");
+        R"(Series arm (\d+): tank (C\d+) and (L\d+) in parallel in the line\n)"
+        R"(\2 = \S+\n\3 = \S+\nf\1 = (\S+)\n)");
     for (std::sregex_iterator m(report.begin(), report.end(), tank), end; m != end; ++m)
-      found.push_back(*korvelin::cEEn((*m)[2].str()));
+      found.push_back(*korvelin::cEEn((*m)[4].str()));
     ASSERT_EQ(found.size(), expected.size()) << report;
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());

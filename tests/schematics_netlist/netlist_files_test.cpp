@@ -44,7 +44,7 @@ TEST(NetlistFile, CommandLineWritesEveryFormatAndTheDeckRunsInNgspice) {
       KORVELIN_CLI,
       {"design", "--kicad", "--kicad-sch", "--netlist", "--ltspice", "--text", "--out", folder.str()},
       folder.str());
-  EXPECT_TRUE(r.out.starts_with("Success\nLargest gain-bandwidth product needed: 70.7 kHz (Stage 0)\n"))
+  EXPECT_TRUE(r.out.starts_with("Success\nLargest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n"))
       << r.out << r.err;
   for (const char* file : {"MyFilter.sch", "MyFilter.kicad_sch", "MyFilter.asc", "MyFilter.txt",
                            "MyFilter.cir", "idealOpAmp.lib", "MyFilter-cache.lib"})

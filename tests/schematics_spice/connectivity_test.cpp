@@ -226,10 +226,10 @@ TEST(SpiceMicroSign, ValuesInMicroFaradAreWrittenWithU) {
   korvelin::netlists(request);
   const std::string text = schematics_test::readFile(folder.path() / "MyFilter.asc");
   EXPECT_EQ(text.find("\u00B5"), std::string::npos);
-  // The first stage's feedback capacitor C1 shows the stage's C2 in "u".
+  // The first stage's feedback capacitor C2 shows its value in "u".
   const std::string feedback = asWritten(outcome.table[0][4]);
   EXPECT_NE(feedback.find('u'), std::string::npos);
-  EXPECT_EQ(korvelin::testing::readAsc(text).find("C1")->value, feedback);
+  EXPECT_EQ(korvelin::testing::readAsc(text).find("C2")->value, feedback);
 }
 
 }  // namespace

@@ -74,29 +74,32 @@ struct NamesCase {
 };
 
 TEST_F(SpiceDrawings, InstanceNamesPerStageKind) {
+  // The KiCad drawing's designators, in the order the LTspice drawing lists
+  // its parts (a Sallen-Key or multiple-feedback lowpass stage draws its
+  // feedback capacitor before its ground capacitor).
   const NamesCase cases[] = {
-      {"sk", "lp", 3, "R1 C1 U1 R3 R4 C3 C4 U2"},
+      {"sk", "lp", 3, "R1 C1 U1 R3 R4 C4 C3 U2"},
       {"sk", "hp", 1, "C1 R1 U1"},
       {"sk", "bp", 4,
-       "R1 R2 C1 C2 U1 R3 R4 C3 C4 U2 C5 C6 R5 R6 U3 C7 C8 R7 R8 U4"},
+       "R1 R2 C2 C1 U1 R3 R4 C4 C3 U2 C7 C8 R7 R8 U3 C10 C11 R10 R11 U4"},
       // Band-stop: the lowpass chain, the highpass chain, the summing stage.
-      {"sk", "bs", 2, "R1 R2 C1 C2 U1 C3 C4 R3 R4 U2 R7 R8 R9 U3"},
+      {"sk", "bs", 2, "R1 R2 C2 C1 U1 C4 C5 R4 R5 U2 R7 R8 R9 U3"},
       {"sk", "bs", 4,
-       "R1 R2 C1 C2 U1 R3 R4 C3 C4 U2 C5 C6 R5 R6 U3 C7 C8 R7 R8 U4 R13 R14 R15 U5"},
-      {"mfb", "bp", 2, "R1 R2 C1 C2 R3 U1 C6 C7 R5 R6 C8 U4"},
+       "R1 R2 C2 C1 U1 R3 R4 C4 C3 U2 C7 C8 R7 R8 U3 C10 C11 R10 R11 U4 R13 R14 R15 U5"},
+      {"mfb", "bp", 2, "R1 R2 C2 C1 R3 U1 C5 C6 R4 R5 C7 U2"},
       {"mfb", "bp", 4,
-       "R1 R2 C1 C2 R3 U1 R4 R5 C3 C4 R6 U2 C9 C10 R7 R8 C11 U5 C12 C13 R9 R10 C14 U6"},
-      // From order 6 on the highpass resistors follow the lowpass half's R1..R9.
+       "R1 R2 C2 C1 R3 U1 R4 R5 C4 C3 R6 U2 C9 C10 R7 R8 C11 U3 C13 C14 R10 R11 C15 U4"},
+      // The highpass half numbers past the lowpass half's widest stride.
       {"mfb", "bp", 6,
-       "R1 R2 C1 C2 R3 U1 R4 R5 C3 C4 R6 U2 R7 R8 C5 C6 R9 U3 "
-       "C12 C13 R10 R11 C14 U6 C15 C16 R12 R13 C17 U7 C18 C19 R14 R15 C20 U8"},
+       "R1 R2 C2 C1 R3 U1 R4 R5 C4 C3 R6 U2 R7 R8 C6 C5 R9 U3 "
+       "C13 C14 R10 R11 C15 U4 C17 C18 R13 R14 C19 U5 C21 C22 R16 R17 C23 U6"},
       {"mfb", "hp", 4, "C1 C2 R1 R2 C3 U1 C4 C5 R3 R4 C6 U2"},
-      {"mfb", "lp", 3, "R1 C1 U1 R4 R5 C3 C4 R6 U2"},
+      {"mfb", "lp", 3, "R1 C1 U1 R4 R5 C4 C3 R6 U2"},
       {"mfb", "hp", 3, "C1 R1 U1 C4 C5 R3 R4 C6 U2"},
-      {"mfb", "bs", 2, "R1 R2 C1 C2 R3 U1 C6 C7 R5 R6 C8 U4 R9 R10 R11 U5"},
+      {"mfb", "bs", 2, "R1 R2 C2 C1 R3 U1 C5 C6 R4 R5 C7 U2 R7 R8 R9 U3"},
       {"mfb", "bs", 4,
-       "R1 R2 C1 C2 R3 U1 R4 R5 C3 C4 R6 U2 C9 C10 R7 R8 C11 U5 C12 C13 R9 R10 C14 U6 "
-       "R15 R16 R17 U7"},
+       "R1 R2 C2 C1 R3 U1 R4 R5 C4 C3 R6 U2 C9 C10 R7 R8 C11 U3 C13 C14 R10 R11 C15 U4 "
+       "R13 R14 R15 U5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.arch) + " " + c.fclass + " " + std::to_string(c.order));
@@ -146,7 +149,7 @@ TEST_F(SpiceDrawings, FourthStageStartsTheSecondRowWithTheThirdOutput) {
     const char* lastOpAmp;
     int y;
   } cases[] = {{"sk", "lp", 8, "U4", 608}, {"sk", "bp", 4, "U4", 608},
-               {"mfb", "bp", 4, "U6", 640}, {"mfb", "hp", 7, "U4", 640}};
+               {"mfb", "bp", 4, "U4", 640}, {"mfb", "hp", 7, "U4", 640}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.arch) + " " + c.fclass + " " + std::to_string(c.order));
     const auto sheet = readAsc(draw(c.arch, c.fclass, c.order));
@@ -170,10 +173,10 @@ TEST_F(SpiceDrawings, BandStopChainsStartFromSignalInAndMeetInTheSum) {
     SCOPED_TRACE(arch);
     const auto sheet = readAsc(draw(arch, "bs", 4));
     EXPECT_EQ(signalFlags(sheet), expected);
-    const auto* sum = sheet.find(arch == std::string("sk") ? "U5" : "U7");
+    const auto* sum = sheet.find("U5");
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->anchor, (korvelin::testing::AscPoint{1696 + 352, 496 + 144}));
-    EXPECT_EQ(sheet.find(arch == std::string("sk") ? "R15" : "R17")->value, "s4v2");
+    EXPECT_EQ(sheet.find("R15")->value, "s4v2");
   }
 }
 
@@ -197,7 +200,7 @@ TEST_F(SpiceDrawings, MicroSignsBecomeU) {
   const std::string text = draw("sk", "lp", 2, table);
   EXPECT_EQ(text.find("\u00B5"), std::string::npos);
   EXPECT_EQ(text.find('\xB5'), std::string::npos);
-  EXPECT_EQ(readAsc(text).find("C2")->value, "2.2u");
+  EXPECT_EQ(readAsc(text).find("C1")->value, "2.2u");  // the ground capacitor
 }
 
 TEST_F(SpiceDrawings, ShortValueListWritesNoFile) {

@@ -32,7 +32,7 @@ fs::path writeWithCli(const SimCase& c, const fs::path& folder, const std::strin
   EXPECT_EQ(r.out.find("modified even-order response") != std::string::npos, c.order % 2 == 0)
       << r.out;
   const std::string report = schematics_test::readFile(folder / (name + ".txt"));
-  EXPECT_NE(report.find("Series arm 2: tank Ct2 and Lt2 in parallel in the line"),
+  EXPECT_NE(report.find("Series arm 2: tank C2 and L1 in parallel in the line"),
             std::string::npos)
       << report;
   const fs::path file = folder / (name + (c.format == Format::kicad ? ".sch" : ".asc"));

@@ -154,14 +154,14 @@ TEST(StandardValues, ReportStatesTheOpAmpEachStageNeeds) {
   DesignRequest r;
   DesignOutcome outcome;
   std::string report = writtenReport(r, folder.path(), outcome);
-  EXPECT_NE(report.find("Stage 0: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us"),
+  EXPECT_NE(report.find("Stage 1: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us"),
             std::string::npos)
       << report;
   EXPECT_EQ(report.find("Standard values"), std::string::npos);
-  EXPECT_EQ(outcome.summary, "Largest gain-bandwidth product needed: 70.7 kHz (Stage 0)\n");
+  EXPECT_EQ(outcome.summary, "Largest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n");
   r.ftopo = 1;
   report = writtenReport(r, folder.path(), outcome);
-  EXPECT_NE(report.find("Stage 0: gain-bandwidth product 141 kHz"), std::string::npos) << report;
+  EXPECT_NE(report.find("Stage 1: gain-bandwidth product 141 kHz"), std::string::npos) << report;
 }
 
 TEST(StandardValues, ReportStatesWhatTheSeriesCosts) {
@@ -227,6 +227,8 @@ struct WarningCase {
   const char* warning;
 };
 
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
 class ImpracticalParts : public ::testing::TestWithParam<WarningCase> {};
 
 TEST_P(ImpracticalParts, AreNamedInAWarning) {
@@ -246,10 +248,11 @@ TEST_P(ImpracticalParts, AreNamedInAWarning) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, ImpracticalParts,
     ::testing::Values(
-        WarningCase{"small_resistor", "47", "1k", "[Warning] Resistor R1 of Stage 0 is below 100 Ohm\n"},
-        WarningCase{"large_resistor", "22Meg", "1", "[Warning] Resistor R2 of Stage 0 is above 10 MOhm\n"},
+        // Named by designator and stage as the schematics and the report name them.
+        WarningCase{"small_resistor", "47", "1k", "[Warning] Resistor R1 of Stage 1 is below 100 Ohm\n"},
+        WarningCase{"large_resistor", "22Meg", "1", "[Warning] Resistor R2 of Stage 1 is above 10 MOhm\n"},
         WarningCase{"small_capacitor", "100k", "1Meg",
-                    "[Warning] Capacitor C1 of Stage 0 is below 10 pF\n"}),
+                    "[Warning] Capacitor C1 of Stage 1 is below 10 pF\n"}),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

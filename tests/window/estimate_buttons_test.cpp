@@ -105,7 +105,8 @@ TEST_F(WindowTest, LumpedEllipticLaddersAreBuiltAndEvenOrdersSaySo) {
     EXPECT_EQ(status().rfind("Done! Thank you for using Korvelin", 0), 0u) << status();
     EXPECT_EQ(status().find("modified even-order response") != std::string::npos, even) << status();
     const std::string report = schematics_test::readFile((folder + "/MyFilter.txt").utf8_string());
-    EXPECT_NE(report.find("Ct2 = "), std::string::npos) << report;
+    // The second arm's tank, named as the schematics draw it.
+    EXPECT_NE(report.find("Series arm 2: tank C2 and L1 in parallel"), std::string::npos) << report;
   }
 }
 

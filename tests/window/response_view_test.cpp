@@ -87,7 +87,9 @@ TEST_F(ResponseViewTest, CreateShowsCircuitStagesAndWrittenFiles) {
   ASSERT_EQ(stages->GetItemCount(), 3);
   EXPECT_EQ(stages->GetItemText(0, 1), "RC lowpass");
   EXPECT_EQ(stages->GetItemText(2, 1), "Sallen-Key lowpass");
-  EXPECT_NE(stages->GetItemText(2, 5).Find("C2 = "), wxNOT_FOUND);
+  // Stage 3 with its parts named as the schematics name them.
+  EXPECT_EQ(stages->GetItemText(2, 0), "3");
+  EXPECT_NE(stages->GetItemText(2, 5).Find("C6 = "), wxNOT_FOUND);
   const auto sch = (folder.path() / "MyFilter.sch").string();
   const auto txt = (folder.path() / "MyFilter.txt").string();
   EXPECT_NE(filesLine().find(sch), std::string::npos) << filesLine();
@@ -140,10 +142,13 @@ TEST_F(ResponseViewTest, LadderTableListsEveryElement) {
   press(window->genButt);
   auto* stages = window->view->stages;
   ASSERT_EQ(stages->GetItemCount(), 5);  // source, three elements, load
-  EXPECT_TRUE(stages->GetItemText(0, 5).StartsWith("RS = 50"));
+  // Named as the schematics draw them; the ladder is one stage, stage 1.
+  EXPECT_TRUE(stages->GetItemText(0, 5).StartsWith("R1 = 50"));
   EXPECT_TRUE(stages->GetItemText(1, 5).StartsWith("C1 = "));
-  EXPECT_TRUE(stages->GetItemText(2, 5).StartsWith("L2 = "));
-  EXPECT_TRUE(stages->GetItemText(4, 5).StartsWith("RL = 50"));
+  EXPECT_TRUE(stages->GetItemText(2, 5).StartsWith("L1 = "));
+  EXPECT_TRUE(stages->GetItemText(3, 5).StartsWith("C2 = "));
+  EXPECT_TRUE(stages->GetItemText(4, 5).StartsWith("R2 = 50"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(stages->GetItemText(i, 0), "1") << i;
 }
 
 TEST_F(ResponseViewTest, ARefusalKeepsTheLastView) {

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "korvelin/version.h"
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace korvelin::testing {
@@ -143,6 +144,24 @@ TEST_F(WindowTest, GathersEveryFieldAsTypedHiddenOnesIncluded) {
   EXPECT_TRUE(r.netlist);
   EXPECT_FALSE(r.kicadSch);
   EXPECT_EQ(r.tpath, wxGetCwd().utf8_string());
+}
+
+// The bill of materials is one of the output choices: the request carries
+// it, and a design written with it alone lists its file.
+TEST_F(WindowTest, BillOfMaterialsIsAnOutputChoice) {
+  EXPECT_FALSE(window->gatherRequest().bom);
+  const wxString folder = wxString::FromUTF8(::testing::TempDir());
+  dialogs->folderAnswers.push_back(folder);
+  press(window->buttons[2]);
+  window->bom->SetValue(true);
+  EXPECT_TRUE(window->gatherRequest().bom);
+  window->entrys[9]->SetValue("WindowBom");
+  press(window->genButt);
+  EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  const std::string file = (folder + "/WindowBom-bom.csv").utf8_string();
+  EXPECT_EQ(schematics_test::readFile(file).rfind("designator,value,series,kind,stage\r\n", 0), 0u);
+  EXPECT_NE(window->view->filesLine->GetLabel().utf8_string().find("WindowBom-bom.csv"),
+            std::string::npos);
 }
 
 TEST_F(WindowTest, CreateWithoutFormatShowsTheRefusalTwice) {

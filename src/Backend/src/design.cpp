@@ -18,6 +18,7 @@
 #include "numerics/elliptic.h"
 #include "numerics/format.h"
 #include "refusal_texts.h"
+#include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "korvelin/log.h"
 
@@ -222,7 +223,7 @@ std::optional<UnwritableValue> unwritableValue(const ValueTable& table, bool lad
 
 std::string unwritableValues(const UnwritableValue& found) {
   return "Sorry, this design needs a component value of " + numerics::scientific(found.value, 2) +
-         " (in stage " + std::to_string(found.row) +
+         " (in stage " + std::to_string(circuit::stageNumber(static_cast<int>(found.row))) +
          "), beyond what a schematic can hold (1y to 999Y): please check the frequencies, the "
          "resistor value or impedance";
 }
@@ -230,7 +231,7 @@ std::string unwritableValues(const UnwritableValue& found) {
 std::string unusableValues(std::size_t row) {
   return "Sorry, this design gives component values that are not positive, finite numbers (in "
          "stage " +
-         std::to_string(row) +
+         std::to_string(circuit::stageNumber(static_cast<int>(row))) +
          "): please check the frequencies, the resistor value or impedance, the ripple and the "
          "attenuation";
 }
@@ -243,18 +244,17 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
     const auto& list = (*table)[k];
     if (list.empty()) throw std::runtime_error("A stage has no component values");
     bool large = false, small = false;
+    const std::string stage = std::to_string(circuit::stageNumber(static_cast<int>(k)));
     std::vector<std::optional<EngValue>> texts;
     texts.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
       const double value = list[i];
       if (i > 0 && value > kLargeValue && !large) {
-        warnings.add("[Warning] Large component value in stage " + std::to_string(k) +
-                     " detected\n");
+        warnings.add("[Warning] Large component value in stage " + stage + " detected\n");
         large = true;
       }
       if (i > 0 && value < kSmallValue && !small) {
-        warnings.add("[Warning] Very small component value in stage " + std::to_string(k) +
-                     " detected\n");
+        warnings.add("[Warning] Very small component value in stage " + stage + " detected\n");
         small = true;
       }
       texts.push_back(ctEE(value, digitsFor(k < rowQs.size() ? rowQs[k] : 0.0)));
@@ -268,19 +268,19 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
 // them are complete, so the folder holds the old set or the new one.
 std::string writeFiles(const ConvertedRequest& r, const TextTable& table, int order,
                        const std::vector<double>& Qs, const std::vector<double>& zeroHz,
-                       const std::string& reportBlock, std::vector<std::string>& written) {
+                       const DesignNotes& notes, std::vector<std::string>& written) {
   const OutputFolderLock lock(r.tpath);
   FileSet files(r.tpath);
   std::string problems;
   const std::pair<bool, const char*> formats[] = {
-      {r.spice, "spice"}, {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}, {r.netlist, "netlist"},
-      {r.kicadSch, "kicad_sch"}};
+      {r.spice, "spice"},         {r.kicad, "eeschema"}, {r.ptxt, "ptxt"}, {r.netlist, "netlist"},
+      {r.kicadSch, "kicad_sch"}, {r.bom, "bom"}};
   for (const auto& [chosen, app] : formats) {
     if (!chosen) continue;
     // The report is written whole with its closing block (standard values,
     // op-amp needs), like every other file.
     problems += drawScemeAP(r.ftopo, table, order, r.fclass, r.tname, r.tpath, app, *r.fc,
-                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, reportBlock, &files);
+                            *r.lcorner, *r.ucorner, Qs, r.ftype, zeroHz, notes, &files);
   }
   if (problems.empty()) {
     try {
@@ -330,20 +330,25 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   if (written)
     if (const auto found = unwritableValue(*written, r.ftopo == "lum"))
       return {{-1, unwritableValues(*found)}, {}, {}, {}, {}, {}};
-  if (written && chosen != series::Series::exact) {
-    const std::string parts = impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs");
+  // The parts are named by their designators, read from the converted table.
+  Warnings valueWarnings;
+  DesignOutcome outcome{{0, "Success"}, convertTable(written, rows.Qs, valueWarnings), sections->Qs,
+                        rows.zeroHz, {}, {}};
+  if (chosen != series::Series::exact) {
+    const auto names = circuit::designatorTable(r.ftopo, r.fclass, outcome.table, order, r.ftype);
+    const std::string parts =
+        impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs", names);
     if (!parts.empty()) warnings.add(parts);
   }
-  DesignOutcome outcome{{0, "Success"}, convertTable(written, rows.Qs, warnings), sections->Qs,
-                        rows.zeroHz, {}, {}};
+  if (valueWarnings.any) warnings.add(valueWarnings.text);
   const auto deviation =
       check && chosen != series::Series::exact ? check(outcome.table) : std::nullopt;
   const PartsText parts = partsText(r, *values, *written, kinds, chosen, deviation);
   outcome.summary = parts.summary;
 
   const std::string problems =
-      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, parts.block,
-                         outcome.files)
+      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz,
+                         {parts.head, parts.block, series::nameOf(chosen)}, outcome.files)
             : "";
   const std::string note = modifiedEvenOrderNote(r, order);
   if (!problems.empty()) {

@@ -130,6 +130,7 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.ptxt = r.ptxt;
   c.netlist = r.netlist;
   c.kicadSch = r.kicadSch;
+  c.bom = r.bom;
   c.series = r.series;
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
@@ -180,7 +181,8 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (oddActive && r.fclass == "bs") return {-1, kOddBandStop};
     if (const auto field = unusableField(r)) return {-1, *field};
     if (*r.lcorner > *r.ucorner) return {-1, kCornerOrder};
-    if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch) return {-1, kNoFormat};
+    if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch && !r.bom)
+      return {-1, kNoFormat};
     if (!plainFileName(r.tname)) return {-1, kBadName};
     if (r.tname.size() + kLongestSuffix > kMaxFileName) return {-1, kLongName};
     if (r.folderLost) return {-1, kFolderLost};

@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "Backend/notation.h"
+#include "createSchematics/circuit.h"
+#include "createSchematics/createSchematics.h"
+#include "numerics/format.h"
+
 namespace korvelin {
 namespace {
 
@@ -43,7 +48,7 @@ std::string stageErrors(const ValueTable& exact, const ValueTable& written,
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const StageFigures want = stageFigures(kinds[k], exact[k]), got = stageFigures(kinds[k], written[k]);
     if (want.f0 <= 0) continue;  // the summing stage: its resistors match
-    text += stageLabel(kinds[k], written[k], band) + ": f0 error " + percent(got.f0, want.f0);
+    text += stageLabel(kinds[k], k, band) + ": f0 error " + percent(got.f0, want.f0);
     if (want.Q > 0) text += ", Q error " + percent(got.Q, want.Q);
     text += "\n";
   }
@@ -96,14 +101,45 @@ std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
     // must pass the whole pass band.
     const double f0 = f.f0 > 0 ? f.f0 : top, Q = f.Q > 0 ? f.Q : 1.0;
     const double gbw = kGbwMargin * noiseGain(kinds[k], written[k]) * f0 * Q;
-    text += stageLabel(kinds[k], written[k], band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
+    text += stageLabel(kinds[k], k, band) + ": gain-bandwidth product " + eng(gbw, "Hz") +
             ", slew rate " + fixed("%.3g V/us", slew) + "\n";
     if (gbw > largest) largest = gbw, largestStage = k;
   }
   const std::string line = "Largest gain-bandwidth product needed: " + eng(largest, "Hz") +
-                           " (" + stageLabel(kinds[largestStage], written[largestStage], band) + ")\n";
+                           " (" + circuit::stageTitle(static_cast<int>(largestStage)) + ")\n";
   summary += line;
   return text + line;
+}
+
+// A frequency, resistance or impedance as the files write values ("1.0k").
+std::string figure(double value) {
+  const auto text = ctEE(value, 6);
+  return text ? cellText(*text) : numerics::scientific(value, 6);
+}
+
+// The request's figures the design was made with, one "Key [unit]: value"
+// line each, for the types and topologies that use them.
+std::string requestLines(const ConvertedRequest& r, series::Series s) {
+  std::string text;
+  const auto line = [&](const char* key, const std::string& value) {
+    text += std::string(key) + ": " + value + "\n";
+  };
+  if (r.fclass == "bp" || r.fclass == "bs") {
+    line("Lower corner frequency [Hz]", figure(*r.lcorner));
+    line("Upper corner frequency [Hz]", figure(*r.ucorner));
+  } else {
+    line("Cutoff frequency [Hz]", figure(*r.fc));
+  }
+  if (r.ftype == "bes") line("Bessel normalisation", r.op == "mag" ? "magnitude" : r.op);
+  if (r.ftype == "ch1" || r.ftype == "ell") line("Pass-band ripple [dB]", numerics::ShortestDecimal(*r.rip));
+  if (r.ftype == "ch2" || r.ftype == "ell")
+    line("Stop-band attenuation [dB]", numerics::ShortestDecimal(*r.att));
+  if (r.ftopo == "lum")
+    line("Source and load impedance [Ohm]", figure(*r.timp));
+  else
+    line("Resistor value [Ohm]", figure(*r.CV));
+  line("Series", series::nameOf(s));
+  return text;
 }
 
 }  // namespace
@@ -112,6 +148,7 @@ PartsText partsText(const ConvertedRequest& r, const ValueTable& exact, const Va
                     const std::vector<RowKind>& kinds, series::Series s,
                     const std::optional<Deviation>& deviation) {
   PartsText parts;
+  parts.head = requestLines(r, s);
   if (s != series::Series::exact)
     parts.block += costBlock(r, exact, written, kinds, s, deviation, parts.summary);
   if (!kinds.empty()) parts.block += opampBlock(r, written, kinds, parts.summary);

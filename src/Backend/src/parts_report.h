@@ -1,8 +1,10 @@
 #pragma once
-// The report's block on buyable parts: what snapping to a series cost (the
-// deviation from the ideal in decibels, each stage's f0 and Q errors) and
-// the op-amp each active stage needs (gain-bandwidth product, slew rate),
-// with the lines the design's answer repeats.
+// What the engine adds to the text report: the lines under its head that
+// state what was asked (frequencies, ripple, attenuation, resistor or
+// impedance, series), and its block on buyable parts: what snapping to a
+// series cost (the deviation from the ideal in decibels, each stage's f0 and
+// Q errors) and the op-amp each active stage needs (gain-bandwidth product,
+// slew rate), with the lines the design's answer repeats.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 namespace korvelin {
 
 struct PartsText {
+  std::string head;     // for the report's head, under its class and topology lines
   std::string block;    // for the end of the text report
   std::string summary;  // for the design's answer
 };

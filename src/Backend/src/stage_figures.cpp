@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "createSchematics/circuit.h"
+
 namespace korvelin {
 namespace {
 
@@ -105,12 +107,15 @@ double noiseGain(RowKind kind, const StageValues& v) {
   }
 }
 
-std::string stageLabel(RowKind kind, const StageValues& v, bool band) {
-  if (kind == RowKind::rcLow || kind == RowKind::rcHigh) return "First-order stage";
-  if (kind == RowKind::summing) return "Summing stage";
+std::string stageLabel(RowKind kind, std::size_t row, bool band) {
+  using circuit::StageRole;
   const bool low = kind == RowKind::skLow || kind == RowKind::mfbLow || kind == RowKind::notchLow;
-  const std::string number = std::to_string(static_cast<long>(v.at(0)));
-  return band ? (low ? "Lowpass stage " : "Highpass stage ") + number : "Stage " + number;
+  const StageRole role = kind == RowKind::rcLow || kind == RowKind::rcHigh ? StageRole::firstOrder
+                         : kind == RowKind::summing                        ? StageRole::summing
+                         : !band                                           ? StageRole::section
+                         : low ? StageRole::lowpassHalf
+                               : StageRole::highpassHalf;
+  return circuit::stageTitle(static_cast<int>(row), role);
 }
 
 std::vector<std::size_t> capacitorPositions(RowKind kind) {

@@ -31,10 +31,11 @@ StageFigures stageFigures(RowKind kind, const StageValues& v);
 // 1 + R3/R1 + R3/R2 for the summing stage.
 double noiseGain(RowKind kind, const StageValues& v);
 
-// The stage as the report's blocks name it ("Stage 1", "Highpass stage 0",
-// "First-order stage", "Summing stage"): each half of a band design numbers
-// its own.
-std::string stageLabel(RowKind kind, const StageValues& v, bool band);
+// The stage of table row `row` as every file names it ("Stage 2",
+// "Stage 4 (highpass)", "Stage 1 (first order)", "Stage 5 (summing)"):
+// stages count from 1 through the whole design. `band`: the design has a
+// lowpass and a highpass half.
+std::string stageLabel(RowKind kind, std::size_t row, bool band);
 
 // The capacitors of a row: positions in its StageValues.
 std::vector<std::size_t> capacitorPositions(RowKind kind);

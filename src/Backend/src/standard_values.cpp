@@ -85,23 +85,6 @@ bool isCapacitor(RowKind kind, std::size_t position) {
   return std::find(caps.begin(), caps.end(), position) != caps.end();
 }
 
-// The part names of each kind as the report labels them, by position
-// (element 0 is the stage index).
-std::vector<std::string> partNames(RowKind kind) {
-  switch (kind) {
-    case RowKind::rcLow: return {"", "R", "C"};
-    case RowKind::rcHigh: return {"", "C", "R"};
-    case RowKind::skLow: return {"", "R1", "R2", "C1", "C2"};
-    case RowKind::skHigh: return {"", "C1", "C2", "R1", "R2"};
-    case RowKind::mfbLow: return {"", "R1", "R2", "C1", "C2", "R3"};
-    case RowKind::mfbHigh: return {"", "C1", "C2", "R1", "R2", "C3"};
-    case RowKind::notchLow:
-    case RowKind::notchHigh: return {"", "Cf", "C1", "Rq", "Ra", "Rb", "Rm", "R2", "C2", "R3"};
-    case RowKind::summing: return {"", "R1", "R2", "R3"};
-  }
-  return {};
-}
-
 constexpr double kLeastResistor = 100.0, kLargestResistor = 10e6, kLeastCapacitor = 10e-12;
 
 }  // namespace
@@ -124,13 +107,12 @@ ValueTable centredImpedances(const ValueTable& exact, const std::vector<RowKind>
 }
 
 std::string impracticalParts(const ValueTable& values, const std::vector<RowKind>& kinds,
-                             bool band) {
+                             bool band, const circuit::DesignatorTable& names) {
   std::string lines;
-  for (std::size_t k = 0; k < values.size() && k < kinds.size(); ++k) {
-    const auto names = partNames(kinds[k]);
-    for (std::size_t p = 1; p < values[k].size() && p < names.size(); ++p) {
+  for (std::size_t k = 0; k < values.size() && k < kinds.size() && k < names.size(); ++k) {
+    for (std::size_t p = 1; p < values[k].size() && p < names[k].size(); ++p) {
       const double v = values[k][p];
-      const std::string part = names[p] + " of " + stageLabel(kinds[k], values[k], band);
+      const std::string part = names[k][p] + " of " + stageLabel(kinds[k], k, band);
       if (isCapacitor(kinds[k], p)) {
         if (v < kLeastCapacitor) lines += "[Warning] Capacitor " + part + " is below 10 pF\n";
       } else if (v < kLeastResistor) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "createSchematics/circuit.h"
 #include "korvelin/model.h"
 #include "series/series.h"
 #include "stage_figures.h"
@@ -29,10 +30,11 @@ ValueTable centredImpedances(const ValueTable& exact, const std::vector<RowKind>
                              double resistor);
 
 // One "[Warning] ..." line per part beyond what can be bought and used:
-// resistors below 100 Ohm or above 10 MOhm, capacitors below 10 pF.
+// resistors below 100 Ohm or above 10 MOhm, capacitors below 10 pF, each
+// named by its designator (`names`, by table place) and its stage.
 // `band`: the design has a lowpass and a highpass half.
 std::string impracticalParts(const ValueTable& values, const std::vector<RowKind>& kinds,
-                             bool band);
+                             bool band, const circuit::DesignatorTable& names);
 
 // A ladder: every inductor and capacitor to its nearest member. The source
 // and load stay as typed: they are the system's impedance, not parts to buy.

@@ -7,6 +7,7 @@
 #include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/assembly.h"
+#include "createSchematics/detail/bom.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "createSchematics/detail/spice_deck.h"
 #include "kicad_sch/sexpr_schematic.h"
@@ -41,7 +42,7 @@ struct Job {
   const std::vector<double>& zeroHz;
   const std::string& filename;
   std::string target;  // the output file's path
-  std::string reportTail;  // lines the report ends with (standard values, op-amp needs)
+  const DesignNotes& notes;  // the report's request lines and closing blocks, the series
   FileSet* files = nullptr;  // where the files are staged
 };
 
@@ -57,10 +58,17 @@ std::string netlistText(const Job& job) {
       circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype), info);
 }
 
+// The bill of materials: the described circuit's parts, on the design's series.
+std::string bomFileText(const Job& job) {
+  return bom::bomText(circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype),
+                      job.arch == "lum", job.notes.series);
+}
+
 std::string reportText(const Job& job) {
-  auto report = wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order, job.zeroHz);
+  auto report = wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order, job.zeroHz,
+                      job.notes.requestLines);
   if (!report) throw std::runtime_error("the text report could not be built");
-  return *report + job.reportTail;
+  return *report + job.notes.reportTail;
 }
 
 // KiCad: the template on the sheet the design needs, then the sources right
@@ -140,6 +148,7 @@ std::string writeKicad(const Job& job, const std::string& tpath) {
 
 std::string fileText(const Job& job) {
   if (job.app == "ptxt") return reportText(job);
+  if (job.app == "bom") return bomFileText(job);
   if (job.app == "netlist") return netlistText(job);
   return closeText(job.app, spiceStart(job) + drawings(job, job.app));
 }
@@ -158,11 +167,11 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& filename, const std::string& tpath,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz, const std::string& reportTail,
+                        const std::vector<double>& zeroHz, const DesignNotes& notes,
                         FileSet* files) {
   Job job{locate,  arch,   values, order,    fclass,
           app,     fc,     lcorner, ucorner, Qs,
-          ftype,   zeroHz, filename, tpath + kPathSeparator + filename, reportTail};
+          ftype,   zeroHz, filename, tpath + kPathSeparator + filename, notes};
   // Called on its own, the call's files are one set, written when all are staged.
   std::optional<FileSet> own;
   if (!files) own.emplace(tpath);
@@ -180,13 +189,13 @@ std::string drawScemeAP(const std::string& arch, const TextTable& values, int or
                         const std::string& fclass, const std::string& filename,
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
                         double ucorner, const std::vector<double>& Qs, const std::string& ftype,
-                        const std::vector<double>& zeroHz, const std::string& reportTail,
+                        const std::vector<double>& zeroHz, const DesignNotes& notes,
                         FileSet* files) {
   const detail::TemplateLocator fromResources = [](std::string_view relative) {
     return resource_path(relative);
   };
   return detail::drawScemeAP(fromResources, arch, values, order, fclass, filename, tpath, app, fc,
-                             lcorner, ucorner, Qs, ftype, zeroHz, reportTail, files);
+                             lcorner, ucorner, Qs, ftype, zeroHz, notes, files);
 }
 
 bool hasNotchStages(const std::string& arch, const std::string& ftype) {

@@ -110,9 +110,9 @@ std::vector<DrawingCall> allPoleSpiceDrawings(const std::string& arch, const std
   if (arch == "lum") return {{Drawing::spice_lum, fclass, {}, 0, 0, 0, std::nullopt, false}};
   requireActive(arch);
   const Drawing kind = arch == "mfb" ? Drawing::spice_mfb : Drawing::spice_sk;
-  // The multiple-feedback drawing numbers a band-pass's highpass parts past
-  // its lowpass parts; the Sallen-Key drawing takes no offset.
-  const int highOffset = kind == Drawing::spice_mfb ? 2 : 0;
+  // A band design's highpass half numbers its parts past the lowpass half's
+  // with the KiCad drawing's offset: both drawings name every part alike.
+  const int highOffset = 1;
   const int n = stageCount(order);
   if (fclass == "bs")
     return bandStopCalls(kind, Drawing::spice_summing, highOffset, false, values, n);

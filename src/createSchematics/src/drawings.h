@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "circuit/stage_designators.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "korvelin/model.h"
 
@@ -36,26 +37,29 @@ std::optional<std::string> draw_summing_stage(const std::string& arch, const Tex
 std::optional<std::string> draw_passive_stage(const std::string& arch, const std::string& fclass,
                                               const TextTable& values, int order);
 
-// LTspice: one Sallen-Key stage (or the first-order stage of either topology).
-std::optional<std::string> draw_spice_sk(const std::string& arch, const std::string& fclass,
-                                         const TextRow& values, int stagenumber, int odd);
-// LTspice: the same stage where its drawing plan places it.
+// LTspice: one Sallen-Key stage (or the first-order stage of either
+// topology) where its drawing plan places it; `values` without the stage
+// index. Every LTspice stage drawing names its parts by `names`, the
+// designators the stage has in the KiCad drawing and the netlist.
 std::optional<std::string> draw_spice_sk_at(const std::string& fclass, const TextRow& values,
                                             int stagenumber, int odd,
-                                            const StagePlacement& placement);
-// LTspice: one multiple-feedback stage.
-std::optional<std::string> draw_spice_mfb(const std::string& arch, const std::string& fclass,
-                                          const TextRow& values, int stagenumber, int odd,
-                                          int labeloffset);
+                                            const StagePlacement& placement,
+                                            const circuit::StageDesignators& names);
+// LTspice: one multiple-feedback stage (the first-order stage is drawn as
+// the Sallen-Key drawing's).
+std::optional<std::string> draw_spice_mfb_at(const std::string& fclass, const TextRow& values,
+                                             int stagenumber, int odd,
+                                             const StagePlacement& placement,
+                                             const circuit::StageDesignators& names);
 // LTspice: the summing stage of a band-stop design; `values` holds the two
-// input resistors and the feedback resistor; `labeloffset` is added to its
-// instance numbers, as to those of the highpass chain before it.
+// input resistors and the feedback resistor.
 std::optional<std::string> draw_spice_summing(const TextRow& values, int stagenumber,
-                                              int labeloffset, const StagePlacement& placement,
-                                              bool afterNotches = false);
+                                              const StagePlacement& placement,
+                                              const circuit::StageDesignators& names);
 // LTspice: a notch stage; `values` holds Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3.
 std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumber,
-                                            const StagePlacement& placement);
+                                            const StagePlacement& placement,
+                                            const circuit::StageDesignators& names);
 // LTspice: the whole LC ladder.
 std::optional<std::string> draw_spice_lum(const std::string& fclass, const TextTable& values,
                                           int order);

@@ -54,9 +54,11 @@ void addArm(LadderPlan& plan, const ArmRecipe& recipe, int k, bool tank,
             const TextTable::value_type& ladder, std::size_t entry, std::map<char, int>& counts) {
   const bool shunt = k % 2 != 0;
   LadderArm drawn{shunt ? Arm::shunt : Arm::series, recipe.join, {}, tank};
-  for (const char letter : recipe.letters)
+  for (const char letter : recipe.letters) {
     drawn.parts.push_back(
-        {letter + std::to_string(++counts[letter]), schematicValueText(ladder[entry++])});
+        {letter + std::to_string(++counts[letter]), schematicValueText(ladder[entry]), entry});
+    ++entry;
+  }
   plan.arms.push_back(std::move(drawn));
 }
 
@@ -74,8 +76,8 @@ LadderPlan ladderPlan(const std::string& fclass, const TextTable& values, int or
   const std::size_t perArm = recipe.shunt.letters.size();
   const auto& ladder = ladderAt(values, perArm * static_cast<std::size_t>(order) + 2);
   std::map<char, int> counts;
-  LadderPlan plan{schematicValueText(ladder.front()), schematicValueText(ladder.back()), {},
-                  fclass == "bs"};
+  LadderPlan plan{schematicValueText(ladder.front()), schematicValueText(ladder.back()),
+                  ladder.size() - 1, {}, fclass == "bs"};
   const auto slots = perArm == 2 ? ladder_layout::bandArmSlots(order, ladder.size())
                                  : ladder_layout::armSlots(order, ladder.size());
   for (const auto& slot : slots) {

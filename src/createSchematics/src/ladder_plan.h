@@ -20,6 +20,7 @@ enum class Join { single, inSeries, inParallel };
 struct ArmPart {
   std::string name;   // designator: C1, L1, C2, ...
   std::string value;  // the value text as the schematics write it
+  std::size_t entry = 0;  // where the value stands in the ladder's list
 };
 
 // One arm: a single part, a band arm's capacitor and inductor (in that
@@ -37,6 +38,7 @@ struct LadderArm {
 struct LadderPlan {
   std::string source;  // entry 0 of the first ladder
   std::string load;    // last entry of the first ladder
+  std::size_t loadEntry = 0;
   std::vector<LadderArm> arms;
   bool bandStop = false;  // a band-stop ladder (its arms span the line differently)
 };

@@ -22,6 +22,7 @@ std::string suffixFor(const std::string& app) {
   if (app == "ptxt") return ".txt";
   if (app == "netlist") return ".cir";
   if (app == "kicad_sch") return ".kicad_sch";
+  if (app == "bom") return "-bom.csv";
   throw std::invalid_argument("unknown output format '" + app + "'");
 }
 

@@ -5,7 +5,8 @@
 namespace korvelin {
 
 // ".sch" for "eeschema", ".asc" for "spice", ".txt" for "ptxt", ".cir" for
-// "netlist", ".kicad_sch" for "kicad_sch"; throws otherwise.
+// "netlist", ".kicad_sch" for "kicad_sch", "-bom.csv" for "bom"; throws
+// otherwise.
 std::string suffixFor(const std::string& app);
 
 // The finished file text: KiCad gets its end marker (no line end after it);

@@ -1,7 +1,6 @@
 #include "render_drawing.h"
 
 #include "drawings.h"
-#include "ltspice/spice_mfb.h"
 #include "stage_slot.h"
 
 namespace korvelin {
@@ -23,18 +22,20 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
       return draw_passive_stage(arch, c.fclass, table, order);
     case Drawing::spice_sk:
       return draw_spice_sk_at(c.fclass, c.values, c.stagenumber, c.odd,
-                              placementOf(c.placement, c.stagenumber, c.columns));
+                              placementOf(c.placement, c.stagenumber, c.columns),
+                              circuit::stageDesignators(c, arch));
     case Drawing::spice_mfb:
-      // A band-pass of order 6 or more numbers its highpass resistors past
-      // the lowpass half's, so no two resistors share a name.
-      return draw_spice_mfb_numbered(arch, c.fclass, c.values, c.stagenumber, c.odd,
-                                     c.labeloffset, highpassResistorOffset(c.labeloffset, order),
-                                     placementOf(c.placement, c.stagenumber, c.columns));
+      return draw_spice_mfb_at(c.fclass, c.values, c.stagenumber, c.odd,
+                               placementOf(c.placement, c.stagenumber, c.columns),
+                               circuit::stageDesignators(c, arch));
     case Drawing::spice_notch:
-      return draw_spice_notch(c.values, c.stagenumber, placementOf(c.placement, c.stagenumber, c.columns));
+      return draw_spice_notch(c.values, c.stagenumber,
+                              placementOf(c.placement, c.stagenumber, c.columns),
+                              circuit::stageDesignators(c, arch));
     case Drawing::spice_summing:
-      return draw_spice_summing(c.values, c.stagenumber, c.labeloffset,
-                                placementOf(c.placement, c.stagenumber, c.columns), c.afterNotches);
+      return draw_spice_summing(c.values, c.stagenumber,
+                                placementOf(c.placement, c.stagenumber, c.columns),
+                                circuit::stageDesignators(c, arch));
     case Drawing::spice_lum:
       return draw_spice_lum(c.fclass, table, order);
   }

@@ -107,6 +107,7 @@ std::optional<Design> readDesign(const DesignRequest& r, const TextTable& table)
     Design d;
     d.fclass = cls->second;
     d.ftopo = topo->second;
+    d.ftype = type->second;
     d.order = static_cast<int>(std::trunc(*order));
     d.fc = fc.value_or(0);
     d.lcorner = lc.value_or(0);

@@ -1,12 +1,14 @@
 // The design's stage table for people: every row's kind, its pole frequency,
-// Q and zero frequency as its components give them, and its parts by name.
+// Q and zero frequency as its components give them, and its parts by the
+// designators the schematics give them.
 #include <cmath>
+#include <exception>
 #include <numbers>
 #include <sstream>
 #include <variant>
 
-#include "korvelin/ladder_layout.h"
 #include "circuit.h"
+#include "createSchematics/circuit.h"
 #include "response/response.h"
 
 namespace korvelin::response {
@@ -14,24 +16,18 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-struct KindText {
-  const char* name;
-  std::vector<const char*> parts;
-};
-
-KindText describe(StageKind kind) {
+const char* describe(StageKind kind) {
   switch (kind) {
-    case StageKind::rcLowpass: return {"RC lowpass", {"R1", "C1"}};
-    case StageKind::rcHighpass: return {"RC highpass", {"C1", "R1"}};
-    case StageKind::skLowpass: return {"Sallen-Key lowpass", {"R1", "R2", "C1", "C2"}};
-    case StageKind::skHighpass: return {"Sallen-Key highpass", {"C1", "C2", "R2", "R1"}};
-    case StageKind::mfbLowpass: return {"MFB lowpass", {"R1", "R2", "C1", "C2", "R3"}};
-    case StageKind::mfbHighpass: return {"MFB highpass", {"C1", "C2", "R2", "R1", "C3"}};
-    case StageKind::notch:
-      return {"notch", {"Cf", "C1", "Rq", "Ra", "Rb", "Rm", "R2", "C2", "R3"}};
-    case StageKind::summing: return {"summing", {"R1", "R2", "R3"}};
+    case StageKind::rcLowpass: return "RC lowpass";
+    case StageKind::rcHighpass: return "RC highpass";
+    case StageKind::skLowpass: return "Sallen-Key lowpass";
+    case StageKind::skHighpass: return "Sallen-Key highpass";
+    case StageKind::mfbLowpass: return "MFB lowpass";
+    case StageKind::mfbHighpass: return "MFB highpass";
+    case StageKind::notch: return "notch";
+    case StageKind::summing: return "summing";
   }
-  return {"stage", {}};
+  return "stage";
 }
 
 // Pole frequency and Q of a stage's denominator a2 s^2 + a1 s + a0, and
@@ -82,46 +78,18 @@ const char* unitOf(char part) {
   return part == 'R' ? "\u03A9" : part == 'C' ? "F" : part == 'L' ? "H" : "";
 }
 
-// The names of a lowpass or highpass ladder's entries 1 ... n by arm k:
-// C or L as the class letters the plain arm, Ct and Lt for a series tank.
-std::vector<std::string> lineNames(const Design& d, std::size_t entries) {
-  std::vector<std::string> names;
-  for (const auto& slot : ladder_layout::armSlots(d.order, entries)) {
-    const std::string k = std::to_string(slot.k);
-    if (slot.tank) {
-      names.push_back("Ct" + k);
-      names.push_back("Lt" + k);
-    } else {
-      names.push_back(((slot.k % 2 == 1) == (d.fclass == "lp") ? "C" : "L") + k);
-    }
-  }
-  return names;
+// "R3 = 10.0kΩ": the part the schematics draw for entry `entry` of row `row`.
+std::string partText(const circuit::DesignatorTable& names, std::size_t row, std::size_t entry,
+                     const std::optional<EngValue>& cell) {
+  const std::string& name = names.at(row).at(entry);
+  return name + " = " + text(cell) + unitOf(name.empty() ? ' ' : name.front());
 }
 
-// The names of a band ladder's entries by arm k: Ck and Lk, for a four-part
-// tank its parallel pair Cpk, Lpk and its series pair Csk, Lsk.
-std::vector<std::string> bandNames(const Design& d, std::size_t entries) {
-  std::vector<std::string> names;
-  for (const auto& slot : ladder_layout::bandArmSlots(d.order, entries)) {
-    const std::string k = std::to_string(slot.k);
-    if (slot.tank) names.insert(names.end(), {"Cp" + k, "Lp" + k, "Cs" + k, "Ls" + k});
-    else names.insert(names.end(), {"C" + k, "L" + k});
-  }
-  return names;
-}
-
-// Source, elements and load of a ladder, named by what each position holds.
-StageRow ladderRow(const Design& d, const std::vector<std::optional<EngValue>>& row) {
+// Source, elements and load of a ladder, named as drawn.
+StageRow ladderRow(const circuit::DesignatorTable& names, const std::vector<std::optional<EngValue>>& row) {
   StageRow out{"LC ladder", 0, 0, 0, {}};
-  const bool band = d.fclass == "bp" || d.fclass == "bs";
-  const auto names = band ? bandNames(d, row.size()) : lineNames(d, row.size());
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    std::string name;
-    if (i == 0) name = "RS";
-    else if (i + 1 == row.size()) name = "RL";
-    else name = names.at(i - 1);
-    out.parts.push_back(name + " = " + text(row[i]) + unitOf(name[0]));
-  }
+  for (std::size_t i = 0; i < row.size() && i < names.at(0).size(); ++i)
+    if (!names[0][i].empty()) out.parts.push_back(partText(names, 0, i, row[i]));
   return out;
 }
 
@@ -129,21 +97,28 @@ StageRow ladderRow(const Design& d, const std::vector<std::optional<EngValue>>& 
 
 std::vector<StageRow> stageRows(const Design& d, const TextTable& table) {
   std::vector<StageRow> rows;
+  if (table.empty()) return rows;
+  circuit::DesignatorTable names;
+  try {
+    names = circuit::designatorTable(d.ftopo, d.fclass, table, d.order, d.ftype);
+  } catch (const std::exception&) {
+    return rows;  // a table that fits no circuit has no rows to show
+  }
   if (d.ftopo == "lum") {
-    if (!table.empty()) rows.push_back(ladderRow(d, table.front()));
+    rows.push_back(ladderRow(names, table.front()));
     return rows;
   }
   const auto kinds = stageKinds(d);
-  if (kinds.size() != table.size() || kinds.size() != d.values.size()) return rows;
+  if (kinds.size() != table.size() || kinds.size() != d.values.size() ||
+      names.size() != table.size())
+    return rows;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const KindText kind = describe(kinds[i]);
     const Figures f = figures(kinds[i], d.values[i]);
-    std::string name = kind.name;
+    std::string name = describe(kinds[i]);
     if (kinds[i] == StageKind::notch) name += f.fz > f.f0 ? " (lowpass)" : " (highpass)";
-    StageRow row{name, f.f0, f.Q, f.fz, {}};
-    for (std::size_t k = 0; k < kind.parts.size() && k + 1 < table[i].size(); ++k)
-      row.parts.push_back(std::string(kind.parts[k]) + " = " + text(table[i][k + 1]) +
-                          unitOf(kind.parts[k][0]));
+    StageRow row{name, f.f0, f.Q, f.fz, {}, circuit::stageNumber(static_cast<int>(i))};
+    for (std::size_t k = 1; k < table[i].size() && k < names[i].size(); ++k)
+      row.parts.push_back(partText(names, i, k, table[i][k]));
     rows.push_back(std::move(row));
   }
   return rows;

@@ -33,7 +33,7 @@ std::vector<std::string> writtenFiles(const DesignRequest& r) {
   std::vector<std::string> files;
   const std::pair<bool, const char*> formats[] = {{r.kicad, ".sch"},    {r.kicadSch, ".kicad_sch"},
                                                   {r.spice, ".asc"},    {r.ptxt, ".txt"},
-                                                  {r.netlist, ".cir"}};
+                                                  {r.netlist, ".cir"},  {r.bom, "-bom.csv"}};
   for (const auto& [chosen, suffix] : formats) {
     if (!chosen) continue;
     std::error_code ec;
@@ -142,7 +142,12 @@ wxSizer* MainWindow::buildButtonColumn() {
   plaintxt = new wxCheckBox(this, wxID_ANY, "Textfile");
   netlist = new wxCheckBox(this, wxID_ANY, "SPICE netlist");
   kicadSch = new wxCheckBox(this, wxID_ANY, "KiCad 6+");
-  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist}) options->Add(box, 1, wxEXPAND | wxALL);
+  bom = new wxCheckBox(this, wxID_ANY, "Bill of materials");
+  // Two columns of choices keep the column short enough for a laptop screen.
+  auto* boxes = new wxGridSizer(2);
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom})
+    boxes->Add(box, 1, wxEXPAND | wxALL);
+  options->Add(boxes, 3, wxEXPAND);
   outputRow->Add(options, 1, wxEXPAND | wxALL);
   genButt = new wxButton(this, wxID_ANY, "Create Netlists");
   outputRow->Add(genButt, 1, wxEXPAND | wxALL);
@@ -224,6 +229,7 @@ DesignRequest MainWindow::gatherRequest() const {
   r.ptxt = plaintxt->GetValue();
   r.netlist = netlist->GetValue();
   r.kicadSch = kicadSch->GetValue();
+  r.bom = bom->GetValue();
   r.tpath = pathname.utf8_string();
   r.series = seriesChoice->GetStringSelection().utf8_string();
   return r;
@@ -239,7 +245,8 @@ void MainWindow::dumpInputs() const {
             << ltspice->GetValue() << '\n'
             << plaintxt->GetValue() << '\n'
             << netlist->GetValue() << '\n'
-            << kicadSch->GetValue() << '\n';
+            << kicadSch->GetValue() << '\n'
+            << bom->GetValue() << '\n';
   std::cout << "Outputpath:\n" << pathname.utf8_string() << std::endl;
 }
 
@@ -289,7 +296,7 @@ void MainWindow::setFormEnabled(bool enabled) {
   for (auto* radio : radios) radio->Enable(enabled);
   for (auto* entry : entrys) entry->Enable(enabled);
   for (auto* button : buttons) button->Enable(enabled);
-  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist}) box->Enable(enabled);
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom}) box->Enable(enabled);
   seriesChoice->Enable(enabled);
   genButt->Enable(enabled);
 }

@@ -83,7 +83,7 @@ void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
   long item = 0;
   const auto add = [&](const std::string& kind, const response::StageRow& row,
                        const std::string& parts) {
-    const long i = stages->InsertItem(item, wxString::Format("%ld", item + 1));
+    const long i = stages->InsertItem(item, wxString::Format("%d", row.stage));
     stages->SetItem(i, 1, wxString::FromUTF8(kind));
     stages->SetItem(i, 2, hz(row.f0Hz));
     stages->SetItem(i, 3, row.Q > 0 ? wxString::Format("%.4g", row.Q) : wxString("-"));
@@ -93,7 +93,8 @@ void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
   };
   for (const auto& row : rows) {
     if (row.kind == "LC ladder") {
-      // One line per element: the source, every element, the load.
+      // One line per element: the source, every element, the load, all of
+      // stage 1 (the ladder is one stage).
       for (const auto& part : row.parts) add("ladder element", row, part);
       continue;
     }

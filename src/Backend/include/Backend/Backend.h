@@ -30,7 +30,7 @@ struct ConvertedRequest {
   std::optional<double> order;  // as typed; the check refuses a fractional one
   std::optional<double> fc, pAtt, att, rip, CV, lcorner, ucorner, timp;
   std::string tname;
-  bool kicad = false, spice = false, ptxt = false, netlist = false, kicadSch = false;
+  bool kicad = false, spice = false, ptxt = false, netlist = false, kicadSch = false, bom = false;
   std::string series = "exact";  // a name series::named reads
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists

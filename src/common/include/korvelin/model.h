@@ -20,7 +20,7 @@ struct StatusPair {
   friend bool operator==(const StatusPair&, const StatusPair&) = default;
 };
 
-// The eighteen inputs of a design, as the window collects them: radio indices,
+// The inputs of a design, as the window collects them: radio indices,
 // field texts exactly as typed, the output flags and the output folder.
 // The initial values are the window's defaults.
 struct DesignRequest {
@@ -43,6 +43,7 @@ struct DesignRequest {
   bool ptxt = false;
   bool netlist = false;   // the plain SPICE netlist (.cir)
   bool kicadSch = false;  // the KiCad 6+ schematic (.kicad_sch)
+  bool bom = false;       // the bill of materials (<tname>-bom.csv)
   std::string tpath;
   // The standard values the parts are snapped to: "exact" (none), E6, E12,
   // E24, E48 or E96.

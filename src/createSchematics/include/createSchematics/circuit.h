@@ -34,8 +34,28 @@ struct Part {
   // Two-pin parts: their two nodes (either way round); op-amps: in+, in-,
   // out, V+, V-; sources: + then -.
   std::vector<std::string> nodes;
+  // Where the part stands in the value table: the row of its stage (a
+  // ladder's parts all stand in row 0) and the entry of its value in that
+  // row (element 0 of an active row is the stage index, so its parts start
+  // at 1). -1 where there is none: sources have no row, op-amps no entry.
+  int row = -1;
+  int entry = -1;
   friend bool operator==(const Part&, const Part&) = default;
 };
+
+// Stages are numbered for people from 1 in every file and answer: the stage
+// of table row r is stage r + 1 (its output net inside the schematics is
+// "OutStage<r>"). A ladder is one stage, stage 1.
+inline int stageNumber(int row) { return row + 1; }
+
+// What a stage is, where a design has more than one kind of stage: the
+// first-order stage of an odd order, a stage of a band design's lowpass or
+// highpass half, a band-stop design's summing stage.
+enum class StageRole { section, firstOrder, lowpassHalf, highpassHalf, summing };
+
+// The stage of table row `row` as every file and answer names it: "Stage 2",
+// "Stage 1 (first order)", "Stage 3 (highpass)", "Stage 5 (summing)".
+std::string stageTitle(int row, StageRole role = StageRole::section);
 
 struct Circuit {
   std::vector<Part> parts;    // the filter, in drawing order
@@ -50,5 +70,14 @@ struct Circuit {
 // order.
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype);
+
+// Every part's designator by its place in the value table: names[row][entry],
+// empty where no part shows the entry (an active row's stage index). The
+// names follow from the design's stages alone, so a row may hold fewer
+// values than its stage has parts. Throws std::exception where
+// describeCircuit would for an unknown code or a missing row.
+using DesignatorTable = std::vector<std::vector<std::string>>;
+DesignatorTable designatorTable(const std::string& arch, const std::string& fclass,
+                                const TextTable& values, int order, const std::string& ftype);
 
 }  // namespace korvelin::circuit

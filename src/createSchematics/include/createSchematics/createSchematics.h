@@ -11,9 +11,20 @@
 
 namespace korvelin {
 
+// What the engine adds to a design's files beyond its value table: the
+// report's lines under its head (what was asked), the blocks the report ends
+// with (standard values, op-amp needs), and the name of the series the
+// values lie on ("exact", "E12", ...).
+struct DesignNotes {
+  std::string requestLines;
+  std::string reportTail;
+  std::string series = "exact";
+};
+
 // Writes one output file of one design in the format `app` ("eeschema",
-// "spice", "ptxt", "netlist" (the plain SPICE deck) or "kicad_sch" (KiCad 6
-// and later); a KiCad run of either kind also writes idealOpAmp.lib beside it.
+// "spice", "ptxt", "netlist" (the plain SPICE deck), "kicad_sch" (KiCad 6
+// and later) or "bom" (the bill of materials, <filename>-bom.csv); a KiCad
+// run of either kind also writes idealOpAmp.lib beside it.
 // Returns an empty text when every file was written, otherwise one line per
 // file that was not written, naming it and the reason, for example
 // "Could not write /path/MyFilter.sch: Permission denied\n". A failed call
@@ -29,17 +40,19 @@ std::string drawScemeAP(const std::string& arch, const TextTable& values, int or
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
                         double ucorner, const std::vector<double>& Qs, const std::string& ftype,
                         const std::vector<double>& zeroHz = {},
-                        const std::string& reportTail = "", FileSet* files = nullptr);
+                        const DesignNotes& notes = {}, FileSet* files = nullptr);
 
 // The plain-text component list of a design, every line ended by "\n";
 // no result (and one CRITICAL record "Failed in write textfile") when a code
 // or the table does not fit. Dumps `values` to standard output first.
 // A notch stage's block also names its zero frequency, from `zeroHz` (one
-// entry per table row).
+// entry per table row). `requestLines` follow the head's class and topology
+// lines.
 std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable& values,
                                  const std::string& fclass, const std::string& arch,
                                  const std::string& ftype, int order,
-                                 const std::vector<double>& zeroHz = {});
+                                 const std::vector<double>& zeroHz = {},
+                                 const std::string& requestLines = "");
 
 // Holds an exclusive lock on an output folder while one design's files are
 // written, so that two runs writing the same names leave one complete set.

@@ -10,6 +10,7 @@
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "stage_circuits.h"
+#include "stage_designators.h"
 
 namespace korvelin::circuit {
 namespace {
@@ -32,10 +33,14 @@ StageRecipe activeRecipe(const std::string& arch, const std::string& fclass, int
 StageRecipe recipeOf(const DrawingCall& call, const std::string& arch) {
   switch (call.drawing) {
     case Drawing::active_stage:
+    case Drawing::spice_sk:
+    case Drawing::spice_mfb:
       return activeRecipe(arch, call.fclass, call.odd);
     case Drawing::notch_stage:
+    case Drawing::spice_notch:
       return {kNotch, kNotchAmps};
     case Drawing::summing_stage:
+    case Drawing::spice_summing:
       return call.afterNotches ? kSummingAfterNotches : kSummingAfterActive;
     default:
       throw std::logic_error("a drawing without a stage circuit");
@@ -86,28 +91,39 @@ Kind kindOf(char letter) {
   }
 }
 
-void addStage(const DrawingCall& call, const StageRecipe& recipe, std::vector<Part>& parts) {
+StageDesignators designatorsOf(const DrawingCall& call, const StageRecipe& recipe) {
   std::map<char, int> stride, seen;
   for (const auto& row : recipe.parts) ++stride[row.kind];
   for (auto& [kind, count] : stride) count += call.labeloffset;
   if (recipe.fixedResistorStride > 0) stride['R'] = recipe.fixedResistorStride;
   const int ampStride =
       recipe.fixedAmpStride > 0 ? recipe.fixedAmpStride : static_cast<int>(recipe.amps.size());
+  const int s = call.stagenumber;
+  StageDesignators names;
+  for (const auto& row : recipe.parts)
+    names.parts.push_back(row.kind + std::to_string(stride[row.kind] * s + ++seen[row.kind]));
+  for (std::size_t k = 0; k < recipe.amps.size(); ++k)
+    names.amps.push_back("U" + std::to_string(ampStride * s + static_cast<int>(k) + 1));
+  return names;
+}
+
+void addStage(const DrawingCall& call, const StageRecipe& recipe, std::vector<Part>& parts) {
+  const StageDesignators names = designatorsOf(call, recipe);
   const StageNets net(call);
   const int s = call.stagenumber;
-  std::size_t element = 1;  // element 0 is the stage index
-  for (const auto& row : recipe.parts) {
+  for (std::size_t i = 0; i < recipe.parts.size(); ++i) {
+    const auto& row = recipe.parts[i];
+    const std::size_t element = i + 1;  // element 0 is the stage index
     if (element >= call.values.size())
       throw std::out_of_range("stage " + std::to_string(s) + " holds too few values");
-    const int number = stride[row.kind] * s + ++seen[row.kind];
-    parts.push_back({row.kind + std::to_string(number), kindOf(row.kind),
-                     schematicValueText(call.values[element++]), {net(row.a), net(row.b)}});
+    parts.push_back({names.parts[i], kindOf(row.kind), schematicValueText(call.values[element]),
+                     {net(row.a), net(row.b)}, s, static_cast<int>(element)});
   }
   for (std::size_t k = 0; k < recipe.amps.size(); ++k) {
     const auto& amp = recipe.amps[k];
-    parts.push_back({"U" + std::to_string(ampStride * s + static_cast<int>(k) + 1), Kind::opAmp,
-                     kOpAmpModel,
-                     {net(amp.plus), net(amp.minus), net(amp.out), kSupplyPlus, kSupplyMinus}});
+    parts.push_back({names.amps[k], Kind::opAmp, kOpAmpModel,
+                     {net(amp.plus), net(amp.minus), net(amp.out), kSupplyPlus, kSupplyMinus},
+                     s});
   }
 }
 
@@ -117,7 +133,7 @@ std::vector<Part> ladderParts(const std::string& fclass, const TextTable& values
                               std::string& output) {
   const auto plan = ladder::ladderPlan(fclass, values, order);
   int line = 1;
-  std::vector<Part> parts{{"R1", Kind::resistor, plan.source, {kInput, "N1"}}};
+  std::vector<Part> parts{{"R1", Kind::resistor, plan.source, {kInput, "N1"}, 0, 0}};
   for (std::size_t k = 0; k < plan.arms.size(); ++k) {
     const auto& arm = plan.arms[k];
     const std::string from = "N" + std::to_string(line);
@@ -133,11 +149,13 @@ std::vector<Part> ladderParts(const std::string& fclass, const TextTable& values
       const std::size_t place = bandTank ? i % 2 : i;
       const std::string a = inSeries && place == 1 ? middle : from;
       const std::string b = inSeries && place == 0 ? middle : to;
-      parts.push_back({part.name, kindOf(part.name.front()), part.value, {a, b}});
+      parts.push_back({part.name, kindOf(part.name.front()), part.value, {a, b}, 0,
+                       static_cast<int>(part.entry)});
     }
   }
   output = "N" + std::to_string(line);
-  parts.push_back({"R2", Kind::resistor, plan.load, {output, kGround}});
+  parts.push_back({"R2", Kind::resistor, plan.load, {output, kGround}, 0,
+                   static_cast<int>(plan.loadEntry)});
   return parts;
 }
 
@@ -149,6 +167,35 @@ void renameNet(std::vector<Part>& parts, const std::string& from, const std::str
 }
 
 }  // namespace
+
+StageDesignators stageDesignators(const DrawingCall& call, const std::string& arch) {
+  return designatorsOf(call, recipeOf(call, arch));
+}
+
+DesignatorTable designatorTable(const std::string& arch, const std::string& fclass,
+                                const TextTable& values, int order, const std::string& ftype) {
+  DesignatorTable names;
+  const auto place = [&](std::size_t row, std::size_t entry, const std::string& name) {
+    if (names.size() <= row) names.resize(row + 1);
+    if (names[row].size() <= entry) names[row].resize(entry + 1);
+    names[row][entry] = name;
+  };
+  if (arch == "lum") {
+    const auto plan = ladder::ladderPlan(fclass, values, order);
+    place(0, 0, "R1");
+    for (const auto& arm : plan.arms)
+      for (const auto& part : arm.parts) place(0, part.entry, part.name);
+    place(0, plan.loadEntry, "R2");
+    return names;
+  }
+  for (const auto& call :
+       detail::kicadDrawings(arch, fclass, values, order, hasNotchStages(arch, ftype))) {
+    const auto stage = stageDesignators(call, arch);
+    for (std::size_t i = 0; i < stage.parts.size(); ++i)
+      place(static_cast<std::size_t>(call.stagenumber), i + 1, stage.parts[i]);
+  }
+  return names;
+}
 
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype) {

@@ -1,5 +1,5 @@
-// draw_spice_sk: one Sallen-Key stage, or the first-order stage of either
-// active topology, in the LTspice schematic.
+// The LTspice stage drawings: Sallen-Key and multiple-feedback stages, the
+// first-order stage of either topology, notch and summing stages.
 #include <stdexcept>
 
 #include "drawings.h"
@@ -16,52 +16,64 @@ const spice::StageLayout& sallenKeyLayout(const std::string& fclass, int odd) {
   throw std::invalid_argument("no Sallen-Key stage for class '" + fclass + "'");
 }
 
-}  // namespace
-
-std::optional<std::string> draw_spice_sk(const std::string& /*arch*/, const std::string& fclass,
-                                         const TextRow& values, int stagenumber, int odd) {
-  return draw_spice_sk_at(fclass, values, stagenumber, odd, chainPlacement(stagenumber));
+const spice::StageLayout& feedbackLayout(const std::string& fclass) {
+  if (fclass == "lp") return spice::kFeedbackLowpass;
+  if (fclass == "hp") return spice::kFeedbackHighpass;
+  throw std::invalid_argument("no multiple-feedback stage for class '" + fclass + "'");
 }
+
+// Draws one stage in the layout `layoutOf` picks, logging a failure under `what`.
+template <typename LayoutOf>
+std::optional<std::string> drawLogged(const char* what, LayoutOf layoutOf, const TextRow& values,
+                                      int stagenumber, const circuit::StageDesignators& names,
+                                      const StagePlacement& placement) {
+  try {
+    return spice::drawStage(layoutOf(), spice::valueTexts(values), stagenumber, names, placement);
+  } catch (const std::exception& failure) {
+    log::critical(what, failure.what());
+  } catch (...) {
+    log::critical(what);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::string> draw_spice_sk_at(const std::string& fclass, const TextRow& values,
                                             int stagenumber, int odd,
-                                            const StagePlacement& placement) {
-  try {
-    return spice::drawStage(sallenKeyLayout(fclass, odd), spice::valueTexts(values), stagenumber,
-                            {}, placement);
-  } catch (const std::exception& failure) {
-    log::critical("failed in draw_spice_sk", failure.what());
-  } catch (...) {
-    log::critical("failed in draw_spice_sk");
-  }
-  return std::nullopt;
+                                            const StagePlacement& placement,
+                                            const circuit::StageDesignators& names) {
+  return drawLogged(
+      "failed in draw_spice_sk", [&]() -> const auto& { return sallenKeyLayout(fclass, odd); },
+      values, stagenumber, names, placement);
+}
+
+std::optional<std::string> draw_spice_mfb_at(const std::string& fclass, const TextRow& values,
+                                             int stagenumber, int odd,
+                                             const StagePlacement& placement,
+                                             const circuit::StageDesignators& names) {
+  // The first-order stage is the follower layout in both topologies.
+  if (odd == 1 && (fclass == "lp" || fclass == "hp"))
+    return draw_spice_sk_at(fclass, values, stagenumber, odd, placement, names);
+  return drawLogged(
+      "failed in draw_spice_mfb", [&]() -> const auto& { return feedbackLayout(fclass); }, values,
+      stagenumber, names, placement);
 }
 
 std::optional<std::string> draw_spice_summing(const TextRow& values, int stagenumber,
-                                              int labeloffset, const StagePlacement& placement,
-                                              bool afterNotches) {
-  try {
-    return spice::drawStage(afterNotches ? spice::kSummingAfterNotches : spice::kSumming,
-                            spice::valueTexts(values), stagenumber, {labeloffset, labeloffset},
-                            placement);
-  } catch (const std::exception& failure) {
-    log::critical("failed in draw_spice_summing", failure.what());
-  } catch (...) {
-    log::critical("failed in draw_spice_summing");
-  }
-  return std::nullopt;
+                                              const StagePlacement& placement,
+                                              const circuit::StageDesignators& names) {
+  return drawLogged(
+      "failed in draw_spice_summing", []() -> const auto& { return spice::kSumming; }, values,
+      stagenumber, names, placement);
 }
 
 std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumber,
-                                            const StagePlacement& placement) {
-  try {
-    return spice::drawStage(spice::kNotch, spice::valueTexts(values), stagenumber, {}, placement);
-  } catch (const std::exception& failure) {
-    log::critical("failed in draw_spice_notch", failure.what());
-  } catch (...) {
-    log::critical("failed in draw_spice_notch");
-  }
-  return std::nullopt;
+                                            const StagePlacement& placement,
+                                            const circuit::StageDesignators& names) {
+  return drawLogged(
+      "failed in draw_spice_notch", []() -> const auto& { return spice::kNotch; }, values,
+      stagenumber, names, placement);
 }
 
 }  // namespace korvelin

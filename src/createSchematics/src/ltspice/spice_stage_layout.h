@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/stage_designators.h"
 #include "createSchematics/detail/drawing_plan.h"
 #include "korvelin/model.h"
 
@@ -22,12 +23,13 @@ inline constexpr int kStanding = 1;  // R0
 // The value entry of parts that carry none (op-amps, grounds).
 inline constexpr int kNoValue = -1;
 
-// One component entry: the kind letter, the instance number step * k + base
-// for stage k, the value list entry it shows, its anchor and rotation flag.
+// One component entry: the kind letter; for a two-pin part the value list
+// entry it shows, for an op-amp which of the stage's op-amps it is (from 0);
+// its anchor and rotation flag. A part takes the designator of its entry in
+// the stage's StageDesignators, so the drawing names what the KiCad drawing
+// and the netlist name.
 struct PartEntry {
   char letter;
-  int step;
-  int base;
   int entry;
   Point anchor;
   int flag;
@@ -44,7 +46,6 @@ struct StageLayout {
   std::span<const WireEntry> commonWires;  // from the op-amp's output wiring to the stage output
   Point supplyPlus;                        // where the "V+" and "V-" labels sit
   Point supplyMinus;
-  bool shiftedNumbers;  // whether Numbering applies (a band-pass's highpass half)
   // Where the label of a second input sits (the summing stage's), if any.
   bool hasSideInput = false;
   Point sideInput{};
@@ -57,20 +58,15 @@ struct StageLayout {
   std::span<const Point> inputNet{};
 };
 
-// Added to the instance numbers of a layout with shifted numbers: `parts` to
-// every entry's number, `resistors` instead of it to the resistors'.
-struct Numbering {
-  int parts = 0;
-  int resistors = 0;
-};
-
 // A stage's values as the records show them (engineering text unchanged).
 std::vector<std::string> valueTexts(const TextTable::value_type& values);
 
-// The stage's record text: its components, then its wires, then its labels,
-// stage `k` placed by `placement`. Throws std::exception when `values` is too
-// short for the layout or a record cannot be written.
+// The stage's record text: its components named by `names`, then its wires,
+// then its labels, stage `k` placed by `placement`. Throws std::exception when
+// `values` or `names` is too short for the layout, a name is not of its
+// entry's kind, or a record cannot be written.
 std::string drawStage(const StageLayout& layout, const std::vector<std::string>& values, int k,
-                      Numbering numbering, const detail::StagePlacement& placement);
+                      const circuit::StageDesignators& names,
+                      const detail::StagePlacement& placement);
 
 }  // namespace korvelin::spice

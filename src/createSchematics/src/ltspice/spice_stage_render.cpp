@@ -22,11 +22,18 @@ std::string required(const std::optional<std::string>& record) {
 
 Point shifted(Point p, Point origin) { return {p.x + origin.x, p.y + origin.y}; }
 
-std::string instanceName(const PartEntry& part, int k, const StageLayout& layout,
-                         Numbering numbering) {
-  int number = part.step * k + part.base;
-  if (layout.shiftedNumbers) number += part.letter == 'R' ? numbering.resistors : numbering.parts;
-  return part.letter + std::to_string(number);
+// The designator of the part an entry draws; a ground's name is not written.
+std::string instanceName(const PartEntry& part, const circuit::StageDesignators& names) {
+  if (part.letter == 'P') return "P";
+  const auto& list = part.letter == 'U' ? names.amps : names.parts;
+  if (part.entry < 0 || static_cast<std::size_t>(part.entry) >= list.size())
+    throw std::out_of_range(std::string("the stage has no designator for its ") + part.letter +
+                            " entry " + std::to_string(part.entry));
+  const std::string& name = list[static_cast<std::size_t>(part.entry)];
+  if (name.empty() || name.front() != part.letter)
+    throw std::logic_error("the " + std::string(1, part.letter) + " entry " +
+                           std::to_string(part.entry) + " is named " + name);
+  return name;
 }
 
 std::string valueText(const PartEntry& part, const std::vector<std::string>& values) {
@@ -36,12 +43,12 @@ std::string valueText(const PartEntry& part, const std::vector<std::string>& val
   return values[static_cast<std::size_t>(part.entry)];
 }
 
-std::string components(const StageLayout& layout, const std::vector<std::string>& values, int k,
-                       Numbering numbering, Point origin) {
+std::string components(const StageLayout& layout, const std::vector<std::string>& values,
+                       const circuit::StageDesignators& names, Point origin) {
   std::string text;
   for (const auto& part : layout.parts) {
     const Point at = shifted(part.anchor, origin);
-    text += required(create_spice_component(instanceName(part, k, layout, numbering),
+    text += required(create_spice_component(instanceName(part, names),
                                             valueText(part, values), at.x, at.y, part.flag));
   }
   return text;
@@ -86,10 +93,11 @@ std::vector<std::string> valueTexts(const TextTable::value_type& values) {
 }
 
 std::string drawStage(const StageLayout& layout, const std::vector<std::string>& values, int k,
-                      Numbering numbering, const detail::StagePlacement& placement) {
+                      const circuit::StageDesignators& names,
+                      const detail::StagePlacement& placement) {
   if (k < 0 || placement.cell < 0) throw std::invalid_argument("a negative stage number");
   const Point origin = cellOrigin(placement.cell);
-  std::string text = components(layout, values, k, numbering, origin);
+  std::string text = components(layout, values, names, origin);
   for (const auto& w : layout.wires) text += wire(w, origin);
   for (const auto& w : layout.commonWires) text += wire(w, origin);
   for (const auto& label : labels(layout, k, placement)) {

@@ -16,15 +16,15 @@ inline constexpr std::array<WireEntry, 2> kSallenKeyCommon{{
     {{560, 128}, {480, 128}},
 }};
 
-// The feedback capacitor C(2k+1) from node A to the output, the ground
-// capacitor C(2k+2) from node B (the lower input) to ground.
+// The feedback capacitor (entry 3) from node A to the output, the ground
+// capacitor (entry 2) from node B (the lower input) to ground.
 inline constexpr std::array<PartEntry, 6> kSallenKeyLowpassParts{{
-    {'R', 2, 1, 0, {0, 112}, kLying},
-    {'R', 2, 2, 1, {176, 112}, kLying},
-    {'C', 2, 1, 3, {160, 0}, kLying},
-    {'C', 2, 2, 2, {224, 160}, kStanding},
-    {'U', 1, 1, kNoValue, {352, 112}, 0},
-    {'P', 1, 1, kNoValue, {240, 240}, 0},
+    {'R', 0, {0, 112}, kLying},
+    {'R', 1, {176, 112}, kLying},
+    {'C', 3, {160, 0}, kLying},
+    {'C', 2, {224, 160}, kStanding},
+    {'U', 0, {352, 112}, 0},
+    {'P', kNoValue, {240, 240}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 15> kSallenKeyLowpassWires{{
@@ -35,12 +35,12 @@ inline constexpr std::array<WireEntry, 15> kSallenKeyLowpassWires{{
     {{320, 128}, {240, 128}}, {{240, 160}, {240, 128}}, {{240, 240}, {240, 224}},
 }};
 
-// First-order stages: always R1 and C1, whatever the stage number.
+// First-order stages: the series part (entry 0) and the shunt part (entry 1).
 inline constexpr std::array<PartEntry, 4> kFirstOrderLowpassParts{{
-    {'R', 0, 1, 0, {176, 112}, kLying},
-    {'C', 0, 1, 1, {224, 160}, kStanding},
-    {'U', 1, 1, kNoValue, {352, 112}, 0},
-    {'P', 1, 1, kNoValue, {240, 240}, 0},
+    {'R', 0, {176, 112}, kLying},
+    {'C', 1, {224, 160}, kStanding},
+    {'U', 0, {352, 112}, 0},
+    {'P', kNoValue, {240, 240}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 10> kFirstOrderLowpassWires{{
@@ -50,15 +50,15 @@ inline constexpr std::array<WireEntry, 10> kFirstOrderLowpassWires{{
     {{80, 128}, {-288, 128}},
 }};
 
-// The resistor to ground R(2k+1) at node B, the feedback resistor R(2k+2)
+// The resistor to ground (entry 2) at node B, the feedback resistor (entry 3)
 // from node A to the output.
 inline constexpr std::array<PartEntry, 6> kSallenKeyHighpassParts{{
-    {'C', 2, 1, 0, {-32, 112}, kLying},
-    {'C', 2, 2, 1, {144, 112}, kLying},
-    {'R', 2, 1, 2, {224, 144}, kStanding},
-    {'R', 2, 2, 3, {176, 0}, kLying},
-    {'U', 1, 1, kNoValue, {352, 112}, 0},
-    {'P', 1, 1, kNoValue, {240, 256}, 0},
+    {'C', 0, {-32, 112}, kLying},
+    {'C', 1, {144, 112}, kLying},
+    {'R', 2, {224, 144}, kStanding},
+    {'R', 3, {176, 0}, kLying},
+    {'U', 0, {352, 112}, 0},
+    {'P', kNoValue, {240, 256}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 15> kSallenKeyHighpassWires{{
@@ -69,12 +69,12 @@ inline constexpr std::array<WireEntry, 15> kSallenKeyHighpassWires{{
     {{320, 128}, {240, 128}}, {{240, 160}, {240, 128}}, {{240, 256}, {240, 240}},
 }};
 
-// The capacitance (entry 0) on C1, the resistance (entry 1) on R1.
+// The capacitor (entry 0) in series, the resistor (entry 1) to ground.
 inline constexpr std::array<PartEntry, 4> kFirstOrderHighpassParts{{
-    {'C', 0, 1, 0, {144, 112}, kLying},
-    {'R', 0, 1, 1, {224, 144}, kStanding},
-    {'U', 1, 1, kNoValue, {352, 112}, 0},
-    {'P', 1, 1, kNoValue, {240, 256}, 0},
+    {'C', 0, {144, 112}, kLying},
+    {'R', 1, {224, 144}, kStanding},
+    {'U', 0, {352, 112}, 0},
+    {'P', kNoValue, {240, 256}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 10> kFirstOrderHighpassWires{{
@@ -89,16 +89,16 @@ inline constexpr Point kSallenKeyMinus{352, 144};
 
 inline constexpr StageLayout kSallenKeyLowpass{
     kSallenKeyLowpassParts, kSallenKeyLowpassWires, kSallenKeyCommon,
-    kSallenKeyPlus,         kSallenKeyMinus,        false};
+    kSallenKeyPlus,         kSallenKeyMinus};
 inline constexpr StageLayout kFirstOrderLowpass{
     kFirstOrderLowpassParts, kFirstOrderLowpassWires, kSallenKeyCommon,
-    kSallenKeyPlus,          kSallenKeyMinus,         false};
+    kSallenKeyPlus,          kSallenKeyMinus};
 inline constexpr StageLayout kSallenKeyHighpass{
     kSallenKeyHighpassParts, kSallenKeyHighpassWires, kSallenKeyCommon,
-    kSallenKeyPlus,          kSallenKeyMinus,         false};
+    kSallenKeyPlus,          kSallenKeyMinus};
 inline constexpr StageLayout kFirstOrderHighpass{
     kFirstOrderHighpassParts, kFirstOrderHighpassWires, kSallenKeyCommon,
-    kSallenKeyPlus,           kSallenKeyMinus,          false};
+    kSallenKeyPlus,           kSallenKeyMinus};
 // ---- multiple-feedback stages (op-amp anchor (352, 144), inverting) ----
 
 inline constexpr std::array<WireEntry, 2> kFeedbackCommon{{
@@ -107,14 +107,14 @@ inline constexpr std::array<WireEntry, 2> kFeedbackCommon{{
 }};
 
 inline constexpr std::array<PartEntry, 8> kFeedbackLowpassParts{{
-    {'R', 3, 1, 0, {0, 112}, kLying},
-    {'R', 3, 2, 1, {176, 112}, kLying},
-    {'C', 2, 1, 3, {-32, -16}, kLying},
-    {'C', 2, 2, 2, {224, 32}, kStanding},
-    {'R', 3, 3, 4, {176, -16}, kLying},
-    {'U', 1, 1, kNoValue, {352, 144}, 0},
-    {'P', 1, 1, kNoValue, {288, 192}, 0},
-    {'P', 1, 1, kNoValue, {-128, 0}, 0},
+    {'R', 0, {0, 112}, kLying},
+    {'R', 1, {176, 112}, kLying},
+    {'C', 3, {-32, -16}, kLying},
+    {'C', 2, {224, 32}, kStanding},
+    {'R', 4, {176, -16}, kLying},
+    {'U', 0, {352, 144}, 0},
+    {'P', kNoValue, {288, 192}, 0},
+    {'P', kNoValue, {-128, 0}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 19> kFeedbackLowpassWires{{
@@ -127,16 +127,15 @@ inline constexpr std::array<WireEntry, 19> kFeedbackLowpassWires{{
     {{288, 192}, {288, 160}},
 }};
 
-// Numbered past the label offset when it is a band-pass's highpass half.
 inline constexpr std::array<PartEntry, 8> kFeedbackHighpassParts{{
-    {'C', 3, 1, 0, {-32, 112}, kLying},
-    {'C', 3, 2, 1, {144, 112}, kLying},
-    {'R', 2, 1, 2, {0, -16}, kLying},
-    {'R', 2, 2, 3, {224, 0}, kStanding},
-    {'C', 3, 3, 4, {144, -16}, kLying},
-    {'U', 1, 1, kNoValue, {352, 144}, 0},
-    {'P', 1, 1, kNoValue, {288, 192}, 0},
-    {'P', 1, 1, kNoValue, {-128, 0}, 0},
+    {'C', 0, {-32, 112}, kLying},
+    {'C', 1, {144, 112}, kLying},
+    {'R', 2, {0, -16}, kLying},
+    {'R', 3, {224, 0}, kStanding},
+    {'C', 4, {144, -16}, kLying},
+    {'U', 0, {352, 144}, 0},
+    {'P', kNoValue, {288, 192}, 0},
+    {'P', kNoValue, {-128, 0}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 19> kFeedbackHighpassWires{{
@@ -154,24 +153,23 @@ inline constexpr Point kFeedbackMinus{352, 176};
 
 inline constexpr StageLayout kFeedbackLowpass{
     kFeedbackLowpassParts, kFeedbackLowpassWires, kFeedbackCommon,
-    kFeedbackPlus,         kFeedbackMinus,        false};
+    kFeedbackPlus,         kFeedbackMinus};
 inline constexpr StageLayout kFeedbackHighpass{
     kFeedbackHighpassParts, kFeedbackHighpassWires, kFeedbackCommon,
-    kFeedbackPlus,          kFeedbackMinus,         true};
+    kFeedbackPlus,          kFeedbackMinus};
 
 // ---- the summing stage of a band-stop design (op-amp as above, inverting) ----
 
 // Entry 0 on the resistor from the stage input (the output of the chain drawn
 // just before it), entry 1 on the resistor from the second input label at
 // (-160, 256), entry 2 on the feedback resistor; all meet the inverting input
-// at (240, 128). Resistors number 3 per stage and, like the op-amp, take the
-// highpass chain's offset, so they come after every chain stage's names.
+// at (240, 128).
 inline constexpr std::array<PartEntry, 5> kSummingParts{{
-    {'R', 3, 1, 0, {0, 112}, kLying},
-    {'R', 3, 2, 1, {0, 240}, kLying},
-    {'R', 3, 3, 2, {336, -16}, kLying},
-    {'U', 1, 1, kNoValue, {352, 144}, 0},
-    {'P', 1, 1, kNoValue, {288, 192}, 0},
+    {'R', 0, {0, 112}, kLying},
+    {'R', 1, {0, 240}, kLying},
+    {'R', 2, {336, -16}, kLying},
+    {'U', 0, {352, 144}, 0},
+    {'P', kNoValue, {288, 192}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 14> kSummingWires{{
@@ -184,21 +182,7 @@ inline constexpr std::array<WireEntry, 14> kSummingWires{{
 
 inline constexpr StageLayout kSumming{kSummingParts, kSummingWires, kFeedbackCommon,
                                       kFeedbackPlus, kFeedbackMinus, true,
-                                      true,          {-160, 256}};
-
-// The same after notch stages, whose instance numbers run wider (6 resistors
-// and 3 op-amps a stage).
-inline constexpr std::array<PartEntry, 5> kSummingAfterNotchesParts{{
-    {'R', 6, 1, 0, {0, 112}, kLying},
-    {'R', 6, 2, 1, {0, 240}, kLying},
-    {'R', 6, 3, 2, {336, -16}, kLying},
-    {'U', 3, 1, kNoValue, {352, 144}, 0},
-    {'P', 1, 1, kNoValue, {288, 192}, 0},
-}};
-
-inline constexpr StageLayout kSummingAfterNotches{
-    kSummingAfterNotchesParts, kSummingWires, kFeedbackCommon, kFeedbackPlus, kFeedbackMinus,
-    true,                      true,          {-160, 256}};
+                                      {-160, 256}};
 
 // ---- the notch stage (three inverting op-amps in a row) ----
 
@@ -211,21 +195,21 @@ inline constexpr StageLayout kSummingAfterNotches{
 // the stage's output label, as does the output point (560, 128). Entries:
 // Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3.
 inline constexpr std::array<PartEntry, 15> kNotchParts{{
-    {'C', 3, 1, 0, {-224, 112}, kLying},
-    {'C', 3, 2, 1, {-48, 0}, kLying},
-    {'R', 6, 1, 2, {-32, 48}, kLying},
-    {'R', 6, 2, 3, {112, 112}, kLying},
-    {'R', 6, 3, 4, {224, 48}, kLying},
-    {'R', 6, 4, 5, {112, 192}, kStanding},
-    {'R', 6, 5, 6, {400, 112}, kLying},
-    {'C', 3, 3, 7, {512, 0}, kLying},
-    {'R', 6, 6, 8, {240, -64}, kLying},
-    {'U', 3, 1, kNoValue, {-64, 144}, 0},
-    {'U', 3, 2, kNoValue, {224, 144}, 0},
-    {'U', 3, 3, kNoValue, {480, 144}, 0},
-    {'P', 1, 1, kNoValue, {-96, 192}, 0},
-    {'P', 1, 1, kNoValue, {192, 192}, 0},
-    {'P', 1, 1, kNoValue, {448, 192}, 0},
+    {'C', 0, {-224, 112}, kLying},
+    {'C', 1, {-48, 0}, kLying},
+    {'R', 2, {-32, 48}, kLying},
+    {'R', 3, {112, 112}, kLying},
+    {'R', 4, {224, 48}, kLying},
+    {'R', 5, {112, 192}, kStanding},
+    {'R', 6, {400, 112}, kLying},
+    {'C', 7, {512, 0}, kLying},
+    {'R', 8, {240, -64}, kLying},
+    {'U', 0, {-64, 144}, 0},
+    {'U', 1, {224, 144}, 0},
+    {'U', 2, {480, 144}, 0},
+    {'P', kNoValue, {-96, 192}, 0},
+    {'P', kNoValue, {192, 192}, 0},
+    {'P', kNoValue, {448, 192}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 37> kNotchWires{{
@@ -249,9 +233,8 @@ inline constexpr std::array<Point, 2> kNotchMoreMinus{{{224, 176}, {480, 176}}};
 inline constexpr std::array<Point, 1> kNotchOutput{{{0, 144}}};
 inline constexpr std::array<Point, 1> kNotchInput{{{128, 320}}};
 
-inline constexpr StageLayout kNotch{kNotchParts,    kNotchWires,     {},
-                                    {-64, 112},     {-64, 176},      false,
-                                    false,          {},              kNotchMorePlus,
-                                    kNotchMoreMinus, kNotchOutput,   kNotchInput};
+inline constexpr StageLayout kNotch{kNotchParts,     kNotchWires,  {},           {-64, 112},
+                                    {-64, 176},      false,        {},           kNotchMorePlus,
+                                    kNotchMoreMinus, kNotchOutput, kNotchInput};
 
 }  // namespace korvelin::spice

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "korvelin/ladder_layout.h"
 #include "korvelin/log.h"
@@ -21,7 +22,8 @@ struct Report {
   const std::string& fclass;
   const std::string& arch;
   int order;
-  LabelLists labels;
+  // The designator of every table entry, as the schematics name the parts.
+  circuit::DesignatorTable names;
   // An odd lowpass or highpass starts with its first-order block.
   bool oddCascade() const { return order % 2 != 0 && (fclass == "lp" || fclass == "hp"); }
   int halfCount() const { return order / 2; }  // sections per half of a band design
@@ -32,6 +34,18 @@ struct Report {
   }
   bool bandLadder() const { return arch == "lum" && (fclass == "bp" || fclass == "bs"); }
   bool zeroLadder = false;  // a ladder with series tanks (Chebyshev II, elliptic)
+
+  const std::string& nameAt(std::size_t row, std::size_t entry) const {
+    const std::string& name = names.at(row).at(entry);
+    if (name.empty())
+      throw std::out_of_range("no part shows entry " + std::to_string(entry) + " of row " +
+                              std::to_string(row));
+    return name;
+  }
+  // "R3 = 10.0k": the part showing entry `entry` of row `row`, and its value.
+  std::string valueLine(std::size_t row, std::size_t entry, const std::optional<EngValue>& cell) const {
+    return nameAt(row, entry) + " = " + cellText(cell) + "\n";
+  }
 };
 
 void dumpTable(const TextTable& values) {
@@ -45,16 +59,17 @@ void dumpTable(const TextTable& values) {
   std::cout << "]" << std::endl;
 }
 
-std::string header(const Report& r, const std::string& ftype) {
+std::string header(const Report& r, const std::string& ftype, const std::string& requestLines) {
   return "This Filter was created using Korvelin\nFilterorder: " + std::to_string(r.order) +
          "\nFiltertype: " + displayName(ftype) + "\nFilterclass: " + displayName(r.fclass) +
-         "\nFiltertopology: " + displayName(r.arch) +
-         "\nUnits:\nC's: [F]\nR's: [Ohm]\nL's: [Henry]\n";
+         "\nFiltertopology: " + displayName(r.arch) + "\n" + requestLines +
+         "Units:\nC's: [F]\nR's: [Ohm]\nL's: [Henry]\n";
 }
 
-std::string ladderEnds(const TextTable::value_type& ladder) {
+std::string ladderEnds(const Report& r, const TextTable::value_type& ladder) {
   if (ladder.empty()) throw std::out_of_range("an empty ladder");
-  return "Rsource : " + cellText(ladder.front()) + "\nRsink : " + cellText(ladder.back()) + "\n";
+  return "Rsource : " + r.valueLine(0, 0, ladder.front()) +
+         "Rsink : " + r.valueLine(0, ladder.size() - 1, ladder.back());
 }
 
 // The Q list entry of block k: odd cascades have no Q for their first block,
@@ -67,66 +82,58 @@ double blockQ(const Report& r, std::size_t k) {
   return r.Qs.at(r.oddCascade() ? k - 1 : k);
 }
 
-const Labels& activeLabels(const Report& r, std::size_t k) {
-  if (r.oddCascade() && k == 0)
-    return r.fclass == "hp" ? r.labels.oddHighpass : r.labels.oddLowpass;
-  if (r.notches) return notchLabels();
-  if (r.band() && k >= static_cast<std::size_t>(r.halfCount())) return r.labels.b;
-  return r.labels.a;
+circuit::StageRole roleOf(const Report& r, std::size_t k) {
+  if (r.summing(k)) return circuit::StageRole::summing;
+  if (r.oddCascade() && k == 0) return circuit::StageRole::firstOrder;
+  if (!r.band()) return circuit::StageRole::section;
+  return k < static_cast<std::size_t>(r.halfCount()) ? circuit::StageRole::lowpassHalf
+                                                      : circuit::StageRole::highpassHalf;
 }
 
-// The summing stage: its two input resistors and its feedback resistor.
-std::string summingBlock(const TextTable::value_type& block) {
-  if (block.size() != 4) throw std::out_of_range("the summing stage needs three resistors");
-  return "Summing stage\nR1 = " + cellText(block[1]) + "\nR2 = " + cellText(block[2]) +
-         "\nR3 = " + cellText(block[3]) + "\n";
-}
-
+// One stage: its title, its Q and zero frequency where it has them, and
+// every part with its value.
 std::string activeBlock(const Report& r, const TextTable::value_type& block, std::size_t k) {
-  if (r.summing(k)) return summingBlock(block);
-  std::string text = "Stage " + cellText(block.at(0)) + "\n";
-  if (!(r.oddCascade() && k == 0)) text += "Q =" + numerics::ShortestDecimal(blockQ(r, k)) + "\n";
+  if (block.empty()) throw std::out_of_range("a stage row without its stage index");
+  if (r.summing(k) && block.size() != 4)
+    throw std::out_of_range("the summing stage needs three resistors");
+  std::string text = circuit::stageTitle(static_cast<int>(k), roleOf(r, k)) + "\n";
+  if (!r.summing(k) && !(r.oddCascade() && k == 0))
+    text += "Q =" + numerics::ShortestDecimal(blockQ(r, k)) + "\n";
   if (r.notches && k < r.zeroHz.size() && r.zeroHz[k] > 0)
     text += "fz =" + numerics::ShortestDecimal(r.zeroHz[k]) + " Hz\n";
-  const Labels& labels = activeLabels(r, k);
-  for (std::size_t i = 1; i < block.size(); ++i)
-    text += labels.at(i - 1) + " = " + cellText(block[i]) + "\n";
+  for (std::size_t i = 1; i < block.size(); ++i) text += r.valueLine(k, i, block[i]);
   return text;
 }
 
-// Elements between the source and the load, numbered from 0, each lettered
-// by what it is: the letters alternate as shunt and series elements do.
-std::string ladderBlock(const Report& r, const TextTable::value_type& block) {
-  std::string text;
-  for (std::size_t e = 0; e + 2 < block.size(); ++e)
-    text += r.labels.a.at(e % 2) + std::to_string(e) + " = " + cellText(block[e + 1]) + "\n";
-  return text;
-}
-
-// How the two parts of a band ladder's arm k (from 1) are joined.
-std::string armTitle(const std::string& fclass, std::size_t k) {
+// How the capacitor `c` and inductor `l` of a band ladder's arm k (from 1)
+// are joined.
+std::string armTitle(const std::string& fclass, std::size_t k, const std::string& c,
+                     const std::string& l) {
   const bool shunt = k % 2 != 0;
   const bool parallel = shunt == (fclass == "bp");
-  const std::string n = std::to_string(k);
-  return std::string(shunt ? "Shunt" : "Series") + " arm " + n + ": C" + n + " and L" + n +
-         (parallel ? " in parallel" : " in series") + (shunt ? " to ground" : " in the line") +
-         "\n";
+  return std::string(shunt ? "Shunt" : "Series") + " arm " + std::to_string(k) + ": " + c +
+         " and " + l + (parallel ? " in parallel" : " in series") +
+         (shunt ? " to ground" : " in the line") + "\n";
 }
 
-// A band ladder's four-part tank arm k: its parallel pair Cp, Lp and its
-// series pair Cs, Ls, each with the frequency it resonates at.
-std::string bandTankBlock(const TextTable::value_type& block, const ladder_layout::ArmSlot& slot) {
+// A capacitor and an inductor of a ladder's arm (entries `at` and at + 1) with
+// the frequency they resonate at, labelled `frequency`.
+std::string resonantPair(const Report& r, const TextTable::value_type& block, std::size_t at,
+                         const std::string& frequency) {
+  return r.valueLine(0, at, block.at(at)) + r.valueLine(0, at + 1, block.at(at + 1)) + frequency +
+         " = " + resonanceText(block.at(at), block.at(at + 1)) + "\n";
+}
+
+// A band ladder's four-part tank arm k: its parallel pair and its series
+// pair, each with the frequency it resonates at (fp<k>, fs<k>).
+std::string bandTankBlock(const Report& r, const TextTable::value_type& block,
+                          const ladder_layout::ArmSlot& slot) {
   const std::string n = std::to_string(slot.k);
-  std::string text = "Series arm " + n + ": Cp" + n + " and Lp" + n + " in parallel, beside Cs" +
-                     n + " and Ls" + n + " in series, all in the line\n";
-  const auto pair = [&](const std::string& which, std::size_t at) {
-    text += "C" + which + n + " = " + cellText(block.at(at)) + "\nL" + which + n + " = " +
-            cellText(block.at(at + 1)) + "\nf" + which + n + " = " +
-            resonanceText(block.at(at), block.at(at + 1)) + "\n";
-  };
-  pair("p", slot.entry);
-  pair("s", slot.entry + 2);
-  return text;
+  const std::size_t e = slot.entry;
+  return "Series arm " + n + ": " + r.nameAt(0, e) + " and " + r.nameAt(0, e + 1) +
+         " in parallel, beside " + r.nameAt(0, e + 2) + " and " + r.nameAt(0, e + 3) +
+         " in series, all in the line\n" + resonantPair(r, block, e, "fp" + n) +
+         resonantPair(r, block, e + 2, "fs" + n);
 }
 
 // Per arm its title, its capacitor and inductor named as drawn, and the
@@ -136,35 +143,30 @@ std::string bandLadderBlock(const Report& r, const TextTable::value_type& block)
   std::string text;
   for (const auto& slot : ladder_layout::bandArmSlots(r.order, block.size())) {
     if (slot.tank) {
-      text += bandTankBlock(block, slot);
+      text += bandTankBlock(r, block, slot);
       continue;
     }
-    const auto& c = block[slot.entry];
-    const auto& l = block[slot.entry + 1];
-    const std::string n = std::to_string(slot.k);
-    text += armTitle(r.fclass, static_cast<std::size_t>(slot.k)) + r.labels.a.at(0) + n + " = " +
-            cellText(c) + "\n" + r.labels.a.at(1) + n + " = " + cellText(l) + "\nf" + n +
-            " = " + resonanceText(c, l) + "\n";
+    text += armTitle(r.fclass, static_cast<std::size_t>(slot.k), r.nameAt(0, slot.entry),
+                     r.nameAt(0, slot.entry + 1)) +
+            resonantPair(r, block, slot.entry, "f" + std::to_string(slot.k));
   }
   return text;
 }
 
-// A ladder with transmission zeros: per arm k (from 1) its plain element
-// lettered as the class has it, or its tank's capacitor Ct and inductor Lt
-// with the frequency of the transmission zero they resonate at.
-std::string zeroLadderBlock(const Report& r, const TextTable::value_type& block) {
+// A lowpass or highpass ladder: per arm k (from 1) its plain element, or
+// (with transmission zeros) its tank's capacitor and inductor with the
+// frequency of the transmission zero they resonate at.
+std::string ladderBlock(const Report& r, const TextTable::value_type& block) {
   std::string text;
   for (const auto& slot : ladder_layout::armSlots(r.order, block.size())) {
-    const std::string n = std::to_string(slot.k);
     if (!slot.tank) {
-      text += r.labels.a.at((slot.k - 1) % 2) + n + " = " + cellText(block.at(slot.entry)) + "\n";
+      text += r.valueLine(0, slot.entry, block.at(slot.entry));
       continue;
     }
-    const auto& c = block.at(slot.entry);
-    const auto& l = block.at(slot.entry + 1);
-    text += "Series arm " + n + ": tank Ct" + n + " and Lt" + n + " in parallel in the line\nCt" +
-            n + " = " + cellText(c) + "\nLt" + n + " = " + cellText(l) + "\nf" + n + " = " +
-            resonanceText(c, l) + "\n";
+    const std::string n = std::to_string(slot.k);
+    text += "Series arm " + n + ": tank " + r.nameAt(0, slot.entry) + " and " +
+            r.nameAt(0, slot.entry + 1) + " in parallel in the line\n" +
+            resonantPair(r, block, slot.entry, "f" + n);
   }
   return text;
 }
@@ -176,18 +178,18 @@ std::string modifiedNote(const Report& r) {
          "equal terminations); the pass-band edges stay on the design frequencies\n";
 }
 
-std::string reportText(const Report& r, const TextTable& values, const std::string& ftype) {
+std::string reportText(const Report& r, const TextTable& values, const std::string& ftype,
+                       const std::string& requestLines) {
   const TextTable blocks = reportBlocks(r.fclass, r.arch, values);
   const bool ladder = r.arch == "lum";
-  std::string text = header(r, ftype);
+  std::string text = header(r, ftype, requestLines);
   if (r.bandLadder() || r.zeroLadder) text += "f's: [Hz]\n";
   text += modifiedNote(r);
-  if (ladder) text += ladderEnds(blocks.at(0));
+  if (ladder) text += ladderEnds(r, blocks.at(0));
   text += "\n";
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const auto& block = blocks[k];
     text += "\n" + (r.bandLadder() ? bandLadderBlock(r, block)
-                    : r.zeroLadder  ? zeroLadderBlock(r, block)
                     : ladder        ? ladderBlock(r, block)
                                     : activeBlock(r, block, k));
   }
@@ -199,14 +201,14 @@ std::string reportText(const Report& r, const TextTable& values, const std::stri
 std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable& values,
                                  const std::string& fclass, const std::string& arch,
                                  const std::string& ftype, int order,
-                                 const std::vector<double>& zeroHz) {
+                                 const std::vector<double>& zeroHz,
+                                 const std::string& requestLines) {
   try {
     dumpTable(values);
     const bool zeros = arch == "lum" && (ftype == "ch2" || ftype == "ell");
-    const Report report{Qs,    zeroHz, hasNotchStages(arch, ftype),
-                        fclass, arch,  order,
-                        labelLists(fclass, arch), zeros};
-    return reportText(report, values, ftype);
+    const auto names = circuit::designatorTable(arch, fclass, values, order, ftype);
+    const Report report{Qs, zeroHz, hasNotchStages(arch, ftype), fclass, arch, order, names, zeros};
+    return reportText(report, values, ftype, requestLines);
   } catch (const std::exception& e) {
     log::critical("Failed in write textfile", e.what());
     return std::nullopt;

@@ -18,6 +18,7 @@ namespace korvelin::response {
 struct Design {
   std::string fclass;  // lp hp bp bs
   std::string ftopo;   // sk mfb lum
+  std::string ftype;   // but bes ch1 ch2 ell leg
   int order = 0;
   double fc = 0, lcorner = 0, ucorner = 0;  // Hz
   // The normalised lowpass the design realises; an even-order Chebyshev II or
@@ -63,7 +64,10 @@ Response evaluateAt(const Design& design, std::vector<double> hz, int stepPoints
 struct StageRow {
   std::string kind;  // "Sallen-Key lowpass", "notch (lowpass)", "LC ladder", ...
   double f0Hz = 0, Q = 0, fzHz = 0;  // 0 where the stage has none
-  std::vector<std::string> parts;    // "R1 = 10k", ... as written
+  // "R3 = 10.0kΩ", ...: every part by its designator in the schematics, with
+  // its value as written (a ladder's source first, its load last).
+  std::vector<std::string> parts;
+  int stage = 1;  // the stage number the files give it, from 1 (a ladder is stage 1)
 };
 std::vector<StageRow> stageRows(const Design& design, const TextTable& table);
 

@@ -105,6 +105,7 @@ class MainWindow : public wxFrame {
   wxCheckBox* plaintxt = nullptr;
   wxCheckBox* netlist = nullptr;
   wxCheckBox* kicadSch = nullptr;
+  wxCheckBox* bom = nullptr;  // the bill of materials
   wxChoice* seriesChoice = nullptr;  // the standard values, "exact" first
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;

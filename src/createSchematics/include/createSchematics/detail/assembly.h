@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "createSchematics/createSchematics.h"
 #include "korvelin/file_set.h"
 #include "korvelin/model.h"
 
@@ -23,6 +24,6 @@ std::string drawScemeAP(const TemplateLocator& locate, const std::string& arch,
                         const std::string& app, double fc, double lcorner, double ucorner,
                         const std::vector<double>& Qs, const std::string& ftype,
                         const std::vector<double>& zeroHz = {},
-                        const std::string& reportTail = "", FileSet* files = nullptr);
+                        const DesignNotes& notes = {}, FileSet* files = nullptr);
 
 }  // namespace korvelin::detail

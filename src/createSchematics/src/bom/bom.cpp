@@ -1,0 +1,52 @@
+// The bill of materials, written from the circuit description, so that its
+// rows are the parts every schematic draws, under the same designators.
+#include "createSchematics/detail/bom.h"
+
+#include <stdexcept>
+
+namespace korvelin::bom {
+namespace {
+
+using circuit::Kind;
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::resistor: return "resistor";
+    case Kind::capacitor: return "capacitor";
+    case Kind::inductor: return "inductor";
+    case Kind::opAmp: return "op-amp";
+    case Kind::source: break;
+  }
+  throw std::logic_error("a source in the bill of materials");
+}
+
+std::string row(std::initializer_list<std::string_view> fields) {
+  std::string line;
+  for (const auto field : fields) line += (line.empty() ? "" : ",") + csvField(field);
+  return line + "\r\n";
+}
+
+}  // namespace
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::string& series) {
+  std::string text = std::string(kHeader) + "\r\n";
+  for (const auto& part : circuit.parts) {
+    const bool termination = ladder && part.kind == Kind::resistor;
+    const std::string partSeries = part.kind == Kind::opAmp ? "" : termination ? "exact" : series;
+    const int stage = ladder ? 1 : circuit::stageNumber(part.row);
+    text += row({part.name, part.value, partSeries, kindName(part.kind), std::to_string(stage)});
+  }
+  return text;
+}
+
+}  // namespace korvelin::bom
