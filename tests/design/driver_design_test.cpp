@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 
 #include "Backend/Backend.h"
 #include "Backend/notation.h"
@@ -454,6 +456,56 @@ TEST(Design, LaddersWithZerosHoldATankPerSeriesArm) {
     }
   }
 }
+
+// Elliptic ladders of the highest orders at the window's settings (1 dB,
+// 60 dB): a transition band a millionth wide crowds their poles at the
+// band edge. They are designed in every class: a ladder with an arm per
+// element, a tank arm per transmission zero (the modified even order has
+// one fewer), every value a positive number.
+struct HighOrderLadder {
+  int fclass;
+  int order;
+};
+
+void PrintTo(const HighOrderLadder& c, std::ostream* os) {
+  *os << "class " << c.fclass << ", order " << c.order;
+}
+
+std::string highOrderLadderName(const ::testing::TestParamInfo<HighOrderLadder>& info) {
+  static const char* const classes[] = {"Lowpass", "Highpass", "Bandpass", "Bandstop"};
+  return std::string(classes[info.param.fclass]) + "Order" + std::to_string(info.param.order);
+}
+
+class HighOrderEllipticLadder : public ::testing::TestWithParam<HighOrderLadder> {};
+
+TEST_P(HighOrderEllipticLadder, IsDesigned) {
+  const HighOrderLadder c = GetParam();
+  DesignRequest r = request();
+  r.ftopo = 2;
+  r.ftype = 4;
+  r.fclass = c.fclass;
+  r.order = std::to_string(c.order);
+  const auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.message.find("Sorry"), std::string::npos) << outcome.answer.message;
+  ASSERT_EQ(outcome.table.size(), 1u) << outcome.answer.message;
+  const std::size_t tanks = c.order % 2 == 1 ? (c.order - 1) / 2 : c.order / 2 - 1;
+  const std::size_t arms = c.order + tanks;
+  const bool band = c.fclass >= 2;
+  EXPECT_EQ(outcome.table[0].size(), (band ? 2 * arms : arms) + 2);
+  for (const auto& cell : outcome.table[0]) {
+    ASSERT_TRUE(cell.has_value());
+    const auto value = cEEn(std::get<std::string>(*cell));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_TRUE(std::isfinite(*value) && *value > 0) << std::get<std::string>(*cell);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Design, HighOrderEllipticLadder,
+                         ::testing::Values(HighOrderLadder{0, 29}, HighOrderLadder{0, 30},
+                                         HighOrderLadder{1, 29}, HighOrderLadder{1, 30},
+                                         HighOrderLadder{2, 29}, HighOrderLadder{2, 30},
+                                         HighOrderLadder{3, 29}, HighOrderLadder{3, 30}),
+                         highOrderLadderName);
 
 }  // namespace
 }  // namespace korvelin

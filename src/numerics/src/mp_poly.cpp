@@ -155,12 +155,9 @@ std::optional<std::vector<Cx>> roughRoots(const Poly& p) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<Cx> roots(const Poly& p) {
-  if (p.size() < 2) return {};
-  if (p.front() == 0) throw std::invalid_argument("root at zero: divide it out first");
-  if (auto polished = polishedRoots(p)) return std::move(*polished);
+// Ehrlich-Aberth at the full precision: the way left when the polishing
+// cannot vouch for its roots.
+std::vector<Cx> searched(const Poly& p) {
   const unsigned digits = Real::default_precision();
   const unsigned settledDigits = digits - digits / 8;
   const int maxSweeps = 400 + 20 * static_cast<int>(p.size() - 1);
@@ -178,6 +175,21 @@ std::vector<Cx> roots(const Poly& p) {
   std::vector<Cx> z = initialGuesses(p);
   if (settle(p, z, settledDigits, maxSweeps)) return z;
   throw std::runtime_error("polynomial roots did not converge");
+}
+
+// Digits a closed form's double-precision roots are trusted to: most are
+// good to nearly all of a double's, crowded ones to fewer, which Newton's
+// method makes up in a step or two more.
+constexpr double kEstimateDigits = 12;
+
+}  // namespace
+
+std::vector<Cx> roots(const Poly& p, const std::vector<std::complex<double>>& estimates) {
+  if (p.size() < 2) return {};
+  if (p.front() == 0) throw std::invalid_argument("root at zero: divide it out first");
+  if (auto polished = polishedFrom(p, estimates, kEstimateDigits)) return std::move(*polished);
+  if (auto polished = polishedRoots(p)) return std::move(*polished);
+  return searched(p);
 }
 
 }  // namespace numerics::mp
