@@ -120,15 +120,35 @@ Real atWorkingPrecision(const Real& x) {
   return r;
 }
 
+// Sweeps without the largest correction halving, once it is below
+// 10^-(settledDigits / 4), that mean it has met its floor: that deep,
+// Ehrlich-Aberth gains digits every sweep for as long as it can. A floor
+// this many times the settled size is never dipped below by the rounding's
+// scatter.
+constexpr int kIdleSweeps = 20;
+constexpr double kFloorMargin = 1000;
+
 // Sweeps until the corrections fall below 10^-settledDigits, then one more
 // (cubic convergence near the roots brings the last digits); false when
-// they do not within maxSweeps.
+// they do not within maxSweeps, or stop shrinking well short of it (roots
+// that lose more digits to their neighbours than the working precision
+// spares, which no number of sweeps would settle).
 bool settle(const Poly& p, std::vector<Cx>& z, unsigned settledDigits, int maxSweeps) {
   const Real settled = tolerance(settledDigits);
+  const Real deep = tolerance(settledDigits / 4);
+  Real best(1);
+  int idle = 0;
   for (int s = 0; s < maxSweeps; ++s) {
-    if (sweep(p, z) < settled) {
+    const Real largest = sweep(p, z);
+    if (largest < settled) {
       sweep(p, z);
       return true;
+    }
+    if (largest < best / 2) {
+      best = largest;
+      idle = 0;
+    } else if (best < deep && best > settled * kFloorMargin && ++idle == kIdleSweeps) {
+      return false;
     }
   }
   return false;
