@@ -377,18 +377,22 @@ TEST(Design, LumpedBandDesignWithEqualCornersFails) {
 }
 
 // A ladder whose synthesis leaves an element that is not positive (the odd
-// Chebyshev II of order 7 at 40 dB) is refused by response and order, and
-// writes no file; so is an order above the synthesis's limit.
+// Chebyshev II of order 7 at 40 dB) is refused by response and order, with
+// the synthesis's reason, and writes no file; so is an order above the
+// synthesis's limit.
 TEST(Design, UnrealisableLaddersWithZerosAreRefusedByName) {
   struct Refused {
     int type;
     const char* order;
     const char* att;
     const char* phrase;
+    const char* reason;
   };
-  for (const Refused& c : {Refused{3, "7", "40", "the Chebyshev II response of order 7"},
-                           Refused{3, "9", "40", "the Chebyshev II response of order 9"},
-                           Refused{4, "31", "60", "the elliptic response of order 31"}}) {
+  constexpr const char* kNegative = "(a ladder element is not positive)";
+  for (const Refused& c :
+       {Refused{3, "7", "40", "the Chebyshev II response of order 7", kNegative},
+        Refused{3, "9", "40", "the Chebyshev II response of order 9", kNegative},
+        Refused{4, "31", "60", "the elliptic response of order 31", "(elliptic ladder order 31 out of range (1 to 30))"}}) {
     DesignRequest r = request();
     r.ftopo = 2;
     r.ftype = c.type;
@@ -401,6 +405,7 @@ TEST(Design, UnrealisableLaddersWithZerosAreRefusedByName) {
     EXPECT_NE(outcome.answer.message.find(std::string("no LC ladder realises ") + c.phrase),
               std::string::npos)
         << outcome.answer.message;
+    EXPECT_NE(outcome.answer.message.find(c.reason), std::string::npos) << outcome.answer.message;
     EXPECT_TRUE(outcome.table.empty());
     std::filesystem::remove(r.tpath + "/refusedZeroLadder.txt");
     EXPECT_EQ(netlists(r), outcome.answer);
