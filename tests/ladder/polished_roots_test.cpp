@@ -120,8 +120,8 @@ TEST(PolishedFromEstimates, FindsCrowdedRootsToNearlyAllDigits) {
 }
 
 // Estimates that are no closed form's (one root twice and another missing,
-// a pair that is not conjugate, too few) are refused rather than polished
-// into a wrong set of roots.
+// a pair that is not conjugate, one that is not finite, too few) are
+// refused rather than polished into a wrong set of roots.
 TEST(PolishedFromEstimates, RefusesEstimatesThatDoNotMatchTheRoots) {
   numerics::mp::WorkingPrecision working(100);
   const std::vector<Cx> roots = chosenRoots(Case{"degree10", 5, false, 1.0, 0.5, 1.0});
@@ -136,6 +136,10 @@ TEST(PolishedFromEstimates, RefusesEstimatesThatDoNotMatchTheRoots) {
   auto unpaired = good;
   unpaired[0] += std::complex<double>(0, 1e-9);
   EXPECT_FALSE(numerics::mp::polishedFrom(p, unpaired, 12).has_value()) << "not conjugate";
+
+  auto infinite = good;
+  infinite[4] = infinite[5] = {INFINITY, 0};
+  EXPECT_FALSE(numerics::mp::polishedFrom(p, infinite, 12).has_value()) << "not finite";
 
   const std::vector<std::complex<double>> fewer(good.begin(), good.end() - 2);
   EXPECT_FALSE(numerics::mp::polishedFrom(p, fewer, 12).has_value()) << "too few";

@@ -595,6 +595,8 @@ std::optional<std::vector<Cx>> polishAll(const Poly& a, const std::vector<LCx>& 
 std::optional<std::vector<Cx>> polishedFrom(const Poly& p, const std::vector<std::complex<double>>& estimates,
                                             double digits) {
   if (p.size() < 2 || p.back() == 0 || estimates.size() != p.size() - 1) return std::nullopt;
+  for (const auto& x : estimates)
+    if (!std::isfinite(x.real()) || !std::isfinite(x.imag())) return std::nullopt;
   std::vector<LCx> z;
   for (const auto& x : estimates) z.push_back({2.0L * x.real() - 1, 2.0L * x.imag()});  // u = 2 x - 1
   const auto classes = exactPairs(z);
