@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 
 #include "Backend/Backend.h"
 #include "Backend/notation.h"
@@ -378,18 +380,22 @@ TEST(Design, LumpedBandDesignWithEqualCornersFails) {
 }
 
 // A ladder whose synthesis leaves an element that is not positive (the odd
-// Chebyshev II of order 7 at 40 dB) is refused by response and order, and
-// writes no file; so is an order above the synthesis's limit.
+// Chebyshev II of order 7 at 40 dB) is refused by response and order, with
+// the synthesis's reason, and writes no file; so is an order above the
+// synthesis's limit.
 TEST(Design, UnrealisableLaddersWithZerosAreRefusedByName) {
   struct Refused {
     int type;
     const char* order;
     const char* att;
     const char* phrase;
+    const char* reason;
   };
-  for (const Refused& c : {Refused{3, "7", "40", "the Chebyshev II response of order 7"},
-                           Refused{3, "9", "40", "the Chebyshev II response of order 9"},
-                           Refused{4, "31", "60", "the elliptic response of order 31"}}) {
+  constexpr const char* kNegative = "(a ladder element is not positive)";
+  for (const Refused& c :
+       {Refused{3, "7", "40", "the Chebyshev II response of order 7", kNegative},
+        Refused{3, "9", "40", "the Chebyshev II response of order 9", kNegative},
+        Refused{4, "31", "60", "the elliptic response of order 31", "(elliptic ladder order 31 out of range (1 to 30))"}}) {
     DesignRequest r = request();
     r.ftopo = 2;
     r.ftype = c.type;
@@ -402,6 +408,7 @@ TEST(Design, UnrealisableLaddersWithZerosAreRefusedByName) {
     EXPECT_NE(outcome.answer.message.find(std::string("no LC ladder realises ") + c.phrase),
               std::string::npos)
         << outcome.answer.message;
+    EXPECT_NE(outcome.answer.message.find(c.reason), std::string::npos) << outcome.answer.message;
     EXPECT_TRUE(outcome.table.empty());
     std::filesystem::remove(r.tpath + "/refusedZeroLadder.txt");
     EXPECT_EQ(netlists(r), outcome.answer);
@@ -457,6 +464,56 @@ TEST(Design, LaddersWithZerosHoldATankPerSeriesArm) {
     }
   }
 }
+
+// Elliptic ladders of the highest orders at the window's settings (1 dB,
+// 60 dB): a transition band a millionth wide crowds their poles at the
+// band edge. They are designed in every class: a ladder with an arm per
+// element, a tank arm per transmission zero (the modified even order has
+// one fewer), every value a positive number.
+struct HighOrderLadder {
+  int fclass;
+  int order;
+};
+
+void PrintTo(const HighOrderLadder& c, std::ostream* os) {
+  *os << "class " << c.fclass << ", order " << c.order;
+}
+
+std::string highOrderLadderName(const ::testing::TestParamInfo<HighOrderLadder>& info) {
+  static const char* const classes[] = {"Lowpass", "Highpass", "Bandpass", "Bandstop"};
+  return std::string(classes[info.param.fclass]) + "Order" + std::to_string(info.param.order);
+}
+
+class HighOrderEllipticLadder : public ::testing::TestWithParam<HighOrderLadder> {};
+
+TEST_P(HighOrderEllipticLadder, IsDesigned) {
+  const HighOrderLadder c = GetParam();
+  DesignRequest r = request();
+  r.ftopo = 2;
+  r.ftype = 4;
+  r.fclass = c.fclass;
+  r.order = std::to_string(c.order);
+  const auto outcome = designValues(r);
+  EXPECT_EQ(outcome.answer.message.find("Sorry"), std::string::npos) << outcome.answer.message;
+  ASSERT_EQ(outcome.table.size(), 1u) << outcome.answer.message;
+  const std::size_t tanks = c.order % 2 == 1 ? (c.order - 1) / 2 : c.order / 2 - 1;
+  const std::size_t arms = c.order + tanks;
+  const bool band = c.fclass >= 2;
+  EXPECT_EQ(outcome.table[0].size(), (band ? 2 * arms : arms) + 2);
+  for (const auto& cell : outcome.table[0]) {
+    ASSERT_TRUE(cell.has_value());
+    const auto value = cEEn(std::get<std::string>(*cell));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_TRUE(std::isfinite(*value) && *value > 0) << std::get<std::string>(*cell);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Design, HighOrderEllipticLadder,
+                         ::testing::Values(HighOrderLadder{0, 29}, HighOrderLadder{0, 30},
+                                         HighOrderLadder{1, 29}, HighOrderLadder{1, 30},
+                                         HighOrderLadder{2, 29}, HighOrderLadder{2, 30},
+                                         HighOrderLadder{3, 29}, HighOrderLadder{3, 30}),
+                         highOrderLadderName);
 
 }  // namespace
 }  // namespace korvelin

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ struct Case {
   double rippleDb;
   double attDb;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.type << " order " << c.n << ", " << c.attDb << " dB";
+  if (c.type == "ell") *os << ", ripple " << c.rippleDb << " dB";
+}
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
@@ -150,6 +156,10 @@ std::vector<Case> cases() {
       for (double rip : {0.1, 1.0}) out.push_back({"ell", n, rip, att});
     }
   for (int n : {13, 16, 21, 30}) out.push_back({"ell", n, 0.5, 100.0});
+  // Transition bands a millionth wide: poles so crowded at the band edge
+  // that only the prototype's own poles lead the root finding to them.
+  for (int n : {29, 30}) out.push_back({"ell", n, 1.0, 60.0});
+  out.push_back({"ell", 23, 1.0, 40.0});
   out.push_back({"ch2", 12, 0.0, 60.0});
   out.push_back({"ch2", 11, 0.0, 120.0});
   return out;

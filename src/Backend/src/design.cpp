@@ -117,12 +117,14 @@ std::string responseName(const std::string& ftype) {
 }
 
 // A ladder with transmission zeros that its synthesis cannot build (an
-// element that is not positive, the digit check) is refused by name.
+// element that is not positive, the digit check) is refused by name: the
+// reason the synthesis gave, asked again only where it was not tried.
 std::optional<std::string> zeroLadderRefusal(const ConvertedRequest& r, int order,
-                                             const std::optional<ValueTable>& values) {
+                                             const std::optional<ValueTable>& values,
+                                             const LadderSynthesis& synthesis) {
   if (r.ftopo != "lum" || !hasTransmissionZeros(r.ftype)) return std::nullopt;
   if (values && !values->empty() && !values->front().empty()) return std::nullopt;
-  const auto reason = ladderFailure(ladderResponse(r, order));
+  const auto reason = synthesis.tried ? synthesis.failure : ladderFailure(ladderResponse(r, order));
   return "Sorry, no LC ladder realises the " + responseName(r.ftype) + " response of order " +
          std::to_string(order) + " with these settings (" +
          reason.value_or("its values could not be computed") +
@@ -139,11 +141,12 @@ std::string modifiedEvenOrderNote(const ConvertedRequest& r, int order) {
 }
 
 std::optional<ValueTable> designValuesFor(const ConvertedRequest& r, int order,
-                                          const PoleResult& poles, const Sections& sections) {
+                                          const PoleResult& poles, const Sections& sections,
+                                          LadderSynthesis& synthesis) {
   if (r.ftopo == "lum") {
     dumpPoles(poles.poles);
     return getValues_passive(ladderResponse(r, order), *r.timp, *r.fc, *r.ucorner, *r.lcorner,
-                             r.fclass);
+                             r.fclass, &synthesis);
   }
   return getValues_active(*r.CV, sections.Qs, sections.scales, *r.fc, *r.ucorner, *r.lcorner,
                           r.fclass, r.ftopo, order, poles.realPole, poles.zeros);
@@ -317,8 +320,10 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   if (r.ftype == "leg") sortByQ(poles->poles, *sections);
 
   designWarnings(r, *sections, warnings);
-  const auto values = designValuesFor(r, order, *poles, *sections);
-  if (const auto refusal = zeroLadderRefusal(r, order, values)) return {{-1, *refusal}, {}, {}, {}, {}, {}};
+  LadderSynthesis synthesis;
+  const auto values = designValuesFor(r, order, *poles, *sections, synthesis);
+  if (const auto refusal = zeroLadderRefusal(r, order, values, synthesis))
+    return {{-1, *refusal}, {}, {}, {}, {}, {}};
   if (values)
     if (const auto row = unusableRow(*values, r.ftopo == "lum"))
       return {{-1, unusableValues(*row)}, {}, {}, {}, {}, {}};

@@ -141,15 +141,26 @@ void append(ValueTable& table, const std::optional<LadderValues>& ladder) {
   table.push_back(ladder ? *ladder : LadderValues{});
 }
 
+// The response's ladder, what came of it noted in `synthesis` (if given).
+numerics::LadderPrototype synthesised(const LadderResponse& response, LadderSynthesis* synthesis) {
+  if (synthesis) synthesis->tried = true;
+  try {
+    return ladderPrototype(response);
+  } catch (const std::exception& e) {
+    if (synthesis) synthesis->failure = e.what();
+    throw;
+  }
+}
+
 ValueTable passiveTable(const LadderResponse& response, double timp, double fc, double ucorner,
-                        double lcorner, const std::string& fclass) {
+                        double lcorner, const std::string& fclass, LadderSynthesis* synthesis) {
   if (fclass != "lp" && fclass != "hp" && fclass != "bp" && fclass != "bs")
     throw std::invalid_argument("unknown filter class " + fclass);
   const bool band = fclass == "bp" || fclass == "bs";
   // Equal corners would leave no band: every arm would become infinite.
   if (band && !(lcorner > 0 && ucorner > lcorner))
     throw std::invalid_argument("a band ladder needs corners 0 < lower < upper");
-  const auto proto = ladderPrototype(response);
+  const auto proto = synthesised(response, synthesis);
   ValueTable table;
   if (band)
     append(table, guarded([&] { return bandLadder(proto, timp, lcorner, ucorner, fclass == "bs"); }));
@@ -188,9 +199,9 @@ std::optional<std::string> ladderFailure(const LadderResponse& response) {
 
 std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,
                                             double fc, double ucorner, double lcorner,
-                                            const std::string& fclass) {
+                                            const std::string& fclass, LadderSynthesis* synthesis) {
   try {
-    return passiveTable(response, timp, fc, ucorner, lcorner, fclass);
+    return passiveTable(response, timp, fc, ucorner, lcorner, fclass, synthesis);
   } catch (const std::exception& e) {
     log::critical(kPassiveContext, e.what());
   } catch (...) {

@@ -15,9 +15,9 @@ void requireLadderOrder(int n) {
     throw std::invalid_argument("ladder order " + std::to_string(n) + " out of range");
 }
 
-mp::Poly leftHalfPlaneFactor(const mp::Poly& p) {
+mp::Poly leftHalfPlaneFactor(const mp::Poly& p, const std::vector<std::complex<double>>& estimates) {
   std::vector<mp::Cx> s;
-  for (const mp::Cx& x : mp::roots(p)) {
+  for (const mp::Cx& x : mp::roots(p, estimates)) {
     const mp::Cx r = mp::sqrt(mp::Cx{-x.re, -x.im});
     s.push_back({-r.re, -r.im});
   }

@@ -44,8 +44,9 @@ void requireLadderOrder(int n);
 
 // The monic polynomial in s whose roots are the left-half-plane roots of
 // p(-s^2), p given in powers of x = w^2 (for every root x_k the root
-// s_k = -sqrt(-x_k)). p(0) must not be 0.
-mp::Poly leftHalfPlaneFactor(const mp::Poly& p);
+// s_k = -sqrt(-x_k)). p(0) must not be 0. `estimates` of the x_k, where
+// there are any, as mp::roots takes them.
+mp::Poly leftHalfPlaneFactor(const mp::Poly& p, const std::vector<std::complex<double>>& estimates = {});
 
 // A polynomial of a continued fraction with, per coefficient, the sum of
 // the magnitudes that went into it: the scale of its rounding error.

@@ -120,15 +120,35 @@ Real atWorkingPrecision(const Real& x) {
   return r;
 }
 
+// Sweeps without the largest correction halving, once it is below
+// 10^-(settledDigits / 4), that mean it has met its floor: that deep,
+// Ehrlich-Aberth gains digits every sweep for as long as it can. A floor
+// this many times the settled size is never dipped below by the rounding's
+// scatter.
+constexpr int kIdleSweeps = 20;
+constexpr double kFloorMargin = 1000;
+
 // Sweeps until the corrections fall below 10^-settledDigits, then one more
 // (cubic convergence near the roots brings the last digits); false when
-// they do not within maxSweeps.
+// they do not within maxSweeps, or stop shrinking well short of it (roots
+// that lose more digits to their neighbours than the working precision
+// spares, which no number of sweeps would settle).
 bool settle(const Poly& p, std::vector<Cx>& z, unsigned settledDigits, int maxSweeps) {
   const Real settled = tolerance(settledDigits);
+  const Real deep = tolerance(settledDigits / 4);
+  Real best(1);
+  int idle = 0;
   for (int s = 0; s < maxSweeps; ++s) {
-    if (sweep(p, z) < settled) {
+    const Real largest = sweep(p, z);
+    if (largest < settled) {
       sweep(p, z);
       return true;
+    }
+    if (largest < best / 2) {
+      best = largest;
+      idle = 0;
+    } else if (best < deep && best > settled * kFloorMargin && ++idle == kIdleSweeps) {
+      return false;
     }
   }
   return false;
@@ -155,12 +175,9 @@ std::optional<std::vector<Cx>> roughRoots(const Poly& p) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<Cx> roots(const Poly& p) {
-  if (p.size() < 2) return {};
-  if (p.front() == 0) throw std::invalid_argument("root at zero: divide it out first");
-  if (auto polished = polishedRoots(p)) return std::move(*polished);
+// Ehrlich-Aberth at the full precision: the way left when the polishing
+// cannot vouch for its roots.
+std::vector<Cx> searched(const Poly& p) {
   const unsigned digits = Real::default_precision();
   const unsigned settledDigits = digits - digits / 8;
   const int maxSweeps = 400 + 20 * static_cast<int>(p.size() - 1);
@@ -178,6 +195,21 @@ std::vector<Cx> roots(const Poly& p) {
   std::vector<Cx> z = initialGuesses(p);
   if (settle(p, z, settledDigits, maxSweeps)) return z;
   throw std::runtime_error("polynomial roots did not converge");
+}
+
+// Digits a closed form's double-precision roots are trusted to: most are
+// good to nearly all of a double's, crowded ones to fewer, which Newton's
+// method makes up in a step or two more.
+constexpr double kEstimateDigits = 12;
+
+}  // namespace
+
+std::vector<Cx> roots(const Poly& p, const std::vector<std::complex<double>>& estimates) {
+  if (p.size() < 2) return {};
+  if (p.front() == 0) throw std::invalid_argument("root at zero: divide it out first");
+  if (auto polished = polishedFrom(p, estimates, kEstimateDigits)) return std::move(*polished);
+  if (auto polished = polishedRoots(p)) return std::move(*polished);
+  return searched(p);
 }
 
 }  // namespace numerics::mp

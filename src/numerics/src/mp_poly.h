@@ -1,6 +1,7 @@
 #pragma once
 // Real polynomials in multiple precision (constant term first) and their
 // complex roots.
+#include <complex>
 #include <vector>
 
 #include "mp_real.h"
@@ -22,10 +23,13 @@ struct ValueAndSlope {
 ValueAndSlope evaluate(const Poly& p, const Cx& z);
 
 // All roots of p (leading coefficient non-zero, roots simple) at the
-// current working precision: polished long-double estimates where they
-// can be vouched for (root_estimates.h), else the Ehrlich-Aberth iteration
-// at the full precision, which takes seconds at high degrees. Throws
-// std::runtime_error when neither settles.
-std::vector<Cx> roots(const Poly& p);
+// current working precision: the caller's estimates polished in multiple
+// precision (one per root, from a closed form: conjugate pairs exact, real
+// roots real; they reach crowded roots that long-double ones miss), else
+// polished long-double estimates where they can be vouched for
+// (root_estimates.h), else the Ehrlich-Aberth iteration at the full
+// precision, which takes seconds at high degrees. Throws
+// std::runtime_error when none settles.
+std::vector<Cx> roots(const Poly& p, const std::vector<std::complex<double>>& estimates = {});
 
 }  // namespace numerics::mp

@@ -255,7 +255,7 @@ class Polisher {
   Polisher(const Poly& a, mp_bitcnt_t bits)
       : a_(a), d_(chebyshevDerivative(a)), bits_(bits), zr_(bits), zi_(bits), fourAlpha_(bits),
         twoBeta_(bits), vr_(bits), vi_(bits), dr_(bits), di_(bits), b1r_(bits), b1i_(bits),
-        b2r_(bits), b2i_(bits), tr_(bits), ti_(bits), t_(bits) {}
+        b2r_(bits), b2i_(bits), tr_(bits), ti_(bits), t_(bits), savedR_(bits), savedI_(bits) {}
 
   // The root near u (good to about `digits`), or nothing when the
   // corrections do not shrink to the full precision within a few dozen
@@ -265,25 +265,46 @@ class Polisher {
   // its precision. An ill-conditioned root's corrections stall short of
   // the full precision: past half of it, that is as good as it gets (the
   // continued fraction's digit check judges whether it is good enough).
-  std::optional<Cx> polish(const Cx& u, double digits) {
+  //
+  // With a `reach`, u is a closed form's root, known to be good to its
+  // digits however crowded the roots are. Below the full precision a step
+  // that contradicts it, moving the root by more than its claimed error or
+  // further than `reach` from u, is the rounding that the root's neighbours
+  // amplify there: it is undone and taken again at the next precision, and
+  // a step that gains nothing moves up too. From then on the slope gets
+  // every working digit, having lost as many to the neighbours.
+  std::optional<Cx> polish(const Cx& u, double digits, std::optional<double> reach = std::nullopt) {
     mpf_set(*zr_, u.re.backend().data());
     mpf_set(*zi_, u.im.backend().data());
+    const std::complex<double> start{mpf_get_d(*zr_), mpf_get_d(*zi_)};
     const double full = static_cast<double>(bits_) * std::log10(2.0) - 20;
     std::vector<double> schedule{full};
     while (schedule.back() > 40) schedule.push_back(schedule.back() / 2 + 5);
     size_t next = schedule.size() - 1;
     while (next > 0 && schedule[next] < std::min(full, digits + 10)) --next;
     double previous = 0;
+    bool crowded = false;
     for (int step = 0; step < 40; ++step) {
       const double working = schedule[next];
       // The slope needs only the digits the root has gained so far: its
       // error enters the step multiplied by the root's.
-      const double slope = std::min(working, digits + 10);
+      const double slope = crowded ? working : std::min(working, digits + 10);
+      mpf_set(*savedR_, *zr_);
+      mpf_set(*savedI_, *zi_);
       const double correction = newtonStep(bitsFor(working), bitsFor(slope));
+      if (reach && next > 0 && (correction < digits - 3 || distanceFrom(start) > *reach)) {
+        mpf_set(*zr_, *savedR_);
+        mpf_set(*zi_, *savedI_);
+        --next;
+        crowded = true;
+        continue;
+      }
       digits = std::min(2 * correction - 2, working - 4);
       if (next == 0 && digits >= full - 10) return result();
       if (next == 0 && correction >= full / 2 && correction <= previous + 3) return result();
-      if (next > 0 && digits >= schedule[next - 1] / 2) --next;
+      const bool stalled = reach && step > 0 && correction <= previous + 1;
+      crowded = crowded || stalled;
+      if (next > 0 && (digits >= schedule[next - 1] / 2 || stalled)) --next;
       previous = correction;
     }
     return std::nullopt;
@@ -389,6 +410,10 @@ class Polisher {
     return (size - step) * std::log10(2.0);
   }
 
+  double distanceFrom(std::complex<double> u) {
+    return std::abs(std::complex<double>(mpf_get_d(*zr_), mpf_get_d(*zi_)) - u);
+  }
+
   static double magnitudeLog2(mpf_srcptr re, mpf_srcptr im) {
     const double a = mpf_sgn(re) == 0 ? -INFINITY : log2Abs(re);
     const double b = mpf_sgn(im) == 0 ? -INFINITY : log2Abs(im);
@@ -406,6 +431,7 @@ class Polisher {
   const Poly d_;
   const mp_bitcnt_t bits_;
   Number zr_, zi_, fourAlpha_, twoBeta_, vr_, vi_, dr_, di_, b1r_, b1i_, b2r_, b2i_, tr_, ti_, t_;
+  Number savedR_, savedI_;  // the root before a step that may be undone
 };
 
 // Crowded roots (the poles of a high-order elliptic response near the band
@@ -495,14 +521,30 @@ std::optional<Classified> classify(const std::vector<LCx>& z) {
 
 namespace {
 
+// Estimates that a closed form gives: real ones exactly real, the others in
+// exact conjugate pairs, however near the axis (a pole of very high Q).
+// Nothing when they are not.
+std::optional<Classified> exactPairs(const std::vector<LCx>& z) {
+  Classified c;
+  std::vector<LCx> lower;
+  for (const LCx& x : z) {
+    if (x.imag() == 0) c.real.push_back(x);
+    else (x.imag() > 0 ? c.upper : lower).push_back(x);
+  }
+  if (c.upper.size() != lower.size()) return std::nullopt;
+  for (const LCx& u : c.upper)
+    if (std::find(lower.begin(), lower.end(), std::conj(u)) == lower.end()) return std::nullopt;
+  return c;
+}
+
 // Every root polished from its start (a conjugate pair once), or nothing
 // when one does not converge or leaves its start's neighbourhood. `z` are
-// the starts in long double, `fine` the same in multiple precision (or
-// none: z are all there is), good to `digits`.
-std::optional<std::vector<Cx>> polishAll(const Poly& a, const std::vector<LCx>& z,
-                                         const std::optional<std::vector<Cx>>& fine, double digits) {
-  const auto classes = classify(z);
-  if (!classes) return std::nullopt;
+// the starts in long double, sorted into `classes`, `fine` the same in
+// multiple precision (or none: z are all there is), good to `digits`;
+// `closedForm` when a closed form vouches for those digits (Polisher::polish).
+std::optional<std::vector<Cx>> polishAll(const Poly& a, const Classified& classes, const std::vector<LCx>& z,
+                                         const std::optional<std::vector<Cx>>& fine, double digits,
+                                         bool closedForm) {
   auto startOf = [&](const LCx& estimate) {
     if (!fine) return Cx{fromDouble(static_cast<double>(estimate.real())), fromDouble(static_cast<double>(estimate.imag()))};
     const auto nearest = std::min_element(z.begin(), z.end(), [&](const LCx& x, const LCx& y) {
@@ -517,11 +559,13 @@ std::optional<std::vector<Cx>> polishAll(const Poly& a, const std::vector<LCx>& 
   Polisher polisher(a, mpf_get_prec(a.front().backend().data()));
   std::vector<Cx> roots;
   auto add = [&](const LCx& estimate, bool pair) {
-    const auto u = polisher.polish(startOf(estimate), digits);
+    const long double reach = separation(estimate, z) / 4;
+    const auto u = closedForm ? polisher.polish(startOf(estimate), digits, static_cast<double>(reach))
+                              : polisher.polish(startOf(estimate), digits);
     if (!u) return false;
     const LCx moved{u->re.convert_to<long double>() - estimate.real(),
                     u->im.convert_to<long double>() - estimate.imag()};
-    if (std::abs(moved) > separation(estimate, z) / 4) return false;
+    if (std::abs(moved) > reach) return false;
     // x = (1 + u) / 2
     Cx x = *u;
     x.re += 1;
@@ -531,14 +575,34 @@ std::optional<std::vector<Cx>> polishAll(const Poly& a, const std::vector<LCx>& 
     roots.push_back(std::move(x));
     return true;
   };
-  for (const LCx& u : classes->upper)
+  for (const LCx& u : classes.upper)
     if (!add(u, true)) return std::nullopt;
-  for (const LCx& r : classes->real)
+  for (const LCx& r : classes.real)
     if (!add(r, false)) return std::nullopt;
   return roots;
 }
 
+// The same, the estimates paired up by classify().
+std::optional<std::vector<Cx>> polishAll(const Poly& a, const std::vector<LCx>& z,
+                                         const std::optional<std::vector<Cx>>& fine, double digits) {
+  const auto classes = classify(z);
+  if (!classes) return std::nullopt;
+  return polishAll(a, *classes, z, fine, digits, false);
+}
+
 }  // namespace
+
+std::optional<std::vector<Cx>> polishedFrom(const Poly& p, const std::vector<std::complex<double>>& estimates,
+                                            double digits) {
+  if (p.size() < 2 || p.back() == 0 || estimates.size() != p.size() - 1) return std::nullopt;
+  for (const auto& x : estimates)
+    if (!std::isfinite(x.real()) || !std::isfinite(x.imag())) return std::nullopt;
+  std::vector<LCx> z;
+  for (const auto& x : estimates) z.push_back({2.0L * x.real() - 1, 2.0L * x.imag()});  // u = 2 x - 1
+  const auto classes = exactPairs(z);
+  if (!classes) return std::nullopt;
+  return polishAll(chebyshevCoefficients(p), *classes, z, std::nullopt, digits, true);
+}
 
 std::optional<std::vector<Cx>> polishedRoots(const Poly& p) {
   if (p.size() < 2 || p.front() == 0 || p.back() == 0) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The fast way to the roots of a real polynomial in multiple precision:
 // estimates in long double, polished one by one in multiple precision.
+#include <complex>
 #include <optional>
 #include <vector>
 
@@ -24,5 +25,13 @@ namespace numerics::mp {
 // same basis then doubles their digits per step, the precision rising with
 // them, so that only the last step or two run at the full precision.
 std::optional<std::vector<Cx>> polishedRoots(const Poly& p);
+
+// All roots of p polished the same way from estimates the caller has from
+// elsewhere (one per root, roots of a real polynomial: conjugate pairs both
+// there, real roots with the imaginary part 0), good to `digits`; nothing
+// when one does not converge or ends nearer another estimate than its own
+// (two estimates polished onto one root).
+std::optional<std::vector<Cx>> polishedFrom(const Poly& p, const std::vector<std::complex<double>>& estimates,
+                                            double digits);
 
 }  // namespace numerics::mp

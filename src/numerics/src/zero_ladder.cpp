@@ -5,11 +5,13 @@
 // design of filters by synthesis", IRE Trans. CT-5, 1958).
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "darlington.h"
+#include "numerics/chebyshev2.h"
 #include "numerics/elliptic.h"
 
 namespace numerics {
@@ -25,7 +27,23 @@ struct Characteristic {
   std::vector<double> reflection;     // x > 0 of the other reflection zeros
   std::vector<double> transmission;   // x > 0 of the finite transmission zeros
   double edgeValue = 1.0;             // K(1)
+  // x = -s^2 of the prototype's poles s: the roots of 1 + K, one per pole,
+  // where the closed form puts them (the root finding's estimates).
+  std::vector<std::complex<double>> poles;
 };
+
+// w^2 = x moved by the even-order modification (modifiedSquare), for a real
+// x or a pole's complex one.
+template <typename X>
+X modified(X x, double z1Square, double p1Square) {
+  return (1 - 1 / p1Square) * (x - z1Square) / ((1 - z1Square) * (X(1) - x / p1Square));
+}
+
+std::vector<std::complex<double>> squaredPoles(const Zpk& prototype) {
+  std::vector<std::complex<double>> x;
+  for (const auto& s : prototype.poles) x.push_back(-s * s);
+  return x;
+}
 
 Characteristic modifiedEvenOrder(Characteristic c) {
   const auto highest = std::max_element(c.transmission.begin(), c.transmission.end());
@@ -40,6 +58,7 @@ Characteristic modifiedEvenOrder(Characteristic c) {
   }
   for (double& x : c.reflection) x = modifiedSquare(x, z1, p1);
   for (double& x : c.transmission) x = modifiedSquare(x, z1, p1);
+  for (auto& x : c.poles) x = modified(x, z1, p1);
   return c;
 }
 
@@ -155,7 +174,7 @@ LadderPrototype synthesise(int n, const Characteristic& c) {
   const Real scale = valueAtOne(F2) / (mp::fromDouble(c.edgeValue) * valueAtOne(P2));
   Poly E2 = F2;
   for (size_t k = 0; k < P2.size(); ++k) E2[k] += scale * P2[k];
-  const Poly E = detail::leftHalfPlaneFactor(E2);
+  const Poly E = detail::leftHalfPlaneFactor(E2, c.poles);
   if (E.size() != F.size()) throw std::runtime_error("the reflection and the poles differ in degree");
   Poly A(E.size()), B(E.size() - 1);
   for (size_t k = 0; k < E.size(); ++k) A[k] = E[k] + F[k];
@@ -178,9 +197,7 @@ double dbToPowerRatio(double dB) { return std::pow(10.0, dB / 10.0) - 1.0; }
 
 }  // namespace
 
-double modifiedSquare(double x, double z1Square, double p1Square) {
-  return (1 - 1 / p1Square) * (x - z1Square) / ((1 - z1Square) * (1 - x / p1Square));
-}
+double modifiedSquare(double x, double z1Square, double p1Square) { return modified(x, z1Square, p1Square); }
 
 void requireZeroLadderOrder(int n, const char* response) {
   if (n < 1 || n > kMaxZeroLadderOrder)
@@ -203,6 +220,7 @@ LadderPrototype chebyshev2Ladder(int n, double attDb) {
     const double cosine = std::sin((n - (2 * k - 1)) * M_PI / (2.0 * n));
     c.transmission.push_back(ws * ws / (cosine * cosine));
   }
+  c.poles = squaredPoles(cheb2ap(n, attDb, ws));
   return synthesise(n, n % 2 == 0 ? modifiedEvenOrder(c) : c);
 }
 
@@ -214,6 +232,7 @@ LadderPrototype ellipticLadder(int n, double rippleDb, double attDb) {
   Characteristic c;
   c.originZeros = n % 2;
   c.edgeValue = dbToPowerRatio(rippleDb);
+  c.poles = squaredPoles(zpk);
   for (size_t i = 0; i < zpk.zeros.size(); i += 2) {
     const double p = zpk.zeros[i].imag();
     const double z = 1.0 / (k * p);

@@ -87,9 +87,18 @@ std::optional<LadderValues> getValues_lum(const LadderResponse& response, double
 // table as an empty list, which the driver's conversion refuses. A response
 // without a ladder, an unknown class, or band corners that are not
 // 0 < lcorner < ucorner fail here ("Failed in getValues_passive").
+// `synthesis`, when given, learns what came of the response's ladder
+// synthesis, so that a refusal can name the reason without synthesising the
+// ladder again (ladderFailure): it stays untried when the class or the
+// corners were refused first.
+struct LadderSynthesis {
+  bool tried = false;
+  std::optional<std::string> failure;  // ladderFailure's words, when it failed
+};
 std::optional<ValueTable> getValues_passive(const LadderResponse& response, double timp,
                                             double fc, double ucorner, double lcorner,
-                                            const std::string& fclass);
+                                            const std::string& fclass,
+                                            LadderSynthesis* synthesis = nullptr);
 
 // Whether the response's ladder has transmission zeros (series tanks).
 bool hasTransmissionZeros(const std::string& ftype);

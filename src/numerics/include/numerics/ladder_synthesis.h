@@ -82,6 +82,11 @@ LadderPrototype ladderFromCharacteristic(const RationalPoly& K);
 // where it was (with the same gain there); the stop band keeps its
 // attenuation and its edge moves up a little.
 //
+// The characteristic is built exactly from the zeros; only the roots of
+// its pole polynomial are sought from the prototype's double-precision
+// poles, which lead the polishing straight to them however crowded they
+// are at the band edge (the digits come from the polishing, not from them).
+//
 // Chebyshev II as the prototypes place it: 3 dB down at 1, the stop band
 // from cosh(acosh(e) / n), e^2 = 10^(attDb / 10) - 1.
 //
