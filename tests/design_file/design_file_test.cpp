@@ -31,7 +31,7 @@ DesignRequest unusual() {
   r.timp = "600";
   r.tname = "Anti-alias 1";
   r.series = "E24";
-  r.kicad = r.netlist = true;
+  r.kicad = r.netlist = r.bom = true;
   r.spice = r.ptxt = r.kicadSch = false;
   return r;
 }
@@ -47,7 +47,7 @@ void expectSame(const DesignRequest& a, const DesignRequest& b) {
                      &DesignRequest::tname, &DesignRequest::series})
     EXPECT_EQ(a.*field, b.*field);
   for (auto flag : {&DesignRequest::kicad, &DesignRequest::spice, &DesignRequest::ptxt,
-                    &DesignRequest::netlist, &DesignRequest::kicadSch})
+                    &DesignRequest::netlist, &DesignRequest::kicadSch, &DesignRequest::bom})
     EXPECT_EQ(a.*flag, b.*flag);
 }
 
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingComma", "\"1k\",\n  \"fs\"", "\"1k\"\n  \"fs\"",
                    "The design file is not valid JSON (line 11, column 6)."},
         BrokenCase{"CutShort", "\n  }\n}\n", "\n",
-                   "The design file is not valid JSON (line 26, column 1)."},
+                   "The design file is not valid JSON (line 27, column 1)."},
         BrokenCase{"NotAnObject", "{\n  \"format\"", "[\n  \"format\"",
                    "The design file is not valid JSON (line 2, column 11)."},
         BrokenCase{"LaterVersion", "\"format_version\": 1", "\"format_version\": 2",

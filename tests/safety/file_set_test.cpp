@@ -85,9 +85,11 @@ class FileSetTest : public ::testing::Test {
     ASSERT_EQ(oldSet_.size(), 7u);
     ASSERT_EQ(newSet_.size(), 7u);
     // The op-amp model and the symbol cache are the same for both designs.
-    for (const auto& [name, text] : oldSet_)
-      if (name != "idealOpAmp.lib" && name != "MyFilter-cache.lib")
+    for (const auto& [name, text] : oldSet_) {
+      if (name != "idealOpAmp.lib" && name != "MyFilter-cache.lib") {
         ASSERT_NE(text, newSet_[name]) << name;
+      }
+    }
   }
   void TearDown() override { korvelin::testing::setWriteStepHook({}); }
 

@@ -134,9 +134,11 @@ Parts kicadParts(const kicad::Sheet& sheet) {
 
 Parts ascParts(const AscSchematic& s) {
   Parts parts;
-  for (const auto& c : s.components)
-    if (!c.name.empty() && c.name[0] != 'V')
+  for (const auto& c : s.components) {
+    if (!c.name.empty() && c.name[0] != 'V') {
       EXPECT_TRUE(parts.emplace(c.name, Shown{c.value, {}}).second) << "twice: " << c.name;
+    }
+  }
   return parts;
 }
 
@@ -291,8 +293,11 @@ TEST_P(OneNamePerPart, StageNumbersAgree) {
         << name << " of stage " << stage << " touches none of its nets";
   }
   // Op-amps are numbered alike: each sits on its own stage's nets.
-  for (const auto& [name, row] : bom)
-    if (row.kind == "op-amp") EXPECT_TRUE(onStageNets(netlist.at(name), row.stage)) << name;
+  for (const auto& [name, row] : bom) {
+    if (row.kind == "op-amp") {
+      EXPECT_TRUE(onStageNets(netlist.at(name), row.stage)) << name;
+    }
+  }
 }
 
 // The bill of materials lists exactly the parts of the schematic, each with

@@ -65,7 +65,7 @@ struct OutputField {
 const OutputField kOutputFields[] = {
     {"kicad", &DesignRequest::kicad},     {"kicad_sch", &DesignRequest::kicadSch},
     {"ltspice", &DesignRequest::spice},   {"netlist", &DesignRequest::netlist},
-    {"text", &DesignRequest::ptxt},
+    {"text", &DesignRequest::ptxt},       {"bom", &DesignRequest::bom},
 };
 
 constexpr const char* kHeadKeys[] = {"format", "format_version", "program_version", "outputs"};

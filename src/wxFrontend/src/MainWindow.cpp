@@ -209,7 +209,7 @@ void MainWindow::bindEvents() {
   // Every change of the form marks the design as changed.
   for (auto* entry : entrys) entry->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   for (auto* radio : radios) radio->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
-  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist})
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom})
     box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   seriesChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   Bind(wxEVT_MENU, &MainWindow::OnAbout, this, wxID_ABOUT);

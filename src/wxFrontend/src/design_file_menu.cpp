@@ -39,6 +39,7 @@ void MainWindow::applyRequest(const DesignRequest& r) {
   plaintxt->SetValue(r.ptxt);
   netlist->SetValue(r.netlist);
   kicadSch->SetValue(r.kicadSch);
+  bom->SetValue(r.bom);
   seriesChoice->SetStringSelection(wxString::FromUTF8(r.series));
   applying_ = false;
   applyVisibility();

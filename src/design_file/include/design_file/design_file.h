@@ -8,7 +8,8 @@
 //     takes them: "lowpass", "butterworth", "sallen-key", "phase", ...),
 //   "order", "fc", "fs", "att", "ripple", "resistor", "lower", "upper",
 //     "impedance", "name", "series": texts as typed,
-//   "outputs": {"kicad", "kicad_sch", "ltspice", "netlist", "text"}: true or false.
+//   "outputs": {"kicad", "kicad_sch", "ltspice", "netlist", "text", "bom"}: true
+//     or false.
 // The output folder is not part of a design: it belongs to the machine.
 #include <optional>
 #include <string>
