@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "run_program.h"
+#include "scratch_folder.h"
 
 namespace korvelin::testing {
 namespace {
@@ -122,11 +123,6 @@ fs::path unpackedCopy(const std::string& name) {
   return dir;
 }
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The log's place is the program's own: neither the name it was started
 // under nor a link it was started through moves it, and a link at the log's
 // place is replaced, not written through.
@@ -143,13 +139,13 @@ TEST(Cli, LogsBesideItsOwnExecutableOnly) {
              (elsewhere / "evil").string());
   runProgram((elsewhere / "link-to-cli").string(), {"design", "--order", "abc", "--text"});
   EXPECT_FALSE(fs::is_symlink(dir / "korvelin-cli.log"));
-  const std::string log = readAll(dir / "korvelin-cli.log");
+  const std::string log = schematics_test::readFile(dir / "korvelin-cli.log");
   std::size_t runs = 0;
   for (auto at = log.find("Failed in the main Backend Function"); at != std::string::npos;
        at = log.find("Failed in the main Backend Function", at + 1))
     ++runs;
   EXPECT_EQ(runs, 2u) << log;
-  EXPECT_EQ(readAll(elsewhere / "victim"), "not yours");
+  EXPECT_EQ(schematics_test::readFile(elsewhere / "victim"), "not yours");
   EXPECT_FALSE(fs::exists(elsewhere / "evil.log"));
   EXPECT_FALSE(fs::exists(elsewhere / "link-to-cli.log"));
 }
@@ -176,11 +172,11 @@ TEST(Cli, ResponseFilesReplaceALinkAtTheirPlace) {
   const auto r = runProgram(KORVELIN_CLI, {"response", "--csv", "out.csv", "--svg", "out.svg"},
                             dir.string());
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_EQ(readAll(dir / "elsewhere/victim"), "not yours");
+  EXPECT_EQ(schematics_test::readFile(dir / "elsewhere/victim"), "not yours");
   EXPECT_FALSE(fs::exists(dir / "elsewhere/absent.svg"));
   EXPECT_FALSE(fs::is_symlink(dir / "out.csv"));
-  EXPECT_TRUE(readAll(dir / "out.csv").starts_with("frequency")) << readAll(dir / "out.csv").substr(0, 80);
-  EXPECT_NE(readAll(dir / "out.svg").find("<svg"), std::string::npos);
+  EXPECT_TRUE(schematics_test::readFile(dir / "out.csv").starts_with("frequency")) << schematics_test::readFile(dir / "out.csv").substr(0, 80);
+  EXPECT_NE(schematics_test::readFile(dir / "out.svg").find("<svg"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "run_program.h"
+#include "scratch_folder.h"
 
 namespace korvelin::testing {
 namespace {
@@ -21,11 +22,6 @@ fs::path freshFolder(const std::string& name) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
-}
-
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct ExitCase {
@@ -103,7 +99,7 @@ TEST(DesignFiles, SavedAndLoadedGiveTheSameFilesAndOptionsOverride) {
   std::size_t compared = 0;
   for (const auto& entry : fs::directory_iterator(dir / "first")) {
     const auto name = entry.path().filename();
-    std::string first = readAll(entry.path()), second = readAll(dir / "second" / name);
+    std::string first = schematics_test::readFile(entry.path()), second = schematics_test::readFile(dir / "second" / name);
     // The schematics name the op-amp model by its folder.
     first = std::regex_replace(first, std::regex("first"), "second");
     EXPECT_EQ(first, second) << name;
@@ -114,7 +110,7 @@ TEST(DesignFiles, SavedAndLoadedGiveTheSameFilesAndOptionsOverride) {
   const auto changed = runProgram(KORVELIN_CLI, {"design", "--load=bs.korvelin", "--order", "4",
                                                  "--out", "third"}, dir.string());
   ASSERT_EQ(changed.exitCode, 0) << changed.out;
-  EXPECT_NE(readAll(dir / "third/MyFilter.txt").find("Filterorder: 4\n"), std::string::npos);
+  EXPECT_NE(schematics_test::readFile(dir / "third/MyFilter.txt").find("Filterorder: 4\n"), std::string::npos);
 }
 
 TEST(Answer, ListsTheFilesAndMakesTheFolder) {

@@ -28,7 +28,7 @@ std::optional<std::vector<Cx>> polishedRoots(const Poly& p);
 
 // All roots of p polished the same way from estimates the caller has from
 // elsewhere (one per root, roots of a real polynomial: conjugate pairs both
-// there, real roots with the imaginary part 0), good to `digits`; nothing
+// there, real roots with no imaginary component), good to `digits`; nothing
 // when one does not converge or ends nearer another estimate than its own
 // (two estimates polished onto one root).
 std::optional<std::vector<Cx>> polishedFrom(const Poly& p, const std::vector<std::complex<double>>& estimates,
