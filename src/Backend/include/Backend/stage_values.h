@@ -11,12 +11,25 @@
 //   RC highpass                0, C, R
 //   band-stop summing stage    n, R1, R2, R3 (n the number of sections)
 //   notch stage                k, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3
+//   multiple-feedback band-pass k, R1, C1, R2, R3, C2
+//   loop band-pass             k, Rin, C1, Rq, Ra, Rb, R2, C2, R3
 //
 // A notch stage realises a section with a pair of zeros (Chebyshev II and
 // elliptic responses) in either topology: three op-amps, a lossy integrator
 // (C1 with Rq; its output is the stage output) fed through Cf, an inverter
 // (Ra in, Rb across) also fed through Rm from the stage input, and an
 // integrator (R2 in, C2 across) that returns to the first through R3.
+//
+// The multiple-feedback band-pass (Delyiannis-Friend): R1 from the input to
+// node A, C1 from A to the inverting input N, R2 from N to the output, R3
+// from A to ground, C2 from A to the output; the multiple-feedback lowpass's
+// places, part for part:
+//   Vout/Vin = -(s C1 R2 / R1) / (s^2 C1 C2 R2 + s (C1 + C2) + 1/R1 + 1/R3).
+//
+// The loop band-pass is the notch stage's loop with Rin in the place of Cf
+// and no Rm: the input reaches the lossy integrator's node through a resistor,
+// so its output V1 is a band-pass:
+//   V1/Vin = -(s / Rin) / (s^2 C1 + s / Rq + Rb / (Ra R2 C2 R3)).
 //
 // The summing stage adds the outputs of a band-stop design's lowpass and
 // highpass chains with one inverting op-amp: R1 from the chain drawn just

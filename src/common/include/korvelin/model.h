@@ -20,6 +20,21 @@ struct StatusPair {
   friend bool operator==(const StatusPair&, const StatusPair&) = default;
 };
 
+// How an active band-pass or band-stop design is realised: a cascade of
+// second-order band sections (the band transform of the prototype), the
+// lowpass and highpass halves (cascaded for band-pass, summed for band-stop),
+// or automatically: the halves where they meet the band transform, else the
+// sections. Lowpass, highpass and ladder designs ignore it.
+enum class BandForm { automatic, sections, halves };
+
+// The stage kinds of a band design realised as sections, one per table row
+// (value orders in Backend/stage_values.h):
+//   mfbBandpass   multiple-feedback band-pass (one op-amp)
+//   loopBandpass  the three-op-amp loop of the notch stage, taken with a
+//                 resistor input so that its output is a band-pass
+//   notch         the notch stage (any zero, any high-frequency gain)
+enum class BandStage { mfbBandpass, loopBandpass, notch };
+
 // The inputs of a design, as the window collects them: radio indices,
 // field texts exactly as typed, the output flags and the output folder.
 // The initial values are the window's defaults.
@@ -48,6 +63,7 @@ struct DesignRequest {
   // The standard values the parts are snapped to: "exact" (none), E6, E12,
   // E24, E48 or E96.
   std::string series = "exact";
+  BandForm bandForm = BandForm::automatic;
 };
 
 // One pole per conjugate pair, as |sigma| + j*omega (both parts positive).
