@@ -1,5 +1,6 @@
-// The circuit curves of written designs against their ideals: every class,
-// type and topology. The components are rounded to four digits, so the
+// The circuit curves of written designs against the ideals they are built to
+// (an active band design of halves: the halves' own): every class, type and
+// topology. The components are rounded to four digits, so the
 // circuit may stray by a few thousandths of a decibel, not more; a stage
 // wired wrongly moves the curve by decibels. The ngspice agreement of the
 // same curves is in the simulation suite.
@@ -38,12 +39,13 @@ TEST_P(CircuitCurve, FollowsTheIdealWithinTheRounding) {
   ASSERT_FALSE(d.values.empty());
   const auto r = evaluate(d, korvelin::response::defaultGrid(d, 40), 10);
   ASSERT_EQ(r.circuit.magDb.size(), r.hz.size());
+  const auto ideal = korvelin::response::realisedIdeal(d, r.hz);
   double worst = 0;
   for (std::size_t i = 0; i < r.hz.size(); ++i) {
-    if (r.ideal.magDb[i] < -40) continue;
-    worst = std::max(worst, std::abs(r.circuit.magDb[i] - r.ideal.magDb[i]));
+    if (ideal.magDb[i] < -40) continue;
+    worst = std::max(worst, std::abs(r.circuit.magDb[i] - ideal.magDb[i]));
     // The phase agrees up to the half turns of inverting stages.
-    const double turns = (r.circuit.phaseDeg[i] - r.ideal.phaseDeg[i]) / 180.0;
+    const double turns = (r.circuit.phaseDeg[i] - ideal.phaseDeg[i]) / 180.0;
     ASSERT_NEAR(turns, std::round(turns), 0.01) << "phase at " << r.hz[i] << " Hz";
   }
   EXPECT_LT(worst, 0.02);
@@ -87,7 +89,7 @@ TEST(CircuitBandStop, NotchesBetweenTheCorners) {
   const auto d = responsetest::designed({"bs", 3, 0, 0, "4"});
   const auto r = evaluate(d, {3162.2776601683795, 3162.2776601683795 * 1.0001, 1}, 10);
   EXPECT_LT(r.circuit.magDb.front(), -15);
-  EXPECT_NEAR(r.circuit.magDb.front(), r.ideal.magDb.front(), 0.02);
+  EXPECT_NEAR(r.circuit.magDb.front(), korvelin::response::realisedIdeal(d, r.hz).magDb.front(), 0.02);
 }
 
 }  // namespace
@@ -106,9 +108,10 @@ TEST(CircuitCurve, HighestOrdersStayFinite) {
     for (const auto* list : {&r.ideal.magDb, &r.ideal.phaseDeg, &r.ideal.delayS, &r.circuit.magDb,
                              &r.circuit.phaseDeg, &r.step.value})
       for (double v : *list) ASSERT_TRUE(std::isfinite(v)) << c.name;
+    const auto ideal = korvelin::response::realisedIdeal(d, r.hz);
     for (std::size_t i = 0; i < r.hz.size(); ++i)
-      if (r.ideal.magDb[i] > -60) {
-        EXPECT_NEAR(r.circuit.magDb[i], r.ideal.magDb[i], 0.1) << c.name << " at " << r.hz[i];
+      if (ideal.magDb[i] > -60) {
+        EXPECT_NEAR(r.circuit.magDb[i], ideal.magDb[i], 0.1) << c.name << " at " << r.hz[i];
       }
   }
 }

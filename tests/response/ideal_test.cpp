@@ -58,8 +58,11 @@ const std::vector<MagnitudeCase> kMagnitudes = {
        const double x = f * 9e3 / std::abs(f * f - 1e7);
        return butterworthDb(n, x) + 20 * std::log10(0.5);
      }},
+    // Active band designs plot the band transform too, whichever form realises them.
     {"ButterworthActiveBandpass4", 2, 0, 4,
-     [](int n, double f) { return butterworthDb(n, f / 1e4) + butterworthDb(n, 1e3 / f); }},
+     [](int n, double f) { return butterworthDb(n, std::abs(f * f - 1e7) / (f * 9e3)); }},
+    {"ChebyshevActiveBandstop4", 3, 2, 4,
+     [](int n, double f) { return chebyshevDb(n, 0.5, f * 9e3 / std::abs(f * f - 1e7)); }},
 };
 
 class IdealMagnitude : public ::testing::TestWithParam<MagnitudeCase> {};
@@ -83,22 +86,25 @@ TEST_P(IdealMagnitude, FollowsTheClosedForm) {
 INSTANTIATE_TEST_SUITE_P(Responses, IdealMagnitude, ::testing::ValuesIn(kMagnitudes),
                          [](const auto& info) { return info.param.name; });
 
-// The active band-stop ideal is the complex sum of its halves: for
-// Butterworth halves far apart both halves pass with unity gain in their own
-// band, and at the geometric centre the two halves' sum is their vector sum.
-TEST(IdealBandStop, IsTheSumOfItsHalves) {
-  const auto bs = idealOnly({"bs", 3, 0, 0, "2"});
-  const auto lp = idealOnly({"lp", 0, 0, 0, "2"});
-  const auto r = evaluate(bs, {10, 1e6, 20}, 10);
-  for (std::size_t i = 0; i < r.hz.size(); ++i) {
-    const double f = r.hz[i];
+// An active band-stop realised as halves is built to the complex sum of its
+// halves: for Butterworth halves far apart both halves pass with unity gain
+// in their own band, and at the geometric centre the two halves' sum is
+// their vector sum.
+TEST(IdealBandStop, HalvesAreBuiltToTheSumOfTheHalves) {
+  auto request = requestOf({"bs", 3, 0, 0, "2"});
+  request.bandForm = korvelin::BandForm::halves;
+  const auto bs = readDesign(request, {});
+  ASSERT_TRUE(bs);
+  const auto hz = korvelin::response::gridPoints({10, 1e6, 20});
+  const auto ideal = korvelin::response::realisedIdeal(*bs, hz);
+  for (std::size_t i = 0; i < hz.size(); ++i) {
+    const double f = hz[i];
     // Second-order Butterworth halves: L = 1/(1 - x^2 + j sqrt2 x), H = y^2 / (...) in 1/y.
     const std::complex<double> x{0, f / 1e3}, y{0, f / 1e4};
     const auto L = 1.0 / (x * x + std::sqrt(2.0) * x + 1.0);
     const auto H = (y * y) / (y * y + std::sqrt(2.0) * y + 1.0);
-    ASSERT_NEAR(r.ideal.magDb[i], 20 * std::log10(std::abs(L + H)), 1e-9) << f;
+    ASSERT_NEAR(ideal.magDb[i], 20 * std::log10(std::abs(L + H)), 1e-9) << f;
   }
-  (void)lp;
 }
 
 TEST(IdealDelay, BesselDelayNormalisationHasUnitDelayAtDc) {

@@ -15,6 +15,10 @@ StageKind sectionKind(const Design& d, bool lowpass) {
 
 std::vector<StageKind> stageKinds(const Design& d) {
   std::vector<StageKind> kinds;
+  if (!d.bandStages.empty()) {
+    for (BandStage stage : d.bandStages) kinds.push_back(stageKind(stage));
+    return kinds;
+  }
   if (d.order % 2 != 0)
     kinds.push_back(d.fclass == "hp" ? StageKind::rcHighpass : StageKind::rcLowpass);
   const std::size_t sections = d.prototype.poles.size();
@@ -30,7 +34,7 @@ Scaled circuitValue(const Design& d, const std::vector<StageKind>& kinds, Comple
   if (d.ftopo == "lum") return ladderTransfer(d.fclass, d.order, d.values.at(0), s);
   if (kinds.size() != d.values.size())
     throw std::invalid_argument("the value table does not match the design's stages");
-  if (d.fclass != "bs") {
+  if (d.fclass != "bs" || !d.bandStages.empty()) {
     Scaled h;
     for (std::size_t i = 0; i < kinds.size(); ++i) h.multiply(stageTransfer(kinds[i], d.values[i], s));
     return h;

@@ -1,7 +1,8 @@
 #pragma once
 // The circuit as written: the value table's rows as stages in the order the
 // drawings chain them (first-order stage, then each half; a band-stop design's
-// halves are two chains from the input into the summing stage), or one ladder.
+// halves are two chains from the input into the summing stage; band sections
+// one chain), or one ladder.
 #include <vector>
 
 #include "response/response.h"

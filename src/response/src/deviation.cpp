@@ -1,5 +1,8 @@
-// The cost of the written values: the circuit's magnitude against the
-// ideal's over the pass bands and at the stop-band frequency.
+// The cost of the written values: the circuit's magnitude against the ideal
+// it is built to over the pass bands and at the stop-band frequency. An active
+// band design realised as halves is held against the halves' own ideal, not
+// the band transform that is plotted: what it lacks of that is its form's,
+// not the values'.
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +16,12 @@ constexpr int kPerDecade = 200;
 // The step response is not used here; evaluateAt wants a length.
 constexpr int kNoStep = 2;
 
-double worstDifference(const Response& r) {
+double worstDifference(const Design& design, const std::vector<double>& hz) {
+  const Response r = evaluateAt(design, hz, kNoStep);
+  const Curve ideal = realisedIdeal(design, r.hz);
   double worst = 0;
   for (std::size_t i = 0; i < r.hz.size(); ++i)
-    worst = std::max(worst, std::abs(r.circuit.magDb[i] - r.ideal.magDb[i]));
+    worst = std::max(worst, std::abs(r.circuit.magDb[i] - ideal.magDb[i]));
   return worst;
 }
 
@@ -32,11 +37,11 @@ std::optional<Deviation> deviation(const DesignRequest& request, const TextTable
   }
   std::sort(hz.begin(), hz.end());
   Deviation d;
-  d.passDb = worstDifference(evaluateAt(*design, hz, kNoStep));
+  d.passDb = worstDifference(*design, hz);
   const auto fs = cEEn(request.fs);
   if (fs && std::isfinite(*fs) && *fs > 0) {
     d.stopHz = *fs;
-    d.stopDb = worstDifference(evaluateAt(*design, {*fs}, kNoStep));
+    d.stopDb = worstDifference(*design, {*fs});
   }
   if (!std::isfinite(d.passDb) || !std::isfinite(d.stopDb)) return std::nullopt;
   return d;

@@ -69,6 +69,18 @@ PointValue circuitPoint(Value value, double omega) {
   return {centre, -std::arg(ratio) / (2 * h)};
 }
 
+// The ideal at omega. On a zero on the frequency axis (the centre of a
+// band-stop, a stop-band zero of a Chebyshev II or elliptic response) met by
+// the grid its value is zero, minus infinity in decibels: there it is taken
+// as the circuit's is, from the values a small step either side, so that the
+// curves and their difference stay finite.
+PointValue idealPoint(const IdealFunction& ideal, double omega) {
+  const PointValue p = pointOf(ideal, omega);
+  if (p.value.mantissa != 0.0) return p;
+  const PointValue near = circuitPoint([&](Complex s) { return valueOf(ideal, s); }, omega);
+  return {near.value, std::isfinite(p.delay) ? p.delay : near.delay};
+}
+
 }  // namespace
 
 std::vector<double> gridPoints(const Grid& g) {
@@ -92,11 +104,16 @@ Response evaluate(const Design& d, const Grid& grid, int stepPoints) {
   return evaluateAt(d, gridPoints(grid), stepPoints);
 }
 
+Curve realisedIdeal(const Design& d, const std::vector<double>& hz) {
+  const IdealFunction ideal = realisationFunction(d);
+  return curveOf(hz, [&](double w) { return idealPoint(ideal, w); });
+}
+
 Response evaluateAt(const Design& d, std::vector<double> hz, int stepPoints) {
   Response r;
   r.hz = std::move(hz);
   const IdealFunction ideal = idealFunction(d);
-  r.ideal = curveOf(r.hz, [&](double w) { return pointOf(ideal, w); });
+  r.ideal = curveOf(r.hz, [&](double w) { return idealPoint(ideal, w); });
   if (!d.values.empty()) {
     const auto kinds = stageKinds(d);
     const auto value = [&](Complex s) { return circuitValue(d, kinds, s); };

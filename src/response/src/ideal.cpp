@@ -56,7 +56,7 @@ void addPair(std::vector<Complex>& list, std::pair<Complex, Complex> pair) {
   list.push_back(pair.second);
 }
 
-// Band transforms of the prototype, for the band ladders.
+// Band transforms of the prototype.
 PoleZeroTerm bandTransform(const Roots& r, double w1, double w2, bool pass) {
   const double w0sq = w1 * w2, B = w2 - w1;
   PoleZeroTerm t;
@@ -88,26 +88,26 @@ double ladderDivider(const Design& d) {
 IdealFunction idealFunction(const Design& d) {
   const Roots r = prototypeRoots(d.prototype);
   const double wc = kTwoPi * d.fc, w1 = kTwoPi * d.lcorner, w2 = kTwoPi * d.ucorner;
-  const bool ladder = d.ftopo == "lum";
   IdealFunction ideal;
   if (d.fclass == "lp") ideal.push_back(lowpassAt(r, wc));
   if (d.fclass == "hp") ideal.push_back(highpassAt(r, wc));
-  if (ladder && (d.fclass == "bp" || d.fclass == "bs"))
-    ideal.push_back(bandTransform(r, w1, w2, d.fclass == "bp"));
-  if (!ladder && d.fclass == "bp") {
-    PoleZeroTerm t = lowpassAt(r, w2);
-    const PoleZeroTerm h = highpassAt(r, w1);
-    t.zeros.insert(t.zeros.end(), h.zeros.begin(), h.zeros.end());
-    t.poles.insert(t.poles.end(), h.poles.begin(), h.poles.end());
-    ideal.push_back(t);
-  }
-  if (!ladder && d.fclass == "bs") {
-    ideal.push_back(lowpassAt(r, w1));
-    ideal.push_back(highpassAt(r, w2));
-  }
-  if (ladder)
+  if (d.fclass == "bp" || d.fclass == "bs") ideal.push_back(bandTransform(r, w1, w2, d.fclass == "bp"));
+  if (d.ftopo == "lum")
     for (auto& term : ideal) term.logGain += std::log(ladderDivider(d));
   return ideal;
+}
+
+IdealFunction realisationFunction(const Design& d) {
+  const bool halves = d.ftopo != "lum" && d.bandStages.empty();
+  if (!halves || (d.fclass != "bp" && d.fclass != "bs")) return idealFunction(d);
+  const Roots r = prototypeRoots(d.prototype);
+  const double w1 = kTwoPi * d.lcorner, w2 = kTwoPi * d.ucorner;
+  if (d.fclass == "bs") return {lowpassAt(r, w1), highpassAt(r, w2)};
+  PoleZeroTerm t = lowpassAt(r, w2);
+  const PoleZeroTerm h = highpassAt(r, w1);
+  t.zeros.insert(t.zeros.end(), h.zeros.begin(), h.zeros.end());
+  t.poles.insert(t.poles.end(), h.poles.begin(), h.poles.end());
+  return {t};
 }
 
 }  // namespace korvelin::response

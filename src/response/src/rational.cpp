@@ -15,7 +15,11 @@ Scaled PoleZeroTerm::at(Complex s) const {
 
 Complex PoleZeroTerm::logDerivative(Complex s) const {
   Complex sum{};
-  for (const auto& z : zeros) sum += 1.0 / (s - z);
+  // A zero on the frequency axis turns the phase by half a turn where it is
+  // met and adds nothing to the delay on either side: met exactly, it is left
+  // out rather than divided by.
+  for (const auto& z : zeros)
+    if (s != z) sum += 1.0 / (s - z);
   for (const auto& p : poles) sum -= 1.0 / (s - p);
   return sum;
 }

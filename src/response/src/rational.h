@@ -15,7 +15,8 @@ struct PoleZeroTerm {
   std::vector<Complex> zeros, poles;
 
   Scaled at(Complex s) const;
-  // d/ds of ln H: sum of 1/(s - z) less sum of 1/(s - p).
+  // d/ds of ln H: sum of 1/(s - z) less sum of 1/(s - p) (a zero at s itself
+  // left out).
   Complex logDerivative(Complex s) const;
   // The factor that makes the term take `target` at s (away from its zeros).
   void normaliseAt(Complex s, double target);

@@ -1,6 +1,7 @@
 // The design's stage table for people: every row's kind, its pole frequency,
 // Q and zero frequency as its components give them, and its parts by the
 // designators the schematics give them.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -26,8 +27,39 @@ const char* describe(StageKind kind) {
     case StageKind::mfbHighpass: return "MFB highpass";
     case StageKind::notch: return "notch";
     case StageKind::summing: return "summing";
+    case StageKind::mfbBandpass: return "MFB band-pass";
+    case StageKind::loopBandpass: return "band-pass (three op-amps)";
   }
   return "stage";
+}
+
+// A notch is named by where its zero lies against its pole: above it the
+// stage passes low frequencies, below it high ones; a zero at the pole
+// frequency (to a part in a thousand, as four written digits allow) notches evenly,
+// as the section of a band-stop design's real pole does.
+std::string notchName(double f0, double fz) {
+  constexpr double kSameFrequency = 1e-3;
+  if (fz > f0 * (1 + kSameFrequency)) return "notch (lowpass)";
+  if (fz < f0 * (1 - kSameFrequency)) return "notch (highpass)";
+  return "notch";
+}
+
+// Every kind's parts in value order (from entry 1), as the stage's own
+// drawing names them (Backend/stage_values.h).
+std::vector<std::string> drawingNames(StageKind kind) {
+  switch (kind) {
+    case StageKind::rcLowpass: return {"R", "C"};
+    case StageKind::rcHighpass: return {"C", "R"};
+    case StageKind::skLowpass: return {"R1", "R2", "C1", "C2"};
+    case StageKind::skHighpass: return {"C1", "C2", "R2", "R1"};
+    case StageKind::mfbLowpass: return {"R1", "R2", "C1", "C2", "R3"};
+    case StageKind::mfbHighpass: return {"C1", "C2", "R2", "R1", "C3"};
+    case StageKind::notch: return {"Cf", "C1", "Rq", "Ra", "Rb", "Rm", "R2", "C2", "R3"};
+    case StageKind::summing: return {"R1", "R2", "R3"};
+    case StageKind::mfbBandpass: return {"R1", "C1", "R2", "R3", "C2"};
+    case StageKind::loopBandpass: return {"Rin", "C1", "Rq", "Ra", "Rb", "R2", "C2", "R3"};
+  }
+  return {};
 }
 
 // Pole frequency and Q of a stage's denominator a2 s^2 + a1 s + a0, and
@@ -60,6 +92,10 @@ Figures figures(StageKind kind, const StageValues& v) {
       f.fz = std::sqrt(loop / (v.at(6) * v.at(1))) / kTwoPi;
       return f;
     }
+    case StageKind::mfbBandpass:
+      return quadratic(v.at(2) * v.at(5) * v.at(3), v.at(2) + v.at(5), 1 / v.at(1) + 1 / v.at(4));
+    case StageKind::loopBandpass:
+      return quadratic(v.at(2), 1 / v.at(3), v.at(5) / (v.at(4) * v.at(6) * v.at(7) * v.at(8)));
     case StageKind::summing: break;
   }
   return {};
@@ -78,18 +114,34 @@ const char* unitOf(char part) {
   return part == 'R' ? "\u03A9" : part == 'C' ? "F" : part == 'L' ? "H" : "";
 }
 
-// "R3 = 10.0kΩ": the part the schematics draw for entry `entry` of row `row`.
-std::string partText(const circuit::DesignatorTable& names, std::size_t row, std::size_t entry,
-                     const std::optional<EngValue>& cell) {
-  const std::string& name = names.at(row).at(entry);
+// "R3 = 10.0kΩ": a part by its name and its value as written.
+std::string partText(const std::string& name, const std::optional<EngValue>& cell) {
   return name + " = " + text(cell) + unitOf(name.empty() ? ' ' : name.front());
+}
+
+// The names of an active row's parts (entry 1 on): the schematics'
+// designators when they are those of this kind of stage, part for part a
+// resistor where the stage has a resistor and a capacitor where it has a
+// capacitor; else the stage drawing's own names, rather than a resistor
+// named for a capacitor's value.
+std::vector<std::string> partNames(StageKind kind, const std::vector<std::string>* designators,
+                                   std::size_t entries) {
+  const auto own = drawingNames(kind);
+  const std::size_t count = std::min(entries > 0 ? entries - 1 : 0, own.size());
+  const std::vector<std::string> drawn(own.begin(), own.begin() + static_cast<long>(count));
+  if (designators == nullptr || designators->size() < count + 1) return drawn;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string& name = (*designators)[k + 1];
+    if (name.empty() || name.front() != own[k].front()) return drawn;
+  }
+  return {designators->begin() + 1, designators->begin() + 1 + static_cast<long>(count)};
 }
 
 // Source, elements and load of a ladder, named as drawn.
 StageRow ladderRow(const circuit::DesignatorTable& names, const std::vector<std::optional<EngValue>>& row) {
   StageRow out{"LC ladder", 0, 0, 0, {}};
   for (std::size_t i = 0; i < row.size() && i < names.at(0).size(); ++i)
-    if (!names[0][i].empty()) out.parts.push_back(partText(names, 0, i, row[i]));
+    if (!names[0][i].empty()) out.parts.push_back(partText(names[0][i], row[i]));
   return out;
 }
 
@@ -99,26 +151,25 @@ std::vector<StageRow> stageRows(const Design& d, const TextTable& table) {
   std::vector<StageRow> rows;
   if (table.empty()) return rows;
   circuit::DesignatorTable names;
+  bool named = true;
   try {
     names = circuit::designatorTable(d.ftopo, d.fclass, table, d.order, d.ftype);
   } catch (const std::exception&) {
-    return rows;  // a table that fits no circuit has no rows to show
+    named = false;
   }
   if (d.ftopo == "lum") {
-    rows.push_back(ladderRow(names, table.front()));
-    return rows;
+    if (named) rows.push_back(ladderRow(names, table.front()));
+    return rows;  // a table that fits no ladder has no rows to show
   }
   const auto kinds = stageKinds(d);
-  if (kinds.size() != table.size() || kinds.size() != d.values.size() ||
-      names.size() != table.size())
-    return rows;
+  if (kinds.size() != table.size() || kinds.size() != d.values.size()) return rows;
+  if (names.size() != table.size()) named = false;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const Figures f = figures(kinds[i], d.values[i]);
-    std::string name = describe(kinds[i]);
-    if (kinds[i] == StageKind::notch) name += f.fz > f.f0 ? " (lowpass)" : " (highpass)";
+    const std::string name = kinds[i] == StageKind::notch ? notchName(f.f0, f.fz) : describe(kinds[i]);
     StageRow row{name, f.f0, f.Q, f.fz, {}, circuit::stageNumber(static_cast<int>(i))};
-    for (std::size_t k = 1; k < table[i].size() && k < names[i].size(); ++k)
-      row.parts.push_back(partText(names, i, k, table[i][k]));
+    const auto parts = partNames(kinds[i], named ? &names[i] : nullptr, table[i].size());
+    for (std::size_t k = 0; k < parts.size(); ++k) row.parts.push_back(partText(parts[k], table[i][k + 1]));
     rows.push_back(std::move(row));
   }
   return rows;

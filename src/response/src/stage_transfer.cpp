@@ -48,7 +48,32 @@ Complex notch(const StageValues& v, Complex s) {
   return -(s * s * Cf + loop / Rm) / (s * s * C1 + s / Rq + loop / Ra);
 }
 
+// Multiple-feedback band-pass, the lowpass's places part for part (see
+// stage_values.h): R1 in to node A, C1 from A to the inverting input, R2
+// from there to the output, R3 from A to ground, C2 from A to the output.
+Complex mfbBandpass(const StageValues& v, Complex s) {
+  const double R1 = v.at(1), C1 = v.at(2), R2 = v.at(3), R3 = v.at(4), C2 = v.at(5);
+  return -(s * C1 * R2 / R1) / (s * s * C1 * C2 * R2 + s * (C1 + C2) + 1 / R1 + 1 / R3);
+}
+
+// The notch stage's loop fed through Rin instead of Cf, without Rm:
+//   V1/Vin = -(s/Rin) / (s^2 C1 + s/Rq + Rb/(Ra R2 C2 R3)).
+Complex loopBandpass(const StageValues& v, Complex s) {
+  const double Rin = v.at(1), C1 = v.at(2), Rq = v.at(3), Ra = v.at(4), Rb = v.at(5),
+               R2 = v.at(6), C2 = v.at(7), R3 = v.at(8);
+  return -(s / Rin) / (s * s * C1 + s / Rq + Rb / (Ra * R2 * C2 * R3));
+}
+
 }  // namespace
+
+StageKind stageKind(BandStage stage) {
+  switch (stage) {
+    case BandStage::mfbBandpass: return StageKind::mfbBandpass;
+    case BandStage::loopBandpass: return StageKind::loopBandpass;
+    case BandStage::notch: return StageKind::notch;
+  }
+  throw std::invalid_argument("not a band section");
+}
 
 Complex stageTransfer(StageKind kind, const StageValues& v, Complex s) {
   switch (kind) {
@@ -62,6 +87,8 @@ Complex stageTransfer(StageKind kind, const StageValues& v, Complex s) {
     case StageKind::mfbLowpass: return mfbLowpass(v, s);
     case StageKind::mfbHighpass: return mfbHighpass(v, s);
     case StageKind::notch: return notch(v, s);
+    case StageKind::mfbBandpass: return mfbBandpass(v, s);
+    case StageKind::loopBandpass: return loopBandpass(v, s);
     case StageKind::summing: break;
   }
   throw std::invalid_argument("the summing stage adds two chains");

@@ -1,8 +1,8 @@
 #pragma once
 // The transfer function of every stage the engine draws, in terms of its
 // components (value orders as in Backend/stage_values.h and ladder_values.h),
-// with ideal op-amps. Signs included: the multiple-feedback, notch and
-// summing stages invert.
+// with ideal op-amps. Signs included: the multiple-feedback, notch, band-pass
+// and summing stages invert.
 #include "scaled.h"
 #include "korvelin/model.h"
 
@@ -10,8 +10,11 @@ namespace korvelin::response {
 
 enum class StageKind {
   rcLowpass, rcHighpass, skLowpass, skHighpass, mfbLowpass, mfbHighpass,
-  notch, summing
+  notch, summing, mfbBandpass, loopBandpass
 };
+
+// The row kind of a band section.
+StageKind stageKind(BandStage stage);
 
 // One active stage row (element 0 the stage index) at the complex frequency s.
 // The summing stage is handled by the chain (it adds two chains).

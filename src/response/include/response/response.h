@@ -25,10 +25,14 @@ struct Design {
   // elliptic ladder realises its modified form (see read_design.cpp).
   PoleResult prototype;
   ValueTable values;     // read from the texts; empty: ideal only
+  // An active band design realised as band sections: the kind of every table
+  // row (the engine's bandStages). Empty for one realised as lowpass and
+  // highpass halves, and for every other design.
+  std::vector<BandStage> bandStages;
 };
 
 // Reads the request's fields as the engine does and the table's texts (empty
-// table: ideal only). No result when a field or a text cannot be read or the
+// table: ideal only), and how the engine realises an active band design. No result when a field or a text cannot be read or the
 // prototype cannot be computed.
 std::optional<Design> readDesign(const DesignRequest& request, const TextTable& table);
 
@@ -56,22 +60,34 @@ struct Response {
 };
 
 // The whole response on `grid`; the step response has `stepPoints` samples.
+// The ideal of a band design, active or ladder, is the band transform of its
+// prototype, whichever way the circuit realises it.
 Response evaluate(const Design& design, const Grid& grid, int stepPoints = 1000);
 // The same at chosen frequencies (ascending, Hz).
 Response evaluateAt(const Design& design, std::vector<double> hz, int stepPoints = 1000);
 
+// The ideal the circuit is built to, at chosen frequencies (ascending, Hz):
+// the plotted ideal, except for an active band design realised as halves,
+// whose lowpass and highpass halves (cascaded for band-pass, summed for
+// band-stop) only come near the band transform. What the written values
+// cost is measured against it.
+Curve realisedIdeal(const Design& design, const std::vector<double>& hz);
+
 // One row of the design's stage table, for people to read.
 struct StageRow {
-  std::string kind;  // "Sallen-Key lowpass", "notch (lowpass)", "LC ladder", ...
+  std::string kind;  // "Sallen-Key lowpass", "notch (lowpass)", "MFB band-pass", "LC ladder", ...
   double f0Hz = 0, Q = 0, fzHz = 0;  // 0 where the stage has none
   // "R3 = 10.0kΩ", ...: every part by its designator in the schematics, with
-  // its value as written (a ladder's source first, its load last).
+  // its value as written (a ladder's source first, its load last). A row the
+  // schematics' designators do not fit (they name another kind of stage)
+  // names its parts as the stage's own drawing does ("Rin", "Cf", ...).
   std::vector<std::string> parts;
   int stage = 1;  // the stage number the files give it, from 1 (a ladder is stage 1)
 };
 std::vector<StageRow> stageRows(const Design& design, const TextTable& table);
 
-// How far the circuit written with `table` lies from the ideal: the largest
+// How far the circuit written with `table` lies from the ideal it is built to
+// (realisedIdeal): the largest
 // magnitude difference over the pass bands (Backend's passBands, 200 points
 // per decade, both ends included) and at the request's stop-band frequency.
 // This is the engine's DeviationCheck. No result when the design cannot be read.
