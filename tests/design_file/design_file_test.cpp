@@ -31,6 +31,7 @@ DesignRequest unusual() {
   r.timp = "600";
   r.tname = "Anti-alias 1";
   r.series = "E24";
+  r.bandForm = korvelin::BandForm::sections;
   r.kicad = r.netlist = r.bom = true;
   r.spice = r.ptxt = r.kicadSch = false;
   return r;
@@ -41,6 +42,7 @@ void expectSame(const DesignRequest& a, const DesignRequest& b) {
   EXPECT_EQ(a.ftype, b.ftype);
   EXPECT_EQ(a.ftopo, b.ftopo);
   EXPECT_EQ(a.op, b.op);
+  EXPECT_EQ(a.bandForm, b.bandForm);
   for (auto field : {&DesignRequest::order, &DesignRequest::fc, &DesignRequest::fs,
                      &DesignRequest::att, &DesignRequest::rip, &DesignRequest::CV,
                      &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
@@ -73,6 +75,53 @@ TEST(DesignFile, SavedThroughTheSafeWriterAndLoadedBack) {
   EXPECT_EQ(design_file::load(folder.str()).error, "Could not read " + folder.str() + ": Is a directory");
 }
 
+// Every band form is written by its name and read back as itself.
+struct BandFormCase {
+  const char* name;
+  korvelin::BandForm form;
+};
+
+void PrintTo(const BandFormCase& c, std::ostream* os) { *os << c.name; }
+
+class BandFormField : public ::testing::TestWithParam<BandFormCase> {};
+
+TEST_P(BandFormField, WrittenByNameAndReadBack) {
+  DesignRequest r = unusual();
+  r.bandForm = GetParam().form;
+  const std::string text = design_file::toText(r);
+  EXPECT_NE(text.find("  \"band_form\": \"" + std::string(GetParam().name) + "\",\n"), std::string::npos)
+      << text;
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  expectSame(*loaded.request, r);
+  EXPECT_EQ(design_file::bandFormNamed(GetParam().name), GetParam().form);
+  EXPECT_STREQ(design_file::bandFormName(GetParam().form), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BandFormField,
+                         ::testing::Values(BandFormCase{"auto", korvelin::BandForm::automatic},
+                                           BandFormCase{"sections", korvelin::BandForm::sections},
+                                           BandFormCase{"halves", korvelin::BandForm::halves}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files written before the choice was there have no "band_form": they load,
+// every other field as it was, the band form automatic.
+TEST(DesignFile, AFileWithoutABandFormReadsAsAuto) {
+  DesignRequest r = unusual();
+  r.bandForm = korvelin::BandForm::halves;
+  std::string text = design_file::toText(r);
+  const std::string line = "  \"band_form\": \"halves\",\n";
+  const auto at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.erase(at, line.size());
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  r.bandForm = korvelin::BandForm::automatic;
+  expectSame(*loaded.request, r);
+  EXPECT_FALSE(design_file::bandFormNamed(""));
+  EXPECT_FALSE(design_file::bandFormNamed("automatic"));
+}
+
 struct BrokenCase {
   const char* name;
   const char* replace;  // a piece of the valid file's text...
@@ -100,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingComma", "\"1k\",\n  \"fs\"", "\"1k\"\n  \"fs\"",
                    "The design file is not valid JSON (line 11, column 6)."},
         BrokenCase{"CutShort", "\n  }\n}\n", "\n",
-                   "The design file is not valid JSON (line 27, column 1)."},
+                   "The design file is not valid JSON (line 28, column 1)."},
         BrokenCase{"NotAnObject", "{\n  \"format\"", "[\n  \"format\"",
                    "The design file is not valid JSON (line 2, column 11)."},
         BrokenCase{"LaterVersion", "\"format_version\": 1", "\"format_version\": 2",
@@ -123,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownSeries", "\"exact\"", "\"E13\"",
                    "The design file's field \"series\" must be one of exact, E6, E12, E24, E48, "
                    "E96, not \"E13\"."},
+        BrokenCase{"UnknownBandForm", "\"band_form\": \"auto\"", "\"band_form\": \"cascade\"",
+                   "The design file's field \"band_form\" must be one of auto, sections, halves, "
+                   "not \"cascade\"."},
+        BrokenCase{"BandFormInCapitals", "\"band_form\": \"auto\"", "\"band_form\": \"Halves\"",
+                   "The design file's field \"band_form\" must be one of auto, sections, halves, "
+                   "not \"Halves\"."},
+        BrokenCase{"BandFormAsNumber", "\"band_form\": \"auto\"", "\"band_form\": 2",
+                   "The design file's field \"band_form\" must be a text."},
         BrokenCase{"OutputAsText", "\"kicad\": false", "\"kicad\": \"yes\"",
                    "The design file's field \"outputs.kicad\" must be true or false."},
         BrokenCase{"OutputMissing", "    \"kicad\": false,\n", "",

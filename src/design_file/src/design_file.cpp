@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "korvelin/file_set.h"
@@ -70,6 +71,12 @@ const OutputField kOutputFields[] = {
 
 constexpr const char* kHeadKeys[] = {"format", "format_version", "program_version", "outputs"};
 
+// How an active band design is realised, by the names files and the command
+// line give it; the key is optional, as files written before it lack it.
+constexpr const char* kBandFormKey = "band_form";
+constexpr std::pair<BandForm, const char*> kBandForms[] = {
+    {BandForm::automatic, "auto"}, {BandForm::sections, "sections"}, {BandForm::halves, "halves"}};
+
 // A refusal of the file's content; its text names what is wrong.
 struct Refused {
   std::string message;
@@ -91,6 +98,15 @@ std::string textOf(const ordered_json& value, const std::string& shown) {
   return value.get<std::string>();
 }
 
+// A text field holding a name outside its list.
+[[noreturn]] void refuseName(const std::string& key, const std::vector<std::string>& names,
+                             const std::string& name) {
+  std::string list;
+  for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+  refuse("The design file's field " + inQuotes(key) + " must be one of " + list + ", not " +
+         inQuotes(name) + ".");
+}
+
 void checkKnownKeys(const ordered_json& object, const std::vector<std::string>& known,
                     const std::string& prefix) {
   for (const auto& item : object.items())
@@ -103,6 +119,7 @@ std::vector<std::string> topLevelKeys() {
   std::vector<std::string> keys(std::begin(kHeadKeys), std::end(kHeadKeys));
   for (const auto& f : kChoiceFields) keys.emplace_back(f.key);
   for (const auto& f : kTextFields) keys.emplace_back(f.key);
+  keys.emplace_back(kBandFormKey);
   return keys;
 }
 
@@ -155,11 +172,16 @@ DesignRequest requestOf(const ordered_json& file) {
   DesignRequest r;
   for (const auto& f : kChoiceFields) r.*f.member = choiceOf(file, f);
   for (const auto& f : kTextFields) r.*f.member = textOf(member(file, f.key, f.key), f.key);
-  if (!series::named(r.series)) {
-    std::string list;
-    for (const auto& name : series::names()) list += (list.empty() ? "" : ", ") + name;
-    refuse("The design file's field \"series\" must be one of " + list + ", not " +
-           inQuotes(r.series) + ".");
+  if (!series::named(r.series)) refuseName("series", series::names(), r.series);
+  if (file.contains(kBandFormKey)) {
+    const std::string name = textOf(file.at(kBandFormKey), kBandFormKey);
+    const auto form = bandFormNamed(name);
+    if (!form) {
+      std::vector<std::string> names;
+      for (const auto& [value, text] : kBandForms) names.emplace_back(text);
+      refuseName(kBandFormKey, names, name);
+    }
+    r.bandForm = *form;
   }
   readOutputs(file, r);
   r.tpath.clear();
@@ -192,6 +214,18 @@ const char* topologyName(int index) { return nameAt(kTopologies.data(), kTopolog
 // Any Bessel index beyond magnitude means delay, as the engine reads it.
 const char* besselName(int index) { return nameAt(kBessel.data(), kBessel.size(), index < 0 ? 2 : index); }
 
+const char* bandFormName(BandForm form) {
+  for (const auto& [value, text] : kBandForms)
+    if (value == form) return text;
+  return kBandForms[0].second;
+}
+
+std::optional<BandForm> bandFormNamed(std::string_view name) {
+  for (const auto& [value, text] : kBandForms)
+    if (name == text) return value;
+  return std::nullopt;
+}
+
 std::string toText(const DesignRequest& r) {
   ordered_json file;
   file["format"] = kFormatName;
@@ -202,6 +236,7 @@ std::string toText(const DesignRequest& r) {
   file["topology"] = topologyName(r.ftopo);
   file["bessel"] = besselName(r.op);
   for (const auto& f : kTextFields) file[f.key] = r.*f.member;
+  file[kBandFormKey] = bandFormName(r.bandForm);
   ordered_json outputs = ordered_json::object();
   for (const auto& f : kOutputFields) outputs[f.key] = r.*f.member;
   file["outputs"] = outputs;

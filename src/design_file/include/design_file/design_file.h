@@ -8,6 +8,9 @@
 //     takes them: "lowpass", "butterworth", "sallen-key", "phase", ...),
 //   "order", "fc", "fs", "att", "ripple", "resistor", "lower", "upper",
 //     "impedance", "name", "series": texts as typed,
+//   "band_form": "auto", "sections" or "halves" (how an active band design is
+//     realised); always written, and a file without it (written before the
+//     choice was there) reads as "auto",
 //   "outputs": {"kicad", "kicad_sch", "ltspice", "netlist", "text", "bom"}: true
 //     or false.
 // The output folder is not part of a design: it belongs to the machine.
@@ -45,5 +48,8 @@ const char* className(int index);
 const char* typeName(int index);
 const char* topologyName(int index);
 const char* besselName(int index);
+// "auto", "sections", "halves"; the form of a name, none for another text.
+const char* bandFormName(BandForm form);
+std::optional<BandForm> bandFormNamed(std::string_view name);
 
 }  // namespace korvelin::design_file
