@@ -12,6 +12,7 @@
 #include "response/response.h"
 #include "series/series.h"
 #include "design_command.h"
+#include "design_file/design_file.h"
 #include "response_files.h"
 #include "korvelin/log.h"
 #include "korvelin/version.h"
@@ -70,6 +71,27 @@ void addSeries(CLI::App& app, std::string& target) {
       ->default_str(target);
 }
 
+// How an active band design is realised, by the names design files use;
+// another name is a usage error that lists them.
+void addBandForm(CLI::App& app, korvelin::BandForm& target) {
+  std::string list;
+  for (auto form : {korvelin::BandForm::automatic, korvelin::BandForm::sections,
+                    korvelin::BandForm::halves})
+    list += (list.empty() ? "" : "|") + std::string(korvelin::design_file::bandFormName(form));
+  app.add_option_function<std::string>(
+         "--band-form",
+         [&target, list](const std::string& text) {
+           const auto form = korvelin::design_file::bandFormNamed(text);
+           if (!form)
+             throw CLI::ValidationError("unknown band form: " + text + " (choose one of " + list + ")");
+           target = *form;
+         },
+         "How an active band-pass or band-stop design is realised: " + list +
+             " (second-order band sections, lowpass and highpass halves, or the halves where "
+             "they meet the band transform)")
+      ->default_str(korvelin::design_file::bandFormName(target));
+}
+
 void addText(CLI::App& app, const std::string& name, std::string& target, const std::string& help) {
   app.add_option(name, target, help)->capture_default_str();
 }
@@ -99,6 +121,7 @@ void addDesignOptions(CLI::App& app, DesignRequest& r) {
   addText(app, "--resistor", r.CV, "Preferred resistor value [Ohm]");
   addText(app, "--impedance", r.timp, "Source and load impedance of ladders [Ohm]");
   addSeries(app, r.series);
+  addBandForm(app, r.bandForm);
 }
 
 int report(const StatusPair& answer) {
