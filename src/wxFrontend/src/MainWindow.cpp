@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "Backend/Backend.h"
+#include "design_file/design_file.h"
 #include "korvelin/resource_path.h"
 #include "series/series.h"
 #include "window_texts.h"
@@ -20,6 +21,9 @@ constexpr const char* kCalculating = "Calculating filtercomponent values. Please
 constexpr const char* kDone = "Done! Thank you for using Korvelin";
 
 std::string text(const wxTextCtrl* entry) { return entry->GetValue().utf8_string(); }
+
+// The band realisation's items, in the order the choice lists them.
+constexpr BandForm kBandForms[] = {BandForm::automatic, BandForm::sections, BandForm::halves};
 
 // A comfortable first size that still fits a 1366 x 768 screen with its panels.
 constexpr int kWidth = 1340, kHeight = 720;
@@ -87,6 +91,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
 
   for (int k = 0; k < kEntries; ++k) entrys[k]->Show(window::kEntries[k].shownAtStart);
   radios[window::kBesselRadio]->Hide();
+  enableBandForm();
   SetSizer(top);
   SetAutoLayout(true);
   top->SetSizeHints(this);
@@ -161,6 +166,20 @@ wxSizer* MainWindow::buildButtonColumn() {
   seriesChoice->SetSelection(0);
   seriesRow->Add(seriesChoice, 1, wxEXPAND | wxALL, 2);
   column->Add(seriesRow, 0, wxEXPAND);
+  // The band realisation beside it, in a row of its own height too.
+  auto* bandRow = new wxBoxSizer(wxHORIZONTAL);
+  bandRow->Add(new wxStaticText(this, wxID_ANY, "Band realisation:"), 0,
+               wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  wxArrayString forms;
+  for (const BandForm form : kBandForms) forms.Add(design_file::bandFormName(form));
+  bandFormChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, forms);
+  bandFormChoice->SetSelection(0);
+  bandFormChoice->SetToolTip(
+      "How an active band-pass or band-stop design is realised: second-order band sections, "
+      "lowpass and highpass halves, or automatically the halves where they meet the band "
+      "transform, else the sections.");
+  bandRow->Add(bandFormChoice, 1, wxEXPAND | wxALL, 2);
+  column->Add(bandRow, 0, wxEXPAND);
   column->Add(outputRow, 1, wxEXPAND);
   return column;
 }
@@ -212,6 +231,11 @@ void MainWindow::bindEvents() {
   for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom})
     box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   seriesChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
+  bandFormChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+    markModified();
+    refreshPreview(true);
+    e.Skip();
+  });
   Bind(wxEVT_MENU, &MainWindow::OnAbout, this, wxID_ABOUT);
 }
 
@@ -232,6 +256,8 @@ DesignRequest MainWindow::gatherRequest() const {
   r.bom = bom->GetValue();
   r.tpath = pathname.utf8_string();
   r.series = seriesChoice->GetStringSelection().utf8_string();
+  r.bandForm = design_file::bandFormNamed(bandFormChoice->GetStringSelection().utf8_string())
+                   .value_or(BandForm::automatic);
   return r;
 }
 
@@ -299,6 +325,16 @@ void MainWindow::setFormEnabled(bool enabled) {
   for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom}) box->Enable(enabled);
   seriesChoice->Enable(enabled);
   genButt->Enable(enabled);
+  if (enabled) {
+    enableBandForm();
+  } else {
+    bandFormChoice->Disable();
+  }
+}
+
+void MainWindow::enableBandForm() {
+  const bool band = radios[0]->GetSelection() == 2 || radios[0]->GetSelection() == 3;
+  bandFormChoice->Enable(band && radios[2]->GetSelection() != 2);
 }
 
 void MainWindow::showWrittenDesign(const DesignRequest& request, const DesignOutcome& outcome) {
@@ -367,6 +403,7 @@ void MainWindow::applyVisibility() {
   entrys[window::kRippleEntry]->Show(rippleType);
   radios[window::kBesselRadio]->Show(type == 1);
   entrys[window::kImpedanceEntry]->Show(topology == 2);
+  enableBandForm();
   Layout();
   refreshPreview(true);
 }

@@ -41,6 +41,7 @@ void MainWindow::applyRequest(const DesignRequest& r) {
   kicadSch->SetValue(r.kicadSch);
   bom->SetValue(r.bom);
   seriesChoice->SetStringSelection(wxString::FromUTF8(r.series));
+  bandFormChoice->SetStringSelection(design_file::bandFormName(r.bandForm));
   applying_ = false;
   applyVisibility();
 }

@@ -107,6 +107,9 @@ class MainWindow : public wxFrame {
   wxCheckBox* kicadSch = nullptr;
   wxCheckBox* bom = nullptr;  // the bill of materials
   wxChoice* seriesChoice = nullptr;  // the standard values, "exact" first
+  // How an active band design is realised: "auto", "sections", "halves";
+  // enabled for band-pass and band-stop designs of an active topology.
+  wxChoice* bandFormChoice = nullptr;
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table
@@ -118,6 +121,8 @@ class MainWindow : public wxFrame {
   void buildMenu();
   void bindEvents();
   void applyVisibility();
+  // The band realisation applies to active band designs only.
+  void enableBandForm();
   void showTooltip(int entry);
   void showFailure(const StatusPair& answer);
   static wxString doneText(const std::string& message);
