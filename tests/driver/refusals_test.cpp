@@ -100,13 +100,17 @@ TEST(Netlists, CornerTestAppliesToEveryClass) {
   }
 }
 
-TEST(Netlists, OddBandDesignsAreRefused) {
+TEST(Netlists, OddBandDesignsOfHalvesAreRefused) {
   DesignRequest r = withKicad();
   r.order = "3";
   r.fclass = 2;
-  EXPECT_EQ(netlists(r).message, "Sorry, odd order Band-pass filter are not yet supported");
+  r.bandForm = korvelin::BandForm::halves;
+  const std::string tail =
+      " filter of lowpass and highpass halves takes even orders only: choose the band "
+      "realisation \"sections\" or \"auto\" for an odd order";
+  EXPECT_EQ(netlists(r).message, "Sorry, a band-pass" + tail);
   r.fclass = 3;
-  EXPECT_EQ(netlists(r).message, "Sorry, odd order Band-stop filter are not yet supported");
+  EXPECT_EQ(netlists(r).message, "Sorry, a band-stop" + tail);
 }
 
 TEST(Netlists, NoOutputChosenIsRefused) {

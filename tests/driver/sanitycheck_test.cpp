@@ -30,8 +30,12 @@ ConvertedRequest soundRequest() {
 
 constexpr const char* kFillOut = "Please fill out all Entry fields.\n";
 constexpr const char* kOrder = "Please choose a order grater than 0";
-constexpr const char* kOddBp = "Sorry, odd order Band-pass filter are not yet supported";
-constexpr const char* kOddBs = "Sorry, odd order Band-stop filter are not yet supported";
+constexpr const char* kOddBp =
+    "Sorry, a band-pass filter of lowpass and highpass halves takes even orders only: choose the "
+    "band realisation \"sections\" or \"auto\" for an odd order";
+constexpr const char* kOddBs =
+    "Sorry, a band-stop filter of lowpass and highpass halves takes even orders only: choose the "
+    "band realisation \"sections\" or \"auto\" for an odd order";
 constexpr const char* kFormat = "Please choose a output format";
 
 struct Case {
@@ -91,14 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                r.lcorner = 5000;
              },
              kOrder},
-        Case{"odd_bandpass", [](auto& r) { r.order = 3; r.fclass = "bp"; }, kOddBp},
-        Case{"odd_bandstop", [](auto& r) { r.order = 3; r.fclass = "bs"; }, kOddBs},
+        // Odd band designs are refused only where the halves are asked for.
+        Case{"odd_bandpass_of_halves",
+             [](auto& r) { r.order = 3; r.fclass = "bp"; r.bandForm = korvelin::BandForm::halves; }, kOddBp},
+        Case{"odd_bandstop_of_halves",
+             [](auto& r) { r.order = 3; r.fclass = "bs"; r.bandForm = korvelin::BandForm::halves; }, kOddBs},
+        Case{"odd_bandpass_of_sections", [](auto& r) { r.order = 3; r.fclass = "bp"; }, nullptr},
+        Case{"odd_bandstop_automatic", [](auto& r) { r.order = 3; r.fclass = "bs"; }, nullptr},
         Case{"odd_lumped_bandpass", [](auto& r) { r.order = 3; r.fclass = "bp"; r.ftopo = "lum"; },
              nullptr},
         Case{"odd_lumped_bandstop", [](auto& r) { r.order = 1; r.fclass = "bs"; r.ftopo = "lum"; },
              nullptr},
         Case{"odd_multiple_feedback_bandstop",
-             [](auto& r) { r.order = 5; r.fclass = "bs"; r.ftopo = "mfb"; }, kOddBs},
+             [](auto& r) { r.order = 5; r.fclass = "bs"; r.ftopo = "mfb"; r.bandForm = korvelin::BandForm::halves; },
+             kOddBs},
         Case{"odd_lowpass", [](auto& r) { r.order = 3; }, nullptr},
         Case{"odd_highpass", [](auto& r) { r.order = 3; r.fclass = "hp"; }, nullptr},
         Case{"odd_bandpass_beats_corners",
@@ -106,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                r.order = 5;
                r.fclass = "bp";
                r.lcorner = 9000;
+               r.bandForm = korvelin::BandForm::halves;
              },
              kOddBp},
         Case{"equal_corners", [](auto& r) { r.lcorner = 2000; }, nullptr},

@@ -64,7 +64,8 @@ Setting at(Class c, std::string fs, double fsHz) {
   return s;
 }
 
-// The textbook attenuation of lowpass, highpass and band-pass designs.
+// The textbook attenuation of lowpass, highpass and band-pass designs; a
+// band-pass is the band transform, W = |f^2 - f1 f2| / (f (f2 - f1)).
 Real textbookDb(const Kind& k, int n, const Setting& s) {
   switch (s.fclass) {
     case lp:
@@ -72,7 +73,8 @@ Real textbookDb(const Kind& k, int n, const Setting& s) {
     case hp:
       return k.lowpassDb(n, s.fcHz / s.fsHz);
     case bp:
-      return k.lowpassDb(n, s.fsHz / s.upperHz) + k.lowpassDb(n, s.lowerHz / s.fsHz);
+      return k.lowpassDb(n, std::abs(s.fsHz * s.fsHz - s.lowerHz * s.upperHz) /
+                                (s.fsHz * (s.upperHz - s.lowerHz)));
     case bs:
       break;
   }
@@ -110,7 +112,6 @@ std::vector<TextbookCase> textbookCases() {
   for (const Kind& k : kinds())
     for (const Setting& s : settings)
       for (int n : {1, 2, 3, 4, 5, 8, 12}) {
-        if (s.fclass == bp && n % 2) continue;
         cases.push_back({k.label + "_" + kClassNames[s.fclass] + "_fs" + s.fs + "_n" +
                              std::to_string(n),
                          &k, s, n});
@@ -158,7 +159,8 @@ Complex allPoleLowpass(int n, Real ripple, Complex s) {
   return h;
 }
 
-TEST(BandStopAttenuation, IsTheSumOfTheTwoHalves) {
+// A band-stop design of halves, asked for as such.
+TEST(BandStopAttenuation, OfHalvesIsTheSumOfTheTwoHalves) {
   for (const auto& [type, ripple, rip] : {std::tuple{0, Real(0), "1"}, {2, Real(1), "1"},
                                          {2, Real(0.5), "0.5"}}) {
     for (int n : {2, 4, 6, 10}) {
@@ -167,7 +169,7 @@ TEST(BandStopAttenuation, IsTheSumOfTheTwoHalves) {
                           allPoleLowpass(n, ripple, Complex(0, -4e3 / f));
         const Real expected = -20 * std::log10(std::abs(h));
         const auto got = korvelin::getSatt("1k", std::to_string(f), std::to_string(n), type, bs,
-                                           rip, "1k", "4k", "60");
+                                           rip, "1k", "4k", "60", 0, korvelin::BandForm::halves);
         SCOPED_TRACE("type " + std::to_string(type) + " ripple " + rip + " order " +
                      std::to_string(n) + " at " + std::to_string(f) + " Hz");
         ASSERT_EQ(got.code, 0) << got.message;
@@ -289,8 +291,7 @@ TEST_P(OrderConsistency, GetNIsTheSmallestOrderGetSattCallsEnough) {
   const Setting& s = c.setting;
   const auto n = korvelin::getN(s.fc, s.fs, c.att, k.ftype, s.fclass, k.rip, s.lower, s.upper,
                                 k.bessel);
-  const bool band = s.fclass == bp || s.fclass == bs;
-  const int step = band ? 2 : 1;
+  const int step = 1;  // band designs of sections take odd orders too
   const int limit = k.ftype == 5 ? korvelin::kMaxLegendreOrder : korvelin::kMaxOrder;
   const double target = std::stod(c.att);
   if (n.code != 0) {

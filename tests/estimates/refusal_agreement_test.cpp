@@ -23,11 +23,12 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 StatusPair design(const DesignRequest& r) { return korvelin::designValues(r).answer; }
 StatusPair order(const DesignRequest& r) {
-  return korvelin::getN(r.fc, r.fs, r.att, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner, r.op);
+  return korvelin::getN(r.fc, r.fs, r.att, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner, r.op,
+                        r.bandForm);
 }
 StatusPair attenuation(const DesignRequest& r) {
   return korvelin::getSatt(r.fc, r.fs, r.order, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner,
-                           r.att, r.op);
+                           r.att, r.op, r.bandForm);
 }
 
 class RefusedAlike : public ::testing::TestWithParam<RefusalCase> {};
@@ -75,13 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnreadableCutoff", [](DesignRequest& r) { r.fc = "1,5k"; }, true,
                     "The cutoff frequency is not a number: type digits with an SI prefix (\"4n7\", "
                     "\"10k\", \"1.5Meg\") or an exponent (\"1.5e3\")."},
-        RefusalCase{"OddBandPass",
+        RefusalCase{"OddBandPassOfHalves",
                     [](DesignRequest& r) {
                       r.fclass = 2;
                       r.order = "3";
                       r.fs = "100";
+                      r.bandForm = korvelin::BandForm::halves;
                     },
-                    false, "Sorry, odd order Band-pass filter are not yet supported"},
+                    false,
+                    "Sorry, a band-pass filter of lowpass and highpass halves takes even orders "
+                    "only: choose the band realisation \"sections\" or \"auto\" for an odd order"},
         RefusalCase{"CornersReversed",
                     [](DesignRequest& r) {
                       r.fclass = 2;

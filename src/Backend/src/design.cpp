@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 
@@ -12,7 +13,7 @@
 #include "Backend/ladder_values.h"
 #include "Backend/poles.h"
 #include "Backend/stage_values.h"
-#include "band_edges.h"
+#include "band_plan.h"
 #include "parts_report.h"
 #include "standard_values.h"
 #include "numerics/elliptic.h"
@@ -48,7 +49,9 @@ struct Warnings {
   }
 };
 
-std::optional<PoleResult> polesFor(const ConvertedRequest& r, int order) {
+}  // namespace
+
+std::optional<PoleResult> designPoles(const ConvertedRequest& r, int order) {
   if (r.ftype == "but") return butter_poles(order);
   if (r.ftype == "bes") return bessel_poles(order, r.op);
   if (r.ftype == "ch1") return chebI_poles(order, *r.rip);
@@ -57,6 +60,8 @@ std::optional<PoleResult> polesFor(const ConvertedRequest& r, int order) {
   if (r.ftype == "leg") return legendre_poles(order);
   throw std::invalid_argument("unknown filter type " + r.ftype);
 }
+
+namespace {
 
 // Optimum-L sections go into ascending order of Q, each pole with its Q and scale.
 void sortByQ(PoleSet& poles, Sections& sections) {
@@ -75,28 +80,19 @@ void sortByQ(PoleSet& poles, Sections& sections) {
   sections = std::move(sorted);
 }
 
-// Names the worse corner of an active band design whose halves, cascaded or
-// added, move the response more than kEdgeMissDb from the prototype's edge.
-void narrowBandWarning(const ConvertedRequest& r, const Sections& sections, Warnings& warnings) {
-  const EdgeMiss miss = bandEdgeMiss(r.fclass, sections.Qs, sections.scales, *r.lcorner, *r.ucorner);
-  const bool lower = miss.lowerDb >= miss.upperDb;
-  const double worst = lower ? miss.lowerDb : miss.upperDb;
-  if (!(worst > kEdgeMissDb)) return;
-  char figure[32];
-  std::snprintf(figure, sizeof figure, "%.1f", worst);
-  warnings.add(std::string("[Warning] The band is too narrow for a lowpass and a highpass half: "
-                           "at the ") +
-               (lower ? "lower" : "upper") + " corner the response is " + figure +
-               " dB away from the edge of its prototype. A wider band or a higher order brings "
-               "it closer.\n");
-}
-
-void designWarnings(const ConvertedRequest& r, const Sections& sections, Warnings& warnings) {
-  const bool active = r.ftopo == "sk" || r.ftopo == "mfb";
-  const bool band = r.fclass == "bp" || r.fclass == "bs";
+// A design of halves warns when they miss the band transform; a design of
+// sections has the band's own Q, which its stages are chosen to carry.
+void designWarnings(const ConvertedRequest& r, const PoleResult& poles, const Sections& sections,
+                    bool sectionsForm, Warnings& warnings) {
+  if (sectionsForm) return;
   if (std::any_of(sections.Qs.begin(), sections.Qs.end(), [](double q) { return q > kHighQ; }))
     warnings.add(kHighQWarning);
-  if (active && band) narrowBandWarning(r, sections, warnings);
+  if (activeBand(r)) {
+    if (!(*r.ucorner > *r.lcorner)) return;  // no band to compare with
+    const auto target = bandSections(poles, r.fclass == "bs", *r.lcorner, *r.ucorner);
+    const std::string miss = halvesWarning(halvesMiss(r, poles, target));
+    if (!miss.empty()) warnings.add(miss);
+  }
 }
 
 void dumpPoles(const PoleSet& poles) {
@@ -306,43 +302,108 @@ std::optional<ValueTable> onSeries(const ConvertedRequest& r, const std::optiona
   return snapActive(centredImpedances(*values, kinds, *r.CV), kinds, chosen);
 }
 
+// The stages of a design: its value table and what each row realises.
+struct StagePlan {
+  std::optional<ValueTable> values;
+  RowFigures rows;
+  std::vector<RowKind> kinds;         // empty for a ladder
+  std::vector<double> fileQs;         // the Q list the files are written with
+  std::vector<BandStage> bandStages;  // a band design realised as sections
+  std::string sectionBlock;           // the report's lines on the sections
+};
+
+std::string sectionReport(const std::vector<BandSection>& sections) {
+  std::string text = "\nBand sections (the band transform of the prototype, unity gain at ";
+  text += sections.empty() || sections.front().fz <= 0 ? "the band centre):\n" : "the reference):\n";
+  char line[200];
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const BandSection& s = sections[k];
+    const std::string zero = s.fz > 0 ? numerics::scientific(s.fz, 6) + " Hz" : "none (band-pass)";
+    std::snprintf(line, sizeof line, "%s: f0 %s Hz, Q %.6g, zero %s, gain %.6g %s\n",
+                  circuit::stageTitle(static_cast<int>(k)).c_str(),
+                  numerics::scientific(s.f0, 6).c_str(), s.Q, zero.c_str(), s.gain,
+                  s.fz > 0 ? "at high frequency" : "at f0");
+    text += line;
+  }
+  const double peak = highestStageGain(sections);
+  std::snprintf(line, sizeof line, "Highest gain at a stage output: %.4g (%.2f dB)\n", peak,
+                20 * std::log10(peak));
+  return text + line;
+}
+
+StagePlan sectionStages(const ConvertedRequest& r, const SectionPlan& plan) {
+  StagePlan p;
+  p.values = sectionValues(plan.sections, plan.stages, *r.CV);
+  std::vector<bool> zeroAbove;
+  for (const auto& s : plan.sections) {
+    p.rows.Qs.push_back(s.Q);
+    p.rows.zeroHz.push_back(s.fz);
+    zeroAbove.push_back(s.fz > s.f0);
+  }
+  p.kinds = sectionRowKinds(plan.stages, zeroAbove);
+  p.fileQs = p.rows.Qs;
+  p.bandStages = plan.stages;
+  p.sectionBlock = sectionReport(plan.sections);
+  return p;
+}
+
+StagePlan cascadeStages(const ConvertedRequest& r, int order, const PoleResult& poles,
+                        const Sections& sections, LadderSynthesis& synthesis) {
+  StagePlan p;
+  p.values = designValuesFor(r, order, poles, sections, synthesis);
+  p.rows = rowFigures(r, order, poles, sections);
+  if (r.ftopo != "lum") p.kinds = rowKinds(r.fclass, r.ftopo, order, !poles.zeros.empty());
+  p.fileQs = sections.Qs;
+  return p;
+}
+
+DesignOutcome refused(const std::string& message) { return {{-1, message}, {}, {}, {}, {}, {}}; }
+
 }  // namespace
 
-DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck& check) {
-  const int order = static_cast<int>(*r.order);
-  if (r.ftype == "ell" && !numerics::ellipticResolvable(order, *r.rip, *r.att))
-    return {{-1, refusals::tooNarrowElliptic(order)}, {}, {}, {}, {}, {}};
+DesignOutcome runDesign(const ConvertedRequest& request, bool write, const TableCheck& check) {
+  const int order = static_cast<int>(*request.order);
+  if (request.ftype == "ell" && !numerics::ellipticResolvable(order, *request.rip, *request.att))
+    return refused(refusals::tooNarrowElliptic(order));
   Warnings warnings;
 
-  auto poles = polesFor(r, order);
+  auto poles = designPoles(request, order);
   auto sections = getQs(poles ? std::optional<PoleSet>(poles->poles) : std::nullopt);
   if (!poles || !sections) throw std::runtime_error("The filter's poles could not be computed");
-  if (r.ftype == "leg") sortByQ(poles->poles, *sections);
+  if (request.ftype == "leg") sortByQ(poles->poles, *sections);
 
-  designWarnings(r, *sections, warnings);
+  // The band form is settled first: everything after follows the one chosen.
+  ConvertedRequest r = request;
+  if (activeBand(r) && r.bandForm != BandForm::halves && !(*r.ucorner > *r.lcorner))
+    return refused(tooNarrowBand({{1, std::numeric_limits<double>::infinity(), 0, 1}}));
+  const auto plan = sectionPlan(r, *poles);
+  if (activeBand(r)) r.bandForm = plan ? BandForm::sections : BandForm::halves;
+  if (plan)
+    if (const std::string narrow = tooNarrowBand(plan->sections); !narrow.empty())
+      return refused(narrow);
+
+  designWarnings(r, *poles, *sections, plan.has_value(), warnings);
   LadderSynthesis synthesis;
-  const auto values = designValuesFor(r, order, *poles, *sections, synthesis);
-  if (const auto refusal = zeroLadderRefusal(r, order, values, synthesis))
-    return {{-1, *refusal}, {}, {}, {}, {}, {}};
+  const StagePlan stages =
+      plan ? sectionStages(r, *plan) : cascadeStages(r, order, *poles, *sections, synthesis);
+  const auto& values = stages.values;
+  if (const auto refusal = zeroLadderRefusal(r, order, values, synthesis)) return refused(*refusal);
   if (values)
-    if (const auto row = unusableRow(*values, r.ftopo == "lum"))
-      return {{-1, unusableValues(*row)}, {}, {}, {}, {}, {}};
-  const RowFigures rows = rowFigures(r, order, *poles, *sections);
+    if (const auto row = unusableRow(*values, r.ftopo == "lum")) return refused(unusableValues(*row));
   const auto chosen = series::named(r.series).value_or(series::Series::exact);
-  const auto kinds = r.ftopo == "lum" ? std::vector<RowKind>{}
-                                      : rowKinds(r.fclass, r.ftopo, order, !poles->zeros.empty());
+  const auto& kinds = stages.kinds;
   const auto written = onSeries(r, values, kinds, chosen);
   if (written)
     if (const auto found = unwritableValue(*written, r.ftopo == "lum"))
-      return {{-1, unwritableValues(*found)}, {}, {}, {}, {}, {}};
+      return refused(unwritableValues(*found));
   // The parts are named by their designators, read from the converted table.
   Warnings valueWarnings;
-  DesignOutcome outcome{{0, "Success"}, convertTable(written, rows.Qs, valueWarnings), sections->Qs,
-                        rows.zeroHz, {}, {}};
+  DesignOutcome outcome{{0, "Success"}, convertTable(written, stages.rows.Qs, valueWarnings),
+                        stages.fileQs, stages.rows.zeroHz, {}, {}};
+  const bool halves = activeBand(r) && r.bandForm == BandForm::halves;
   if (chosen != series::Series::exact) {
     const auto names = circuit::designatorTable(r.ftopo, r.fclass, outcome.table, order, r.ftype);
-    const std::string parts =
-        impracticalParts(*written, kinds, r.fclass == "bp" || r.fclass == "bs", names);
+    const std::string parts = impracticalParts(*written, kinds, halves, names);
     if (!parts.empty()) warnings.add(parts);
   }
   if (valueWarnings.any) warnings.add(valueWarnings.text);
@@ -351,9 +412,9 @@ DesignOutcome runDesign(const ConvertedRequest& r, bool write, const TableCheck&
   const PartsText parts = partsText(r, *values, *written, kinds, chosen, deviation);
   outcome.summary = parts.summary;
 
+  DesignNotes notes{parts.head, stages.sectionBlock + parts.block, series::nameOf(chosen)};
   const std::string problems =
-      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz,
-                         {parts.head, parts.block, series::nameOf(chosen)}, outcome.files)
+      write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, notes, outcome.files)
             : "";
   const std::string note = modifiedEvenOrderNote(r, order);
   if (!problems.empty()) {

@@ -5,6 +5,10 @@
 
 namespace korvelin {
 
+// The prototype of the request's type and settings at this order (pole
+// pairs in order of rising Q, the real pole, the zeros).
+std::optional<PoleResult> designPoles(const ConvertedRequest& request, int order);
+
 // Runs inside the driver's catch-all: a failure throws. With `write` set the
 // chosen files are written and the answer names any that could not be.
 // `check` gives the written circuit's deviation from the ideal for a table.

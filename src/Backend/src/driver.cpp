@@ -11,6 +11,7 @@
 #include "refusal_texts.h"
 #include "korvelin/log.h"
 #include "series/series.h"
+#include "band_plan.h"
 
 namespace korvelin {
 namespace {
@@ -132,6 +133,7 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.kicadSch = r.kicadSch;
   c.bom = r.bom;
   c.series = r.series;
+  c.bandForm = r.bandForm;
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
     // The current folder, resolved now: the files must not land in "/".
@@ -176,7 +178,8 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (order != std::floor(order)) return {-1, refusals::kFractionalOrder};
     // Active band designs pair a lowpass and a highpass section per pole
     // pair; a band ladder transforms every element, so any order will do.
-    const bool oddActive = static_cast<long>(order) % 2 != 0 && r.ftopo != "lum";
+    const bool oddActive = static_cast<long>(order) % 2 != 0 && r.ftopo != "lum" &&
+                           r.bandForm == BandForm::halves;
     if (oddActive && r.fclass == "bp") return {-1, kOddBandPass};
     if (oddActive && r.fclass == "bs") return {-1, kOddBandStop};
     if (const auto field = unusableField(r)) return {-1, *field};
@@ -215,6 +218,24 @@ DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCh
 }  // namespace
 
 StatusPair netlists(const DesignRequest& request) { return handle(request, true).answer; }
+
+std::vector<BandStage> bandStages(const DesignRequest& request) {
+  try {
+    const ConvertedRequest r = convert(request);
+    if (anyAbsent(r) || unusableField(r) || !activeBand(r) || !(*r.ucorner > *r.lcorner))
+      return {};
+    const double order = *r.order;
+    const int limit = r.ftype == "leg" ? kMaxLegendreOrder : kMaxOrder;
+    if (!(order >= 1 && order <= limit && order == std::floor(order))) return {};
+    const auto poles = designPoles(r, static_cast<int>(order));
+    if (!poles) return {};
+    const auto plan = sectionPlan(r, *poles);
+    return plan ? plan->stages : std::vector<BandStage>{};
+  } catch (const std::exception& e) {
+    log::critical("Failed in bandStages", e.what());
+    return {};
+  }
+}
 
 DesignOutcome designValues(const DesignRequest& request) { return handle(request, false); }
 

@@ -40,13 +40,16 @@ double frequency(const std::optional<double>& value, std::string_view entry) {
 }
 
 Placement placementOf(const std::string& fclass, const std::optional<double>& fc,
-                      const std::optional<double>& lcorner, const std::optional<double>& ucorner) {
+                      const std::optional<double>& lcorner, const std::optional<double>& ucorner,
+                      bool halves) {
   if (fclass == "lp") return {Shape::lowpass, frequency(fc, "cutoff frequency"), 0};
   if (fclass == "hp") return {Shape::highpass, frequency(fc, "cutoff frequency"), 0};
   if (!isBand(fclass)) throw EstimateFailure("There is no filter class " + fclass + ".");
   const double lower = frequency(lcorner, "lower corner frequency");
   const double upper = frequency(ucorner, "upper corner frequency");
   if (lower > upper) throw EstimateFailure(refusals::kCornerOrder);
+  if (halves) return {fclass == "bp" ? Shape::bandpassHalves : Shape::bandstopHalves, lower, upper};
+  if (!(upper > lower)) throw EstimateFailure(refusals::kEqualCorners);
   return {fclass == "bp" ? Shape::bandpass : Shape::bandstop, lower, upper};
 }
 
@@ -76,13 +79,14 @@ prototypes::Settings settingsOf(const std::string& type, const std::optional<dou
 }
 
 int orderOf(const std::optional<double>& value, const std::string& type,
-            const std::string& fclass) {
+            const std::string& fclass, bool halves) {
   const double n = required(value, "order");
   if (!(n >= 1)) throw EstimateFailure("Please choose an order of at least 1.");
   const int limit = type == "leg" ? kMaxLegendreOrder : kMaxOrder;
   if (n > limit) throw EstimateFailure(refusals::orderTooLarge(limit));
   if (n != std::floor(n)) throw EstimateFailure(refusals::kFractionalOrder);
   const int order = static_cast<int>(n);
+  if (!halves) return order;
   if (order % 2 != 0 && fclass == "bp") throw EstimateFailure(refusals::kOddBandPass);
   if (order % 2 != 0 && fclass == "bs") throw EstimateFailure(refusals::kOddBandStop);
   return order;

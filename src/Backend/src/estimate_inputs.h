@@ -33,9 +33,12 @@ const std::string& codeAt(const std::map<int, std::string>& table, int index, st
 double frequency(const std::optional<double>& value, std::string_view entry);
 
 // Where the class code places the prototype; only the entries the class uses
-// are read. Band corners must not be in reverse order.
+// are read. Band corners must not be in reverse order; `halves` places a
+// band design as its lowpass and highpass halves, else as the band transform
+// (whose corners must differ).
 Placement placementOf(const std::string& fclass, const std::optional<double>& fc,
-                      const std::optional<double>& lcorner, const std::optional<double>& ucorner);
+                      const std::optional<double>& lcorner, const std::optional<double>& ucorner,
+                      bool halves = false);
 
 // The settings the type code reads: the ripple of ch1 and ell, the
 // attenuation of ch2 and ell, the Bessel normalisation of the radio index.
@@ -43,9 +46,9 @@ prototypes::Settings settingsOf(const std::string& type, const std::optional<dou
                                 const std::optional<double>& att, int besselIndex);
 
 // The order of getSatt, as a design takes it: a whole number from 1 to
-// kMaxOrder (kMaxLegendreOrder for Legendre), even for band classes.
+// kMaxOrder (kMaxLegendreOrder for Legendre), even for band designs of halves.
 int orderOf(const std::optional<double>& value, const std::string& type,
-            const std::string& fclass);
+            const std::string& fclass, bool halves = false);
 
 // The whole decibels an estimate reports: the greatest whole number not
 // above the attenuation, allowing for the rounding of the product of the

@@ -59,10 +59,12 @@ void requireStopBand(const estimates::Placement& p, double f, bool edgeAllowed =
     throw EstimateFailure("Please set the stop band frequency above the cutoff frequency.");
   if (p.shape == Shape::highpass && !beyond(p.f1, f))
     throw EstimateFailure("Please set the stop band frequency below the cutoff frequency.");
-  if (p.shape == Shape::bandpass && !(beyond(p.f1, f) || beyond(f, p.f2)))
+  const bool bandpass = p.shape == Shape::bandpass || p.shape == Shape::bandpassHalves;
+  const bool bandstop = p.shape == Shape::bandstop || p.shape == Shape::bandstopHalves;
+  if (bandpass && !(beyond(p.f1, f) || beyond(f, p.f2)))
     throw EstimateFailure(
         "Please set the stop band frequency below the lower or above the upper corner frequency.");
-  if (p.shape == Shape::bandstop && !(beyond(f, p.f1) && beyond(p.f2, f)))
+  if (bandstop && !(beyond(f, p.f1) && beyond(p.f2, f)))
     throw EstimateFailure(kStopBetweenCorners);
 }
 
@@ -80,7 +82,7 @@ struct Search {
   std::string stoppedBy;  // why orders above `highest` could not be computed
 };
 
-// Orders 1, 2, 3, ... (2, 4, 6, ... for band classes) up to the limit; a
+// Orders 1, 2, 3, ... (2, 4, 6, ... for band designs of halves) up to the limit; a
 // response may fall again at higher orders (a Bessel delay design does), so
 // no order is skipped.
 Search searchOrders(const Design& d, double target, bool band) {
@@ -130,7 +132,7 @@ std::string unreachable(double target, const Search& s) {
 
 StatusPair getN(const std::string& fc, const std::string& fs, const std::string& att, int ftype,
                 int fclass, const std::string& rip, const std::string& lcorner,
-                const std::string& ucorner, int bessel) {
+                const std::string& ucorner, int bessel, BandForm form) {
   try {
     const auto fcValue = cEEn(fc);
     const auto upper = cEEn(ucorner);
@@ -145,10 +147,11 @@ StatusPair getN(const std::string& fc, const std::string& fs, const std::string&
     if (!(target > 0)) return {-1, refusals::notPositive("stop-band attenuation")};
     if (target > estimates::kMaxAttenuationDb) return {-1, estimates::kTooHigh};
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
-                        estimates::placementOf(cls, fcValue, lower, upper),
+                        estimates::placementOf(cls, fcValue, lower, upper, form == BandForm::halves),
                         estimates::frequency(fsValue, "stop-band frequency")};
     requireStopBand(design.placement, design.stopHz);
-    const Search search = searchOrders(design, target, cls == "bp" || cls == "bs");
+    const bool halves = form == BandForm::halves && (cls == "bp" || cls == "bs");
+    const Search search = searchOrders(design, target, halves);
     if (search.found == 0) return {-1, unreachable(target, search)};
     return {0, std::to_string(search.found)};
   } catch (const std::exception& e) {
@@ -158,7 +161,8 @@ StatusPair getN(const std::string& fc, const std::string& fs, const std::string&
 
 StatusPair getSatt(const std::string& fc, const std::string& fs, const std::string& order,
                    int ftype, int fclass, const std::string& rip, const std::string& lcorner,
-                   const std::string& ucorner, const std::string& att, int bessel) {
+                   const std::string& ucorner, const std::string& att, int bessel,
+                   BandForm form) {
   try {
     const auto fcValue = cEEn(fc);
     const auto fsValue = cEEn(fs);
@@ -170,9 +174,10 @@ StatusPair getSatt(const std::string& fc, const std::string& fs, const std::stri
     const auto& dict = getDict();
     const std::string& type = estimates::codeAt(dict.type, ftype, "filter type");
     const std::string& cls = estimates::codeAt(dict.fclass, fclass, "filter class");
-    const int n = estimates::orderOf(orderValue, type, cls);
+    const bool halves = form == BandForm::halves;
+    const int n = estimates::orderOf(orderValue, type, cls, halves);
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
-                        estimates::placementOf(cls, fcValue, lower, upper),
+                        estimates::placementOf(cls, fcValue, lower, upper, halves),
                         estimates::frequency(fsValue, "stop-band frequency")};
     requireStopBand(design.placement, design.stopHz, true);
     if (type == "ell" &&

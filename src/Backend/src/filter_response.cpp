@@ -105,8 +105,15 @@ LogGain responseAt(const PrototypeResponse& prototype, const Placement& p, doubl
     case Shape::highpass:
       return highpassAt(prototype, f, p.f1);
     case Shape::bandpass:
+      return prototype((f * f - p.f1 * p.f2) / (f * (p.f2 - p.f1)));
+    case Shape::bandstop: {
+      // The centre maps to infinity: a finite stand-in keeps the logarithms finite.
+      const double w = f * (p.f2 - p.f1) / (p.f1 * p.f2 - f * f);
+      return prototype(std::isfinite(w) ? w : 1e300);
+    }
+    case Shape::bandpassHalves:
       return product(lowpassAt(prototype, f, p.f2), highpassAt(prototype, f, p.f1));
-    case Shape::bandstop:
+    case Shape::bandstopHalves:
       return sum(lowpassAt(prototype, f, p.f1), highpassAt(prototype, f, p.f2));
   }
   return {};

@@ -10,12 +10,16 @@
 
 namespace korvelin::estimates {
 
-enum class Shape { lowpass, highpass, bandpass, bandstop };
+// Band-pass and band-stop are the band transforms of the prototype; the
+// halves shapes are the lowpass and highpass halves a design may be built of.
+enum class Shape { lowpass, highpass, bandpass, bandstop, bandpassHalves, bandstopHalves };
 
 // Where the prototype sits, in Hz. Lowpass and highpass: `f1` is the cutoff.
-// Band designs: f1 and f2 are the lower and upper corners; a band-pass is a
-// lowpass at f2 cascaded with a highpass at f1, a band-stop the sum of a
-// lowpass at f1 and a highpass at f2, each half of the full order.
+// Band designs: f1 and f2 are the lower and upper corners. The band-pass
+// transform takes the prototype to W = (f^2 - f1 f2) / (f (f2 - f1)), the
+// band-stop transform to W = f (f2 - f1) / (f1 f2 - f^2). Of halves, a
+// band-pass is a lowpass at f2 cascaded with a highpass at f1, a band-stop
+// the sum of a lowpass at f1 and a highpass at f2, each of the full order.
 struct Placement {
   Shape shape = Shape::lowpass;
   double f1 = 1, f2 = 1;

@@ -42,6 +42,12 @@ std::string percent(double got, double want) {
   return fixed("%+.2f %%", 100 * (got / want - 1));
 }
 
+// A band design of a lowpass and a highpass half names its stages by half.
+bool halvesDesign(const ConvertedRequest& r) {
+  return (r.fclass == "bp" || r.fclass == "bs") && r.ftopo != "lum" &&
+         r.bandForm != BandForm::sections;
+}
+
 std::string stageErrors(const ValueTable& exact, const ValueTable& written,
                         const std::vector<RowKind>& kinds, bool band) {
   std::string text;
@@ -80,7 +86,7 @@ std::string costBlock(const ConvertedRequest& r, const ValueTable& exact, const 
     summary += series::nameOf(s) + " values: worst deviation " + pass + " over the pass band, " +
                stop + " at the stop-band frequency " + eng(deviation->stopHz, "Hz") + "\n";
   }
-  text += kinds.empty() ? elementErrors(exact, written) : stageErrors(exact, written, kinds, bands.size() > 1 || r.fclass == "bp");
+  text += kinds.empty() ? elementErrors(exact, written) : stageErrors(exact, written, kinds, halvesDesign(r));
   return text;
 }
 
@@ -94,7 +100,7 @@ std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
                      ": " + fixed("%.3g V/us", slew) + "):\n";
   double largest = 0;
   std::size_t largestStage = 0;
-  const bool band = r.fclass == "bp" || r.fclass == "bs";
+  const bool band = halvesDesign(r);
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const StageFigures f = stageFigures(kinds[k], written[k]);
     // A first-order stage has no peak (Q taken as 1); the summing stage
@@ -130,6 +136,8 @@ std::string requestLines(const ConvertedRequest& r, series::Series s) {
   } else {
     line("Cutoff frequency [Hz]", figure(*r.fc));
   }
+  if ((r.fclass == "bp" || r.fclass == "bs") && r.ftopo != "lum")
+    line("Band realisation", r.bandForm == BandForm::sections ? "sections" : "halves");
   if (r.ftype == "bes") line("Bessel normalisation", r.op == "mag" ? "magnitude" : r.op);
   if (r.ftype == "ch1" || r.ftype == "ell") line("Pass-band ripple [dB]", numerics::ShortestDecimal(*r.rip));
   if (r.ftype == "ch2" || r.ftype == "ell")

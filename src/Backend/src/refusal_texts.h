@@ -5,8 +5,14 @@
 
 namespace korvelin::refusals {
 
-inline constexpr const char* kOddBandPass = "Sorry, odd order Band-pass filter are not yet supported";
-inline constexpr const char* kOddBandStop = "Sorry, odd order Band-stop filter are not yet supported";
+inline constexpr const char* kOddBandPass =
+    "Sorry, a band-pass filter of lowpass and highpass halves takes even orders only: choose the "
+    "band realisation \"sections\" or \"auto\" for an odd order";
+inline constexpr const char* kOddBandStop =
+    "Sorry, a band-stop filter of lowpass and highpass halves takes even orders only: choose the "
+    "band realisation \"sections\" or \"auto\" for an odd order";
+inline constexpr const char* kEqualCorners =
+    "Please choose two different corner frequencies: the band between them has no width";
 inline constexpr const char* kCornerOrder =
     "Please choose a lower corner frequency that is not above the upper corner frequency";
 

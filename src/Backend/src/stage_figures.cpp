@@ -39,6 +39,22 @@ std::vector<RowKind> rowKinds(const std::string& fclass, const std::string& ftop
   return kinds;
 }
 
+std::vector<RowKind> sectionRowKinds(const std::vector<BandStage>& stages,
+                                     const std::vector<bool>& zeroAbove) {
+  std::vector<RowKind> kinds;
+  for (std::size_t k = 0; k < stages.size(); ++k) {
+    switch (stages[k]) {
+      case BandStage::mfbBandpass: kinds.push_back(RowKind::mfbBand); break;
+      case BandStage::loopBandpass: kinds.push_back(RowKind::loopBand); break;
+      case BandStage::notch:
+        kinds.push_back(k < zeroAbove.size() && zeroAbove[k] ? RowKind::notchLow
+                                                             : RowKind::notchHigh);
+        break;
+    }
+  }
+  return kinds;
+}
+
 StageFigures stageFigures(RowKind kind, const StageValues& v) {
   StageFigures f;
   switch (kind) {
@@ -88,6 +104,23 @@ StageFigures stageFigures(RowKind kind, const StageValues& v) {
       f.gain = kind == RowKind::notchLow ? Ra / Rm : Cf / C1;
       break;
     }
+    case RowKind::mfbBand: {  // k, R1, C1, R2, R3, C2
+      const double R1 = v.at(1), C1 = v.at(2), R2 = v.at(3), R3 = v.at(4), C2 = v.at(5);
+      const double w0 = std::sqrt((1 / R1 + 1 / R3) / (C1 * C2 * R2));
+      f.f0 = w0 / kTwoPi;
+      f.Q = w0 * C1 * C2 * R2 / (C1 + C2);
+      f.gain = C1 * R2 / (R1 * (C1 + C2));
+      break;
+    }
+    case RowKind::loopBand: {  // k, Rin, C1, Rq, Ra, Rb, R2, C2, R3
+      const double Rin = v.at(1), C1 = v.at(2), Rq = v.at(3), Ra = v.at(4), Rb = v.at(5),
+                   R2 = v.at(6), C2 = v.at(7), R3 = v.at(8);
+      const double w0 = std::sqrt(Rb / (R2 * C2 * R3 * Ra * C1));
+      f.f0 = w0 / kTwoPi;
+      f.Q = w0 * Rq * C1;
+      f.gain = Rq / Rin;
+      break;
+    }
     case RowKind::summing:  // n, R1, R2, R3
       f.gain = v.at(3) / v.at(1);
       f.gain2 = v[3] / v.at(2);
@@ -103,6 +136,8 @@ double noiseGain(RowKind kind, const StageValues& v) {
     case RowKind::notchLow:
     case RowKind::notchHigh: return 1 + v.at(5) / v.at(4) + v.at(5) / v.at(6);
     case RowKind::summing: return 1 + v.at(3) / v.at(1) + v.at(3) / v.at(2);
+    case RowKind::mfbBand: return 1 + v.at(3) * (1 / v.at(1) + 1 / v.at(4)) / 2;
+    case RowKind::loopBand: return 1 + v.at(5) / v.at(4);
     default: return 1;
   }
 }
@@ -129,6 +164,8 @@ std::vector<std::size_t> capacitorPositions(RowKind kind) {
     case RowKind::notchLow:
     case RowKind::notchHigh: return {1, 2, 8};
     case RowKind::summing: return {};
+    case RowKind::mfbBand: return {2, 5};
+    case RowKind::loopBand: return {2, 7};
   }
   return {};
 }
@@ -162,6 +199,20 @@ void resistorsFor(RowKind kind, StageValues& v, const StageFigures& t) {
       v[4] = v[5] = v[7] = v[9] = r;
       v[3] = t.Q / (w * v[2]);
       v[6] = 1 / (wz * wz * r * v[8] * v[1]);
+      break;
+    }
+    case RowKind::mfbBand: {  // R2 from Q, R1 from the gain, R3 from w0
+      const double C1 = v[2], C2 = v[5];
+      v[3] = t.Q * (C1 + C2) / (w * C1 * C2);
+      v[1] = C1 * v[3] / (t.gain * (C1 + C2));
+      v[4] = 1 / (w * w * C1 * C2 * v[3] - 1 / v[1]);
+      break;
+    }
+    case RowKind::loopBand: {  // Ra = Rb = R2 = R3 = R, Rq from Q, Rin from the gain
+      const double r = 1 / (w * std::sqrt(v[2] * v[7]));
+      v[4] = v[5] = v[6] = v[8] = r;
+      v[3] = t.Q / (w * v[2]);
+      v[1] = v[3] / t.gain;
       break;
     }
     case RowKind::rcLow:

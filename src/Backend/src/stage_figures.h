@@ -10,12 +10,20 @@
 
 namespace korvelin {
 
-enum class RowKind { rcLow, rcHigh, skLow, skHigh, mfbLow, mfbHigh, notchLow, notchHigh, summing };
+enum class RowKind {
+  rcLow, rcHigh, skLow, skHigh, mfbLow, mfbHigh, notchLow, notchHigh, summing,
+  mfbBand, loopBand  // the band-pass stages of a band design realised as sections
+};
 
 // The kind of every row, in table order (the first-order stage of an odd
 // order, then each half's sections, then a band-stop design's summing stage).
 std::vector<RowKind> rowKinds(const std::string& fclass, const std::string& ftopo, int order,
                               bool zeros);
+
+// The kinds of a band design realised as sections: a notch row is a lowpass
+// notch where its zero lies above its pole (`zeroAbove`), else a highpass notch.
+std::vector<RowKind> sectionRowKinds(const std::vector<BandStage>& stages,
+                                     const std::vector<bool>& zeroAbove);
 
 // Zero where the stage has no such figure. `gain` and `gain2` are the
 // stage's pass gains (the summing stage's two weights), positive.
@@ -28,7 +36,9 @@ StageFigures stageFigures(RowKind kind, const StageValues& v);
 // 1 for the unity-gain followers of the Sallen-Key and first-order stages,
 // 1 + R3/R1 (lowpass) or 1 + C1/C3 (highpass) for multiple feedback, the
 // inverter's 1 + Rb/Ra + Rb/Rm for a notch stage (its busiest op-amp), and
-// 1 + R3/R1 + R3/R2 for the summing stage.
+// 1 + R3/R1 + R3/R2 for the summing stage, 1 + R2 (1/R1 + 1/R3) / 2 (about
+// 2 Q^2, what the multiple-feedback band-pass asks of its op-amp at f0) and
+// the inverter's 1 + Rb/Ra for the loop band-pass.
 double noiseGain(RowKind kind, const StageValues& v);
 
 // The stage of table row `row` as every file names it ("Stage 2",

@@ -32,6 +32,9 @@ struct ConvertedRequest {
   std::string tname;
   bool kicad = false, spice = false, ptxt = false, netlist = false, kicadSch = false, bom = false;
   std::string series = "exact";  // a name series::named reads
+  // An active band design's realisation; the design resolves "automatic" to
+  // one of the two before it computes values.
+  BandForm bandForm = BandForm::automatic;
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
   std::string unreadable;   // the refusal naming the first typed field that is no number
@@ -56,6 +59,11 @@ struct DesignOutcome {
   // The files written, in writing order, each once; empty when nothing was.
   std::vector<std::string> files;
 };
+
+// The stage kinds of an active band design realised as sections, one per
+// table row, with "automatic" resolved as the design resolves it; empty for
+// every other design and for a request that does not design.
+std::vector<BandStage> bandStages(const DesignRequest& request);
 
 // The bands the cost of standard values is measured over, ascending:
 //   lp: a decade below the cutoff up to it;  hp: the cutoff to a decade above;
@@ -89,24 +97,28 @@ DesignOutcome designValues(const DesignRequest& request);
 // The estimates read the fields as a design would and compute the response
 // that design realises: the engine's own prototype of the type (with the
 // zeros of Chebyshev II and elliptic), relative to its DC gain as the
-// unity-gain stages give it, placed by class (band-pass: a lowpass at the
-// upper corner times a highpass at the lower corner; band-stop: a lowpass at
-// the lower corner plus a highpass at the upper corner). `bessel` is the
-// window's Bessel radio index: 0 phase, 1 magnitude, any other delay.
+// unity-gain stages give it, placed by class: band designs as the band
+// transform of the prototype, or with `form` halves as the halves (band-pass:
+// a lowpass at the upper corner times a highpass at the lower corner;
+// band-stop: a lowpass at the lower corner plus a highpass at the upper
+// corner). `bessel` is the window's Bessel radio index: 0 phase, 1
+// magnitude, any other delay.
 
-// The smallest order (even for band classes) whose design reaches the
+// The smallest order (even for band designs of halves) whose design reaches the
 // attenuation `att` at the stop-band frequency, searched up to kMaxOrder
 // (kMaxLegendreOrder for Legendre); Chebyshev II and elliptic are designed
 // with `att` as their stop-band attenuation.
 StatusPair getN(const std::string& fc, const std::string& fs, const std::string& att, int ftype,
                 int fclass, const std::string& rip, const std::string& lcorner,
-                const std::string& ucorner, int bessel = 0);
+                const std::string& ucorner, int bessel = 0,
+                BandForm form = BandForm::automatic);
 
 // The stop-band attenuation, in whole decibels rounded down, of the design of
 // this order at the stop-band frequency. `att` is the stop-band attenuation
 // that Chebyshev II and elliptic designs are made with.
 StatusPair getSatt(const std::string& fc, const std::string& fs, const std::string& order,
                    int ftype, int fclass, const std::string& rip, const std::string& lcorner,
-                   const std::string& ucorner, const std::string& att, int bessel = 0);
+                   const std::string& ucorner, const std::string& att, int bessel = 0,
+                   BandForm form = BandForm::automatic);
 
 }  // namespace korvelin
