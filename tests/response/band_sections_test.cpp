@@ -181,6 +181,75 @@ TEST(BandDeviation, HalvesAreMeasuredAgainstTheirOwnIdeal) {
   }
 }
 
+// Sections realise the band transform: exact values cost a rounding's
+// hundredth of a decibel against it over the pass band (against the halves'
+// product, which a band a tenth of an octave wide misses by many decibels,
+// they would cost far more), and standard values cost more than exact ones.
+TEST(BandDeviation, SectionsAreMeasuredAgainstTheBandTransform) {
+  for (int fclass : {2, 3}) {
+    auto request = bandRequest(fclass, 1, "4", "1k", "1.1k");
+    request.bandForm = BandForm::sections;
+    request.fs = fclass == 2 ? "1.3k" : "1.06k";
+    const auto exact = korvelin::designValues(request);
+    ASSERT_FALSE(exact.table.empty()) << exact.answer.message;
+    ASSERT_EQ(korvelin::bandStages(request).size(), 4u);
+    const auto cost = korvelin::response::deviation(request, exact.table);
+    ASSERT_TRUE(cost);
+    EXPECT_LT(cost->passDb, 0.02) << fclass;
+    // Deep in the stop band the rounding weighs more.
+    EXPECT_LT(cost->stopDb, 0.1) << fclass;
+  }
+  auto request = bandRequest(2, 1, "4", "1k", "1.1k");
+  request.bandForm = BandForm::sections;
+  const auto exact = korvelin::designValues(request);
+  request.series = "E96";
+  const auto snapped = korvelin::designValues(request);
+  ASSERT_FALSE(snapped.table.empty()) << snapped.answer.message;
+  const auto exactCost = korvelin::response::deviation(request, exact.table);
+  const auto snappedCost = korvelin::response::deviation(request, snapped.table);
+  ASSERT_TRUE(exactCost && snappedCost);
+  EXPECT_GT(snappedCost->passDb, exactCost->passDb + 0.1);
+}
+
+// The engine's resolution of the band form reaches the design: the kinds of
+// its rows for sections, none for halves and for every other design.
+struct FormCase {
+  std::string name;
+  int fclass, ftopo;
+  BandForm form;
+  bool sections;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadBandForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(ReadBandForm, FillsTheRowsKindsAsTheEngineResolvesThem) {
+  const auto& c = GetParam();
+  auto request = bandRequest(c.fclass, c.ftopo, "4", "1k", "1.1k");
+  request.bandForm = c.form;
+  const auto outcome = korvelin::designValues(request);
+  ASSERT_FALSE(outcome.table.empty()) << outcome.answer.message;
+  const auto d = readDesign(request, outcome.table);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->bandStages, korvelin::bandStages(request));
+  EXPECT_EQ(d->bandStages.size(), c.sections ? outcome.table.size() : 0u);
+  const auto preview = readDesign(request, {});  // the fields alone, before any design
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->bandStages, d->bandStages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ReadBandForm,
+    ::testing::Values(FormCase{"BandpassSections", 2, 0, BandForm::sections, true},
+                      FormCase{"BandstopMfbSections", 3, 1, BandForm::sections, true},
+                      FormCase{"NarrowBandpassAuto", 2, 1, BandForm::automatic, true},
+                      FormCase{"BandpassHalves", 2, 0, BandForm::halves, false},
+                      FormCase{"BandstopHalves", 3, 1, BandForm::halves, false},
+                      FormCase{"LadderIgnoresTheForm", 2, 2, BandForm::sections, false},
+                      FormCase{"LowpassIgnoresTheForm", 0, 0, BandForm::sections, false}),
+    [](const auto& info) { return info.param.name; });
+
 // ---- Band sections as drawn ---------------------------------------------
 
 // Each section's netlist, wired as Backend/stage_values.h describes it; the

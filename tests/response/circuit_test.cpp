@@ -20,14 +20,21 @@ std::vector<DesignCase> allDesigns() {
   const char* types[] = {"Butterworth", "Bessel", "ChebyshevI", "ChebyshevII", "Elliptic",
                          "Legendre"};
   const char* topologies[] = {"SallenKey", "Mfb", "Ladder"};
+  using korvelin::BandForm;
   std::vector<DesignCase> cases;
   for (int topo = 0; topo < 3; ++topo)
     for (int type = 0; type < 6; ++type)
       for (int cls = 0; cls < 4; ++cls)
         for (const char* order : {"3", "4", "5"}) {
-          if (topo != 2 && cls >= 2 && std::string(order) != "4") continue;  // even halves
-          cases.push_back({std::string(topologies[topo]) + types[type] + classes[cls] + order, cls,
-                           type, topo, order});
+          const std::string name = std::string(topologies[topo]) + types[type] + classes[cls] + order;
+          if (topo == 2 || cls < 2) {
+            cases.push_back({name, cls, type, topo, order});
+            continue;
+          }
+          // Active band designs in both forms: sections of any order, even halves.
+          cases.push_back({name + "Sections", cls, type, topo, order, BandForm::sections});
+          if (std::string(order) == "4")
+            cases.push_back({name + "Halves", cls, type, topo, order, BandForm::halves});
         }
   return cases;
 }
@@ -66,12 +73,17 @@ TEST_P(CircuitCurve, StageTableShowsTheDesignedQs) {
     return;
   }
   ASSERT_EQ(rows.size(), outcome.table.size());
-  // The engine's per-row Q list (0 for first-order and summing stages).
+  // The engine's per-row Q list (0 for first-order and summing stages); band
+  // sections have one Q a row.
   std::vector<double> rowQs;
-  if (c.order == "3" || c.order == "5") rowQs.push_back(0);
-  const int halves = c.fclass >= 2 ? 2 : 1;
-  for (int h = 0; h < halves; ++h) rowQs.insert(rowQs.end(), outcome.Qs.begin(), outcome.Qs.end());
-  if (c.fclass == 3) rowQs.push_back(0);
+  if (!d->bandStages.empty()) {
+    rowQs = outcome.Qs;
+  } else {
+    if (c.order == "3" || c.order == "5") rowQs.push_back(0);
+    const int halves = c.fclass >= 2 ? 2 : 1;
+    for (int h = 0; h < halves; ++h) rowQs.insert(rowQs.end(), outcome.Qs.begin(), outcome.Qs.end());
+    if (c.fclass == 3) rowQs.push_back(0);
+  }
   ASSERT_EQ(rowQs.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_NEAR(rows[i].Q, rowQs[i], 1e-3 * rowQs[i]) << "row " << i << " " << rows[i].kind;
@@ -82,14 +94,29 @@ TEST_P(CircuitCurve, StageTableShowsTheDesignedQs) {
 INSTANTIATE_TEST_SUITE_P(Designs, CircuitCurve, ::testing::ValuesIn(allDesigns()),
                          responsetest::caseName);
 
-// A band-stop design adds its chains: with the summer's weights swapped the
-// notch would not be there. The ideal's notch sits at the corners' geometric
-// mean; the circuit must reach it too.
+// A band-stop design of halves adds its chains: with the summer's weights
+// swapped the notch would not be there. The ideal's notch sits at the
+// corners' geometric mean; the circuit must reach it too.
 TEST(CircuitBandStop, NotchesBetweenTheCorners) {
-  const auto d = responsetest::designed({"bs", 3, 0, 0, "4"});
+  const auto d = responsetest::designed({"bs", 3, 0, 0, "4", korvelin::BandForm::halves});
   const auto r = evaluate(d, {3162.2776601683795, 3162.2776601683795 * 1.0001, 1}, 10);
   EXPECT_LT(r.circuit.magDb.front(), -15);
   EXPECT_NEAR(r.circuit.magDb.front(), korvelin::response::realisedIdeal(d, r.hz).magDb.front(), 0.02);
+}
+
+// Band sections notch at the centre itself: every section's zero is there.
+TEST(CircuitBandStop, SectionsNotchAtTheCentre) {
+  const auto request = responsetest::requestOf({"bs", 3, 0, 1, "5", korvelin::BandForm::sections});
+  const auto outcome = korvelin::designValues(request);
+  const auto d = korvelin::response::readDesign(request, outcome.table);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->bandStages, std::vector<korvelin::BandStage>(5, korvelin::BandStage::notch));
+  const double centre = std::sqrt(1e3 * 1e4);
+  const auto r = evaluate(*d, {centre / 1.0001, centre * 1.0001, 2}, 10);
+  for (double db : r.circuit.magDb) EXPECT_LT(db, -100);
+  const auto rows = korvelin::response::stageRows(*d, outcome.table);
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& row : rows) EXPECT_NEAR(row.fzHz, centre, 1e-3 * centre) << row.kind;
 }
 
 }  // namespace

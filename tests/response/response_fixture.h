@@ -3,6 +3,7 @@
 // as typed, the engine's value table, the response module's reading of both.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Backend/Backend.h"
@@ -14,7 +15,10 @@ struct DesignCase {
   std::string name;
   int fclass = 0, ftype = 0, ftopo = 0;
   std::string order = "4";
+  korvelin::BandForm form = korvelin::BandForm::automatic;
 };
+
+inline void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.name; }
 
 inline korvelin::DesignRequest requestOf(const DesignCase& c) {
   korvelin::DesignRequest r;
@@ -28,6 +32,7 @@ inline korvelin::DesignRequest requestOf(const DesignCase& c) {
   r.att = "50";
   r.rip = "0.5";
   r.ptxt = true;
+  r.bandForm = c.form;
   return r;
 }
 

@@ -1,5 +1,6 @@
 // Reads a request's fields and a value table's texts as numbers, the way the
-// engine and the schematics read them.
+// engine and the schematics read them, and how the engine realises a band
+// design.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -118,6 +119,9 @@ std::optional<Design> readDesign(const DesignRequest& r, const TextTable& table)
     d.prototype = *prototype;
     if (d.ftopo == "lum") d.prototype = ladderPrototype(type->second, d.order, *prototype, r);
     d.values = *values;
+    // Resolved as the engine resolves it: the rows' kinds of a band design
+    // realised as sections, none for one of halves.
+    d.bandStages = bandStages(r);
     return d;
   } catch (const std::exception&) {
     return std::nullopt;
