@@ -3,6 +3,7 @@
 // form reaches the design (and the file it is saved in).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The form is part of the design: saved with it, read back with it, and an
-// option given overrides the file's.
+// option given overrides the file's. A lowpass keeps it too, for when the
+// class changes, as the window does.
 TEST(CliBandForm, TheChosenFormIsSavedWithTheDesign) {
   schematics_test::ScratchFolder dir;
   const auto bandFormOf = [&](const char* file) {
@@ -63,9 +65,9 @@ TEST(CliBandForm, TheChosenFormIsSavedWithTheDesign) {
     const auto from = at + 14;
     return text.substr(from, text.find('"', from) - from);
   };
-  const std::vector<std::string> bandPass{"design", "--class", "bandpass", "--order", "4", "--text"};
+  const std::vector<std::string> lowpass{"design", "--class", "lowpass", "--order", "4", "--text"};
   const auto run = [&](std::vector<std::string> extra) {
-    std::vector<std::string> args = bandPass;
+    std::vector<std::string> args = lowpass;
     args.insert(args.end(), extra.begin(), extra.end());
     const auto r = cli(args, dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -78,6 +80,36 @@ TEST(CliBandForm, TheChosenFormIsSavedWithTheDesign) {
   EXPECT_EQ(bandFormOf("loaded.korvelin"), "halves");
   run({"--load", "halves.korvelin", "--band-form", "sections", "--save", "overridden.korvelin"});
   EXPECT_EQ(bandFormOf("overridden.korvelin"), "sections");
+}
+
+// The response follows the form: at the centre of a band a tenth of an
+// octave wide the sections pass with unity gain, as the band transform does,
+// while the halves (each 4th-order Butterworth, each down by 2.3 dB there)
+// fall short; the ideal is the band transform in both.
+TEST(CliBandForm, TheResponseFollowsTheForm) {
+  schematics_test::ScratchFolder dir;
+  const auto centreRow = [&](const char* form) {
+    const auto r = cli({"response", "--class", "bandpass", "--order", "4", "--lower", "1k", "--upper",
+                        "1.1k", "--band-form", form, "--from", "1048.808848", "--to", "1.2k"},
+                       dir.path());
+    EXPECT_EQ(r.exitCode, 0) << form << ": " << r.out << r.err;
+    std::vector<double> cells;
+    const auto first = r.out.find('\n') + 1;
+    std::string row = r.out.substr(first, r.out.find('\n', first) - first);
+    for (std::size_t at = 0; at <= row.size();) {
+      const auto comma = std::min(row.find(',', at), row.size());
+      cells.push_back(std::stod(row.substr(at, comma - at)));
+      at = comma + 1;
+    }
+    return cells;  // frequency, ideal dB, circuit dB, ...
+  };
+  const auto sections = centreRow("sections"), halves = centreRow("halves");
+  ASSERT_GE(sections.size(), 3u);
+  ASSERT_GE(halves.size(), 3u);
+  EXPECT_NEAR(sections[1], 0.0, 1e-6);
+  EXPECT_NEAR(halves[1], 0.0, 1e-6);
+  EXPECT_NEAR(sections[2], 0.0, 0.05);
+  EXPECT_NEAR(halves[2], -4.55, 0.1);
 }
 
 TEST(CliBandForm, HelpNamesTheOptionOnDesignAndResponse) {

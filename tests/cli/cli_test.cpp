@@ -29,14 +29,20 @@ TEST(Cli, RefusesARequestWithoutFormat) {
 }
 
 TEST(Cli, ChoicesAcceptNamesAndShortCodes) {
-  // An odd band-pass is refused by its own message: the class reached the engine.
+  // An odd band-pass of halves is refused by its own message: the class (and
+  // the band form) reached the engine.
   for (const char* name : {"bandpass", "bp", "BandPass"}) {
-    const auto r = cli({"design", "--class", name, "--order", "3", "--text"});
-    EXPECT_EQ(r.out, "Sorry, odd order Band-pass filter are not yet supported\n") << name;
+    const auto r = cli({"design", "--class", name, "--order", "3", "--band-form", "halves", "--text"});
+    EXPECT_EQ(r.out,
+              "Sorry, a band-pass filter of lowpass and highpass halves takes even orders only: "
+              "choose the band realisation \"sections\" or \"auto\" for an odd order\n")
+        << name;
     EXPECT_EQ(r.exitCode, 1);
   }
-  const auto r = cli({"design", "--class", "bs", "--order", "5", "--ltspice"});
-  EXPECT_EQ(r.out, "Sorry, odd order Band-stop filter are not yet supported\n");
+  const auto r = cli({"design", "--class", "bs", "--order", "5", "--band-form", "halves", "--ltspice"});
+  EXPECT_EQ(r.out,
+            "Sorry, a band-stop filter of lowpass and highpass halves takes even orders only: "
+            "choose the band realisation \"sections\" or \"auto\" for an odd order\n");
 }
 
 TEST(Cli, FieldTextsReachTheEngineAsTyped) {

@@ -70,9 +70,11 @@ TEST(CliResponse, PointsAndBoundsShapeTheTable) {
 }
 
 TEST(CliResponse, RefusalsAndUnreadableBoundsAnswerWithOne) {
-  auto r = cli({"response", "--class", "bp", "--order", "3"});
+  auto r = cli({"response", "--class", "bp", "--order", "3", "--band-form", "halves"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "Sorry, odd order Band-pass filter are not yet supported\n");
+  EXPECT_EQ(r.out,
+            "Sorry, a band-pass filter of lowpass and highpass halves takes even orders only: "
+            "choose the band realisation \"sections\" or \"auto\" for an odd order\n");
   for (const char* bound : {"abc", "0", "-5", "1e999", ""}) {
     r = cli({"response", "--from", std::string(bound) + "x"});
     EXPECT_EQ(r.exitCode, 1) << bound;

@@ -89,8 +89,8 @@ TEST(DesignFiles, SavedAndLoadedGiveTheSameFilesAndOptionsOverride) {
   const auto dir = freshFolder("cli_design_files");
   const std::vector<std::string> formats = {"--kicad", "--kicad-sch", "--ltspice", "--netlist", "--text"};
   std::vector<std::string> save = {"design", "--class", "bandstop", "--type", "elliptic", "--order", "6",
-                                   "--lower", "1k", "--upper", "4k", "--series", "E24", "--out", "first",
-                                   "--save", "bs.korvelin"};
+                                   "--lower", "1k", "--upper", "4k", "--series", "E24", "--band-form", "halves",
+                                   "--out", "first", "--save", "bs.korvelin"};
   save.insert(save.end(), formats.begin(), formats.end());
   ASSERT_EQ(runProgram(KORVELIN_CLI, save, dir.string()).exitCode, 0);
   const auto again = runProgram(KORVELIN_CLI, {"design", "--load", "bs.korvelin", "--out", "second"},

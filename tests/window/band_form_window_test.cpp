@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "design_file/design_file.h"
 #include "scratch_folder.h"
@@ -152,18 +153,44 @@ TEST_F(BandFormWindow, LockedWhileADesignRunsAndRestoredAfter) {
   press(window->buttons[2]);
   window->plaintxt->SetValue(true);
   choose(kClassBox, 2);
+  chooseForm("halves");
   window->entrys[0]->SetValue("4");
   pressOnly(window->genButt);
   if (window->designRunning()) {
     EXPECT_FALSE(window->bandFormChoice->IsEnabled());
   }
   window->waitForDesign();
-  EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  EXPECT_EQ(window->view->stages->GetItemCount(), 4);  // written (the halves' warning aside)
   EXPECT_TRUE(window->bandFormChoice->IsEnabled());
   choose(kClassBox, 0);
-  pressOnly(window->genButt);
-  window->waitForDesign();
+  press(window->genButt);
   EXPECT_FALSE(window->bandFormChoice->IsEnabled());
+}
+
+// The design shown is the one the form asks for: band sections one row a
+// section, the halves a lowpass and a highpass half.
+TEST_F(BandFormFiles, TheStageTableShowsTheChosenRealisation) {
+  window->pathname = wxString::FromUTF8(folder_.str());
+  window->netlist->SetValue(true);
+  choose(kClassBox, 2);
+  window->entrys[0]->SetValue("4");
+  window->entrys[6]->SetValue("1k");
+  window->entrys[7]->SetValue("1.1k");
+  chooseForm("sections");
+  press(window->genButt);
+  const auto kinds = [&] {
+    std::vector<std::string> list;
+    for (long i = 0; i < window->view->stages->GetItemCount(); ++i)
+      list.push_back(window->view->stages->GetItemText(i, 1).utf8_string());
+    return list;
+  };
+  const auto sections = kinds();
+  ASSERT_EQ(sections.size(), 4u);
+  for (const auto& kind : sections) EXPECT_EQ(kind, "band-pass (three op-amps)");
+  chooseForm("halves");
+  press(window->genButt);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"Sallen-Key lowpass", "Sallen-Key lowpass",
+                                               "Sallen-Key highpass", "Sallen-Key highpass"}));
 }
 
 // Inside the window at its first size on a laptop screen, beside its label.
