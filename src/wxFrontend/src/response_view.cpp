@@ -36,7 +36,7 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   stages = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 120),
                           wxLC_REPORT | wxLC_SINGLE_SEL);
   const std::pair<const char*, int> columns[] = {
-      {"#", 30}, {"Stage", 150}, {"f0", 80}, {"Q", 70}, {"Zero", 80}, {"Parts", 560}};
+      {"#", 30}, {"Stage", 200}, {"f0", 72}, {"Q", 56}, {"Zero", 72}, {"Parts", 560}};
   for (const auto& [title, width] : columns) stages->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
   // The columns' widths must not set the window's minimum: the list scrolls.
   stages->SetMinSize(wxSize(300, 100));
