@@ -174,15 +174,17 @@ void checkOutcomes(const std::vector<SectionCase>& cases, const std::vector<Case
   printWorstByFamily(worst);
 }
 
-class BandSectionsTable : public ::testing::TestWithParam<Slice> {};
-
-TEST_P(BandSectionsTable, EveryDesignShowsTheBandTransform) {
-  const auto& corners = cornerPairs().at(GetParam().corners);
-  const auto cases = sectionCases(corners, GetParam().format);
+void simulateAndCheck(const std::vector<SectionCase>& cases) {
   std::vector<SimCase> sims;
   for (const auto& c : cases) sims.push_back(c.sim);
   schematics_test::ScratchFolder folder;
   checkOutcomes(cases, simulateCases(sims, folder.path()));
+}
+
+class BandSectionsTable : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(BandSectionsTable, EveryDesignShowsTheBandTransform) {
+  simulateAndCheck(sectionCases(cornerPairs().at(GetParam().corners), GetParam().format));
 }
 
 std::vector<Slice> slices() {
@@ -205,10 +207,7 @@ TEST(BandSectionsHighQ, NarrowBandHoldsTheTransform) {
     for (int ftopo = 0; ftopo < 2; ++ftopo)
       for (int fclass = 2; fclass <= 3; ++fclass)
         cases.push_back(sectionCase(kind, ftopo, fclass, 4, narrow, index++, Format::kicad));
-  std::vector<SimCase> sims;
-  for (const auto& c : cases) sims.push_back(c.sim);
-  schematics_test::ScratchFolder folder;
-  checkOutcomes(cases, simulateCases(sims, folder.path()));
+  simulateAndCheck(cases);
 }
 
 }  // namespace
