@@ -20,14 +20,6 @@ namespace {
 constexpr const char* kHighQ =
     "[Warning] The Filter you created has very high Q values. You will most likely experience "
     "excessive gain ripple.\n";
-std::string narrowBand(const char* corner, const char* figure) {
-  return std::string("[Warning] The band is too narrow for a lowpass and a highpass half: at "
-                     "the ") +
-         corner + " corner the response is " + figure +
-         " dB away from the edge of its prototype. A wider band or a higher order brings it "
-         "closer.\n";
-}
-
 std::string large(int k) {
   return "[Warning] Large component value in stage " + std::to_string(k) + " detected\n";
 }
@@ -157,47 +149,66 @@ TEST(Design, NotchStageValuesRealiseTheSection) {
 
 // The halves of a band design disturb each other at the corners; beyond
 // 1 dB the design is still made, with a warning naming the worse corner.
-// Figures from the halves' own transfer functions: Butterworth order 2,
-// band-stop 1k/2k is 1.89 dB off at either corner (the lower named on a
-// tie), a band-pass 1k/1.1k 2.26 dB.
+// The band realisation: "auto" keeps the halves only where they meet the
+// band transform; forced halves that miss it warn with the worst miss.
 struct BandCase {
   const char* name;
   int fclass;
   const char* order;
   const char* lower;
   const char* upper;
-  std::string answer;  // "" for Success
+  BandForm form;
+  bool sections;               // the design is realised as sections
+  const char* answerPrefix;    // "" for Success
 };
 
-class NarrowBand : public ::testing::TestWithParam<BandCase> {};
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(NarrowBand, WarnsOnlyBeyondOneDecibel) {
+class BandForms : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(BandForms, ChooseTheRealisationThatMeetsTheTransform) {
   const BandCase& c = GetParam();
   DesignRequest r = request();
   r.fclass = c.fclass;
   r.order = c.order;
   r.lcorner = c.lower;
   r.ucorner = c.upper;
+  r.bandForm = c.form;
   const auto outcome = designValues(r);
-  if (c.answer.empty())
+  if (std::string(c.answerPrefix).empty()) {
     EXPECT_EQ(outcome.answer, (StatusPair{0, "Success"}));
-  else
-    EXPECT_EQ(outcome.answer, (StatusPair{-1, c.answer}));
-  EXPECT_FALSE(outcome.table.empty());  // written either way
+  } else {
+    EXPECT_EQ(outcome.answer.code, -1);
+    EXPECT_EQ(outcome.answer.message.rfind(c.answerPrefix, 0), 0u) << outcome.answer.message;
+  }
+  if (std::string(c.answerPrefix).rfind("Sorry", 0) == 0) return;  // refused: nothing to look at
+  const auto stages = bandStages(r);
+  EXPECT_EQ(!stages.empty(), c.sections);
+  if (c.sections) EXPECT_EQ(outcome.table.size(), static_cast<std::size_t>(std::stoi(c.order)));
 }
 
+constexpr const char* kHalvesMiss =
+    "[Warning] The lowpass and highpass halves miss the band transform of the prototype by up to ";
+constexpr const char* kTooNarrow = "Sorry, this band is too narrow: a section would need a Q of ";
+
 INSTANTIATE_TEST_SUITE_P(
-    Bands, NarrowBand,
-    ::testing::Values(BandCase{"BandStopDefault", 3, "2", "1k", "2k", narrowBand("lower", "1.9")},
-                      BandCase{"BandStopWider", 3, "2", "1k", "4k", ""},
-                      BandCase{"BandStopHigherOrder", 3, "4", "1k", "2k", ""},
-                      BandCase{"BandPassNarrow", 2, "2", "1k", "1.1k", narrowBand("lower", "2.3")},
-                      BandCase{"BandPassDefault", 2, "2", "1k", "2k", ""}),
+    Bands, BandForms,
+    ::testing::Values(
+        BandCase{"NarrowBandPassAuto", 2, "4", "1k", "1.1k", BandForm::automatic, true, ""},
+        BandCase{"NarrowBandPassHalves", 2, "4", "1k", "1.1k", BandForm::halves, false, kHalvesMiss},
+        BandCase{"WideBandPassAutoKeepsHalves", 2, "4", "100", "100k", BandForm::automatic, false, ""},
+        BandCase{"WideBandPassSections", 2, "4", "100", "100k", BandForm::sections, true, ""},
+        BandCase{"OddBandStopAuto", 3, "3", "1k", "2k", BandForm::automatic, true, ""},
+        BandCase{"OddBandPassSections", 2, "5", "1k", "1.5k", BandForm::sections, true, ""},
+        BandCase{"BandStopHalvesMiss", 3, "2", "1k", "2k", BandForm::halves, false, kHalvesMiss},
+        BandCase{"EqualCornersSections", 2, "2", "1k", "1k", BandForm::sections, true, kTooNarrow},
+        BandCase{"BandTooNarrow", 2, "8", "1k", "1.0000000001k", BandForm::automatic, true, kTooNarrow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The summing stage closes a band-stop table: three resistors of the value asked for.
 TEST(Design, BandStopEndsWithItsSummingStage) {
   DesignRequest r = request();
+  r.bandForm = BandForm::halves;
   r.fclass = 3;
   r.order = "4";
   r.CV = "4k7";

@@ -93,6 +93,8 @@ SimCase baseCase(const ResponseKind& kind, int ftopo, int fclass, int order,
   r.ucorner = frequency.upperText;
   r.rip = kind.ripple;
   r.att = kAttenuation;
+  // These tables hold band designs to their lowpass and highpass halves.
+  if (band) r.bandForm = korvelin::BandForm::halves;
   c.format = format;
   c.order = order;
   c.fHz = frequency.hz;

@@ -35,6 +35,10 @@ Complex IdealResponse::at(double f) const {
       return lowpassAt(poles, f, f2) * highpassAt(poles, f, f1);
     case Shape::bandstop:
       return lowpassAt(poles, f, f1) + highpassAt(poles, f, f2);
+    case Shape::bandpassTransform:
+      return prototypeLowpass(poles, Complex(0, (f * f - f1 * f2) / (f * (f2 - f1))));
+    case Shape::bandstopTransform:
+      return prototypeLowpass(poles, Complex(0, f * (f2 - f1) / (f1 * f2 - f * f)));
   }
   return 0.0;
 }

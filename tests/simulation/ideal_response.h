@@ -15,7 +15,9 @@ using Complex = std::complex<double>;
 // The normalised all-pole lowpass at the complex frequency s.
 Complex prototypeLowpass(const korvelin::PoleResult& poles, Complex s);
 
-enum class Shape { lowpass, highpass, bandpass, bandstop };
+// The band transforms: band-pass s -> (s^2 + w1 w2) / (s (w2 - w1)), band-stop
+// its inverse, the prototype's DC gain at the centre (band-pass) or at DC.
+enum class Shape { lowpass, highpass, bandpass, bandstop, bandpassTransform, bandstopTransform };
 
 // A design's ideal response at f (Hz). For lowpass and highpass `f1` is the
 // cutoff; for band designs f1 and f2 are the lower and upper corners.
