@@ -2,8 +2,9 @@
 // written in every format: the KiCad legacy, KiCad 6+ and LTspice drawings
 // read back as the design's circuit description, designator for designator;
 // the netlist, the report and the bill of materials show the same parts; no
-// two parts share a designator; and the KiCad sheet holds no lone pin, no
-// wire across another net or a part, and no tee without its junction.
+// two parts share a designator; the KiCad sheet holds no lone pin, no wire
+// across another net or a part, and no tee without its junction; and the
+// LTspice sheet no lone pin and no wire off the circuit.
 #include "band_sections.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,15 @@ TEST_P(BandSections, KicadSixDrawingIsTheDescribedCircuit) {
 }
 
 TEST_P(BandSections, LtspiceDrawingIsTheDescribedCircuit) {
-  expectDescribed(fromAsc(readAscFile(folder_.path() / "F.asc"), output()));
+  const auto sheet = readAscFile(folder_.path() / "F.asc");
+  expectDescribed(fromAsc(sheet, output()));
+  for (const auto& c : sheet.components)
+    for (const auto& pin : c.pins)
+      EXPECT_GE(sheet.nets[pin.net].pins.size(), 2u) << c.name << " pin " << pin.role << " alone";
+  for (const auto& net : sheet.nets)
+    if (net.wires > 0) {
+      EXPECT_FALSE(net.pins.empty()) << "wires that reach no pin";
+    }
 }
 
 // The deck's element lines: every part of the description under its name
