@@ -3,8 +3,9 @@
 // read back as the design's circuit description, designator for designator;
 // the netlist, the report and the bill of materials show the same parts; no
 // two parts share a designator; the KiCad sheet holds no lone pin, no wire
-// across another net or a part, and no tee without its junction; and the
-// LTspice sheet no lone pin and no wire off the circuit.
+// across another net or a part, no tee without its junction and no label off
+// the wiring or on a part; and the LTspice sheet no lone pin and no wire off
+// the circuit.
 #include "band_sections.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,34 @@ TEST_P(BandSections, KicadLegacyDrawingIsTheDescribedCircuit) {
     ADD_FAILURE() << "two nets or a wire and a part meet at (" << p.x << ", " << p.y << ")";
   for (const auto& p : netlist.unmarkedTees())
     ADD_FAILURE() << "a tee without junction at (" << p.x << ", " << p.y << ")";
+}
+
+// On a straight wire from a to b, ends included.
+bool onWire(kicad::Point p, kicad::Point a, kicad::Point b) {
+  const bool inX = std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x);
+  const bool inY = std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+  return inX && inY && (a.x == b.x || a.y == b.y);
+}
+
+// Every label names a wire or a pin it stands on, and none stands on a
+// part's body between its two pins.
+TEST_P(BandSections, KicadLabelsStandOnWiresAndOffTheParts) {
+  const auto sheet = kicad::readNetlistFile((folder_.path() / "F.sch").string()).sheet();
+  for (const auto& label : sheet.labels) {
+    SCOPED_TRACE(label.name + " at (" + std::to_string(label.at.x) + ", " +
+                 std::to_string(label.at.y) + ")");
+    bool attached = false;
+    for (const auto& w : sheet.wires) attached = attached || onWire(label.at, w.a, w.b);
+    for (const auto& c : sheet.components)
+      for (const auto& pin : c.pins) attached = attached || pin.at == label.at;
+    EXPECT_TRUE(attached);
+    for (const auto& c : sheet.components)
+      if (c.pins.size() == 2 && c.reference[0] != '#') {
+        const auto a = c.pins[0].at, b = c.pins[1].at;
+        EXPECT_FALSE(label.at != a && label.at != b && onWire(label.at, a, b))
+            << "on the body of " << c.reference;
+      }
+  }
 }
 
 TEST_P(BandSections, KicadSixDrawingIsTheDescribedCircuit) {
