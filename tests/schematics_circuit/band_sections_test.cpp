@@ -6,7 +6,7 @@
 // across another net or a part, no tee without its junction and no label off
 // the wiring or on a part; and the LTspice sheet no lone pin and no wire off
 // the circuit.
-#include "band_sections.h"
+#include "band_section_tables.h"
 
 #include <gtest/gtest.h>
 

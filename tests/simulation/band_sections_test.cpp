@@ -3,10 +3,10 @@
 // value tables: the netlist as written, run by ngspice as it is, and the
 // KiCad and LTspice drawings read back and simulated, follow the product of
 // the sections' transfer functions (worked out from the table's values, see
-// band_sections.h) within 0.05 dB wherever that product is within 160 dB of
+// band_section_tables.h) within 0.05 dB wherever that product is within 160 dB of
 // its peak, over the deck's sweep from a hundredth of the lowest to a
 // hundred times the highest centre frequency.
-#include "band_sections.h"
+#include "band_section_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "band_sections.h"
+#include "band_section_tables.h"
 
 #include <numbers>
 #include <stdexcept>
