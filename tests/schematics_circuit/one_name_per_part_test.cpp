@@ -101,6 +101,9 @@ class OneNamePerPart : public ::testing::TestWithParam<Design> {
     request_.lcorner = "1k";
     request_.ucorner = "5k";
     request_.series = d.series;
+    // Band designs as their lowpass and highpass halves: band sections have
+    // tests of their own.
+    request_.bandForm = korvelin::BandForm::halves;
     request_.kicad = request_.kicadSch = request_.spice = request_.netlist = true;
     request_.ptxt = request_.bom = true;
     request_.tpath = folder_.str();

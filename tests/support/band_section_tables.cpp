@@ -1,7 +1,10 @@
 #include "band_section_tables.h"
 
+#include <algorithm>
 #include <numbers>
 #include <stdexcept>
+
+#include "Backend/Backend.h"
 
 namespace korvelin::testing {
 namespace {
@@ -68,6 +71,29 @@ std::string kindName(BandStage kind) {
     case BandStage::notch: return "notch";
   }
   return "unknown";
+}
+
+std::size_t opAmpCount(const std::vector<BandStage>& sections) {
+  std::size_t count = 0;
+  for (const BandStage kind : sections) count += kind == BandStage::mfbBandpass ? 1 : 3;
+  return count;
+}
+
+std::vector<BandStage> commandLineSections(const std::string& fclass, const std::string& topology,
+                                           const std::string& order, const std::string& lower,
+                                           const std::string& upper) {
+  const auto indexOf = [](const std::vector<std::string>& words, const std::string& word) {
+    const auto at = std::find(words.begin(), words.end(), word);
+    if (at == words.end()) throw std::invalid_argument("no option word " + word);
+    return static_cast<int>(at - words.begin());
+  };
+  DesignRequest request;
+  request.fclass = indexOf({"lowpass", "highpass", "bandpass", "bandstop"}, fclass);
+  request.ftopo = indexOf({"sallen-key", "mfb", "lumped"}, topology);
+  request.order = order;
+  request.lcorner = lower;
+  request.ucorner = upper;
+  return bandStages(request);
 }
 
 TextTable sectionTable(const std::vector<SectionSpec>& sections, double resistor) {

@@ -6,6 +6,7 @@
 // as Backend/stage_values.h gives them, the notch's from the nodal equations
 // at the inverting inputs of its three op-amps).
 #include <complex>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ std::string kindName(BandStage kind);
 // `resistor` and no two values of a band-pass section are equal, so that a
 // value in the wrong place changes the response.
 TextTable sectionTable(const std::vector<SectionSpec>& sections, double resistor = 10e3);
+
+// The op-amps of a chain of sections: one a multiple-feedback band-pass,
+// three a loop band-pass or notch.
+std::size_t opAmpCount(const std::vector<BandStage>& sections);
+
+// The band sections the engine realises a command-line design with: the
+// words of --class and --topology, --order, --lower and --upper as given,
+// every other option at its default; none where it draws no sections.
+std::vector<BandStage> commandLineSections(const std::string& fclass, const std::string& topology,
+                                           const std::string& order, const std::string& lower,
+                                           const std::string& upper);
 
 // The transfer function of one row (values without their index read as
 // numbers) at the complex frequency s, from the circuit of its kind:
