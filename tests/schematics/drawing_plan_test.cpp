@@ -9,6 +9,7 @@
 
 namespace {
 
+using korvelin::BandStage;
 using korvelin::TextTable;
 using korvelin::detail::Drawing;
 using korvelin::detail::DrawingCall;
@@ -144,6 +145,67 @@ TEST(Drawings, RefuseShortTablesAndUnknownCodes) {
   EXPECT_ANY_THROW(spiceDrawings("sk", "lp", TextTable{{}}, 2));
   EXPECT_ANY_THROW(kicadDrawings("rc", "lp", table(2), 2));
   EXPECT_ANY_THROW(spiceDrawings("sk", "ap", table(2), 2));
+}
+
+// A band design realised as band sections: one chain from SignalIn whatever
+// the class and the order, each row drawn as its own kind, the KiCad drawing
+// with the whole row, the LTspice drawing without the index.
+TEST(SectionDrawings, OneChainOfTheRowsKinds) {
+  const std::vector<BandStage> kinds{BandStage::notch, BandStage::mfbBandpass,
+                                     BandStage::loopBandpass};
+  for (const char* arch : {"sk", "mfb"})
+    for (const char* fclass : {"bp", "bs"}) {
+      SCOPED_TRACE(std::string(arch) + " " + fclass);
+      auto besideFeedback =
+          placed(call(Drawing::loop_bandpass_stage, fclass, stage(2), 2, 0, 0), 2, "", false);
+      besideFeedback.placement->onFeedbackColumn = true;
+      EXPECT_EQ(
+          kicadDrawings(arch, fclass, table(3), 7, false, 3, kinds),
+          (std::vector<DrawingCall>{
+              placed(call(Drawing::notch_stage, fclass, stage(0), 0, 0, 0), 0, "SignalIn", true),
+              placed(call(Drawing::mfb_bandpass_stage, fclass, stage(1), 1, 0, 0), 1, "", false),
+              besideFeedback}))
+          << "the order and the notch flag are not what counts the stages";
+      EXPECT_EQ(
+          spiceDrawings(arch, fclass, table(3), 2, true, kinds),
+          (std::vector<DrawingCall>{
+              placed(call(Drawing::spice_notch, fclass, values(0), 0, 0, 0), 0, "SignalIn", true),
+              placed(call(Drawing::spice_mfb_bandpass, fclass, values(1), 1, 0, 0), 1, "", false),
+              placed(call(Drawing::spice_loop_bandpass, fclass, values(2), 2, 0, 0), 2, "",
+                     false)}));
+    }
+}
+
+// The KiCad multiple-feedback wiring runs its output column on through the
+// next cell's input point: a stage beside it is told so, a stage that starts
+// the next row (fed by its label) is not.
+TEST(SectionDrawings, StageBesideAFeedbackStageKnowsItsInputLiesOnTheColumn) {
+  const std::vector<BandStage> kinds{BandStage::mfbBandpass, BandStage::loopBandpass,
+                                     BandStage::mfbBandpass, BandStage::notch,
+                                     BandStage::mfbBandpass, BandStage::mfbBandpass};
+  const auto calls = kicadDrawings("mfb", "bp", table(6), 6, false, 3, kinds);
+  ASSERT_EQ(calls.size(), 6u);
+  std::vector<bool> beside;
+  std::vector<std::string> inputs;
+  for (const auto& c : calls) {
+    ASSERT_TRUE(c.placement);
+    beside.push_back(c.placement->onFeedbackColumn);
+    inputs.push_back(c.placement->input);
+  }
+  EXPECT_EQ(beside, (std::vector<bool>{false, true, false, false, false, true}));
+  EXPECT_EQ(inputs, (std::vector<std::string>{"SignalIn", "", "", "OutStage2", "", ""}));
+  for (const auto& c : spiceDrawings("mfb", "bp", table(6), 6, false, kinds))
+    EXPECT_FALSE(c.placement->onFeedbackColumn) << "stage " << c.stagenumber;
+}
+
+TEST(SectionDrawings, RefuseOtherClassesAndTablesNotOneRowASection) {
+  const std::vector<BandStage> two{BandStage::loopBandpass, BandStage::notch};
+  EXPECT_ANY_THROW(kicadDrawings("sk", "lp", table(2), 2, false, 3, two));
+  EXPECT_ANY_THROW(spiceDrawings("mfb", "hp", table(2), 2, false, two));
+  EXPECT_ANY_THROW(kicadDrawings("lum", "bp", table(2), 2, false, 3, two));
+  EXPECT_ANY_THROW(kicadDrawings("sk", "bp", table(1), 2, false, 3, two));
+  EXPECT_ANY_THROW(spiceDrawings("sk", "bs", table(3), 2, false, two));
+  EXPECT_NO_THROW(spiceDrawings("sk", "bs", table(2), 2, false, two));
 }
 
 }  // namespace

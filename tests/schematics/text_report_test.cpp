@@ -260,6 +260,50 @@ TEST(TextReport, NotchStagesNameTheirZeros) {
   EXPECT_NE(sum->find("\nStage 3 (summing)\nR15 = s1\nR16 = s2\nR17 = s3\n"), std::string::npos);
 }
 
+// A band design realised as band sections: every block titled by its kind
+// and the circuit it is, with the Q of its own row and, for a notch section
+// only, its zero; the parts numbered with the notch stage's strides.
+TEST(TextReport, BandSectionsAreTitledByKindWithTheirOwnQAndZero) {
+  using korvelin::BandStage;
+  const TextTable table{texts({"0", "m1", "m2", "m3", "m4", "m5"}),
+                        texts({"1", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8"}),
+                        texts({"2", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9"})};
+  const auto report =
+      wptxt({2.5, 7.0, 3.25}, table, "bp", "mfb", "ell", 3, {900.0, 1100.0, 1800.0}, "",
+            {BandStage::mfbBandpass, BandStage::loopBandpass, BandStage::notch});
+  ASSERT_TRUE(report.has_value());
+  const std::string body =
+      "\n\nStage 1 (band-pass)\nCircuit: multiple-feedback band-pass (one op-amp)\nQ =2.5\n"
+      "R1 = m1\nC1 = m2\nR2 = m3\nR3 = m4\nC2 = m5\n"
+      "\nStage 2 (band-pass)\nCircuit: three-op-amp loop, band-pass output\nQ =7.0\n"
+      "R7 = l1\nC4 = l2\nR8 = l3\nR9 = l4\nR10 = l5\nR11 = l6\nC5 = l7\nR12 = l8\n"
+      "\nStage 3 (notch)\nCircuit: three-op-amp loop, notch output\nQ =3.25\nfz =1800.0 Hz\n"
+      "C7 = n1\nC8 = n2\nR13 = n3\nR14 = n4\nR15 = n5\nR16 = n6\nR17 = n7\nC9 = n8\nR18 = n9\n";
+  ASSERT_GE(report->size(), body.size());
+  EXPECT_EQ(report->substr(report->size() - body.size()), body);
+  EXPECT_NE(report->find("\nFilterorder: 3\nFiltertype: Elliptic\nFilterclass: Band-pass\n"),
+            std::string::npos);
+}
+
+TEST(TextReport, BandSectionsWithoutAQEachOrOneARowYieldNoResult) {
+  using korvelin::BandStage;
+  const TextTable table{texts({"0", "a1", "a2", "a3", "a4", "a5"}),
+                        texts({"1", "b1", "b2", "b3", "b4", "b5"})};
+  const std::vector<BandStage> two{BandStage::mfbBandpass, BandStage::mfbBandpass};
+  const struct {
+    const char* name;
+    std::vector<double> Qs;
+    std::vector<BandStage> kinds;
+  } cases[] = {{"one Q for two sections", {1.0}, two},
+               {"three sections in two rows", {1.0, 1.0, 1.0}, {two[0], two[0], two[0]}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordCounter records("Failed in write textfile");
+    EXPECT_EQ(wptxt(c.Qs, table, "bs", "sk", "but", 2, {}, "", c.kinds), std::nullopt);
+    EXPECT_EQ(records.matching(), 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ReportCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -99,9 +99,10 @@ class DescriptionMatch : public ::testing::TestWithParam<Design> {
     const auto outcome = korvelin::designValues(request);
     ASSERT_FALSE(outcome.table.empty()) << outcome.answer.message;
     const auto& dict = korvelin::getDict();
-    description_ = korvelin::circuit::describeCircuit(dict.topology.at(d.ftopo),
-                                                      dict.fclass.at(d.fclass), outcome.table,
-                                                      d.order, dict.type.at(d.ftype));
+    // A band design the engine realises as band sections is described as such.
+    description_ = korvelin::circuit::describeCircuit(
+        dict.topology.at(d.ftopo), dict.fclass.at(d.fclass), outcome.table, d.order,
+        dict.type.at(d.ftype), korvelin::bandStages(request));
     std::ostringstream quiet;  // the engine dumps tables on standard output
     auto* console = std::cout.rdbuf(quiet.rdbuf());
     korvelin::netlists(request);

@@ -181,7 +181,10 @@ TEST(KicadCircuits, EveryActiveDesignIsTheIntendedCircuit) {
   for (const Design& d : designs()) {
     const std::string where = describe(d);
     schematics_test::ScratchFolder folder;
-    const auto request = requestFor(d, folder.str());
+    // The intended circuits are those of the halves (lowpass and highpass
+    // stages, the band-stop sum); band sections are checked on their own.
+    auto request = requestFor(d, folder.str());
+    request.bandForm = korvelin::BandForm::halves;
     const auto values = korvelin::designValues(request);
     ASSERT_FALSE(values.table.empty()) << where << ": " << values.answer.message;
     korvelin::netlists(request);

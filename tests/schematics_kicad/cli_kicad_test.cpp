@@ -2,6 +2,7 @@
 // beside it, for every class and topology.
 #include <gtest/gtest.h>
 
+#include "band_section_tables.h"
 #include "elliptic_ladder_parts.h"
 #include "scratch_folder.h"
 #include "kicad_netlist.h"
@@ -32,8 +33,9 @@ TEST(CliKicad, EveryClassAndTopologyWritesSchematicAndModel) {
       EXPECT_EQ(schematics_test::readFile(folder.path() / "idealOpAmp.lib"), model) << where;
       // The schematic reads back; an active order-4 design holds one op-amp per
       // section, twice over for a band-pass, and a band-stop one more for the
-      // sum of its chains; a ladder none, and 2 inductors (one per series
-      // element), or 4 in a band ladder (one per element).
+      // sum of its chains, or, realised as band sections, those the sections
+      // need; a ladder none, and 2 inductors (one per series element), or 4 in
+      // a band ladder (one per element).
       const auto sheet = korvelin::testing::kicad::readSheet(sch);
       std::size_t opamps = 0, inductors = 0;
       for (const auto& c : sheet.components) {
@@ -42,7 +44,10 @@ TEST(CliKicad, EveryClassAndTopologyWritesSchematicAndModel) {
       }
       const bool ladder = std::string(topology) == "lumped";
       const bool band = std::string(fclass) == "bandpass" || std::string(fclass) == "bandstop";
+      const auto sections =
+          korvelin::testing::commandLineSections(fclass, topology, "4", "1k", "2k");
       EXPECT_EQ(opamps, ladder                                ? 0u
+                : !sections.empty()                   ? korvelin::testing::opAmpCount(sections)
                 : std::string(fclass) == "bandpass" ? 4u
                 : std::string(fclass) == "bandstop" ? 5u
                                                     : 2u) << where;

@@ -1,6 +1,7 @@
 // Every part of every design the program accepts lies on the sheet the file
 // declares: component anchors, their fields and pins, wire ends, junctions,
-// labels and notes, for all classes and topologies up to the order limit;
+// labels and notes, for all classes and topologies up to the order limit
+// (band designs also as chains of band sections);
 // and every such sheet has its supplies and ground flagged, and shows no two
 // texts on top of each other.
 #include <gtest/gtest.h>
@@ -25,13 +26,26 @@ struct BoundsCase {
   int order;
   bool notches;  // sections drawn as notch stages (Chebyshev II, elliptic);
                  // for a ladder: series tanks for transmission zeros
+  bool bandSections = false;  // a band design realised as `order` band sections
 };
+
+// The band sections of such a case: every kind, each beside every other.
+std::vector<korvelin::BandStage> bandStagesOf(const BoundsCase& c) {
+  using korvelin::BandStage;
+  constexpr BandStage kinds[] = {BandStage::mfbBandpass, BandStage::loopBandpass,
+                                 BandStage::mfbBandpass, BandStage::notch};
+  std::vector<BandStage> stages;
+  if (c.bandSections)
+    for (int k = 0; k < c.order; ++k) stages.push_back(kinds[k % 4]);
+  return stages;
+}
 
 std::string caseName(const ::testing::TestParamInfo<BoundsCase>& info) {
   const auto& c = info.param;
   const char* zeros = c.arch == "lum" ? "_tanks" : "_notch";
   return (c.arch == "lum" ? std::string("ladder") : c.arch) + "_" + c.fclass +
-         (c.notches ? zeros : "") + "_order" + std::to_string(c.order);
+         (c.notches ? zeros : "") + (c.bandSections ? "_sections" : "") + "_order" +
+         std::to_string(c.order);
 }
 
 // The table each drawing reads, with a value in every place it reads: the
@@ -55,7 +69,8 @@ TextTable tableFor(const BoundsCase& c, const std::string& filler = "") {
   // design adds its summing stage.
   const int chain = (c.order + 1) / 2;
   const bool band = c.fclass == "bp" || c.fclass == "bs";
-  const std::size_t stages = (band ? 2 * chain : chain) + (c.fclass == "bs" ? 1 : 0);
+  const std::size_t stages = c.bandSections ? static_cast<std::size_t>(c.order)
+                             : (band ? 2 * chain : chain) + (c.fclass == "bs" ? 1 : 0);
   TextTable table(stages);
   for (std::size_t row = 0; row < stages; ++row)
     for (std::size_t e = 0; e <= 9; ++e) table[row].push_back(value(row, e));
@@ -72,6 +87,8 @@ std::vector<BoundsCase> allCases() {
         for (bool notches : {false, true}) cases.push_back({arch, fclass, order, notches});
       cases.push_back({"lum", fclass, order, false});
       if (order <= numerics::kMaxZeroLadderOrder) cases.push_back({"lum", fclass, order, true});
+      if (std::string(fclass) == "bp" || std::string(fclass) == "bs")
+        cases.push_back({"mfb", fclass, order, false, true});
     }
   return cases;
 }
@@ -130,9 +147,11 @@ std::string drawnSheet(const BoundsCase& c, const std::string& filler = "") {
   schematics_test::writeFile(folder.path() / "media" / "head.txt",
                              "HEAD\n$Descr A4 11693 8268\nencoding utf-8\n");
   const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
+  korvelin::DesignNotes notes;
+  notes.bandStages = bandStagesOf(c);
   const std::string answer = korvelin::detail::drawScemeAP(
       locate, c.arch, tableFor(c, filler), c.order, c.fclass, "F", folder.str(), "eeschema",
-      1000, 1000, 2000, {}, c.notches ? "ell" : "but");
+      1000, 1000, 2000, {}, c.notches ? "ell" : "but", {}, notes);
   if (!answer.empty()) {
     ADD_FAILURE() << answer;
     return "";

@@ -1,6 +1,7 @@
 // korvelin-cli design --ltspice writes a schematic for every class and topology.
 #include <gtest/gtest.h>
 
+#include "band_section_tables.h"
 #include "elliptic_ladder_parts.h"
 #include "scratch_folder.h"
 #include "asc_netlist.h"
@@ -26,12 +27,16 @@ TEST(CliLtspice, WritesASchematicForEveryClassAndTopology) {
       const auto sheet = korvelin::testing::readAscFile(file);
       EXPECT_NE(sheet.find("V1"), nullptr);  // the template's input source
       // One op-amp per stage: two, four for a band-pass, five for a band-stop
-      // (two chains and their sum); a ladder has none, one inductor per series
+      // (two chains and their sum), or those of the band sections a band
+      // design is realised with; a ladder has none, one inductor per series
       // element, or per element of a band ladder.
       const bool ladder = std::string(topology) == "lumped";
       const bool band = std::string(fclass) == "bandpass" || std::string(fclass) == "bandstop";
+      const auto sections =
+          korvelin::testing::commandLineSections(fclass, topology, "4", "1k", "4k");
       EXPECT_EQ(sheet.ofKind('U').size(),
                 ladder                                ? 0u
+                : !sections.empty()                   ? korvelin::testing::opAmpCount(sections)
                 : std::string(fclass) == "bandpass" ? 4u
                 : std::string(fclass) == "bandstop" ? 5u
                                                     : 2u);

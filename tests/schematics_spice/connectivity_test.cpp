@@ -62,6 +62,9 @@ DesignRequest requestFor(const Design& d, const std::string& folder) {
   r.ucorner = "5k";
   r.spice = true;
   r.tpath = folder;
+  // The planned stages are those of the halves; band sections are checked on
+  // their own.
+  r.bandForm = korvelin::BandForm::halves;
   return r;
 }
 

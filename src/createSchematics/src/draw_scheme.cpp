@@ -42,8 +42,13 @@ struct Job {
   const std::vector<double>& zeroHz;
   const std::string& filename;
   std::string target;  // the output file's path
-  const DesignNotes& notes;  // the report's request lines and closing blocks, the series
+  const DesignNotes& notes;  // the report's request lines and closing blocks, the series,
+                             // the band sections
   FileSet* files = nullptr;  // where the files are staged
+
+  circuit::Circuit circuit() const {
+    return circuit::describeCircuit(arch, fclass, values, order, ftype, notes.bandStages);
+  }
 };
 
 // The plain netlist, written from the circuit description; its sweep spans
@@ -54,19 +59,17 @@ std::string netlistText(const Job& job) {
       job.filename + ": " + job.ftype + " " + job.fclass + " " + job.arch + " filter of order " +
           std::to_string(job.order),
       band ? job.lcorner : job.fc, band ? job.ucorner : job.fc};
-  return netlist::spiceDeck(
-      circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype), info);
+  return netlist::spiceDeck(job.circuit(), info);
 }
 
 // The bill of materials: the described circuit's parts, on the design's series.
 std::string bomFileText(const Job& job) {
-  return bom::bomText(circuit::describeCircuit(job.arch, job.fclass, job.values, job.order, job.ftype),
-                      job.arch == "lum", job.notes.series);
+  return bom::bomText(job.circuit(), job.arch == "lum", job.notes.series);
 }
 
 std::string reportText(const Job& job) {
   auto report = wptxt(job.Qs, job.values, job.fclass, job.arch, job.ftype, job.order, job.zeroHz,
-                      job.notes.requestLines);
+                      job.notes.requestLines, job.notes.bandStages);
   if (!report) throw std::runtime_error("the text report could not be built");
   return *report + job.notes.reportTail;
 }
@@ -87,11 +90,12 @@ std::string spiceStart(const Job& job) {
 // The stage drawings of a schematic in `app` ("eeschema" or "spice").
 std::string drawings(const Job& job, const std::string& app, int kicadColumns = kStagesPerRow) {
   const bool notches = hasNotchStages(job.arch, job.ftype);
+  const auto& sections = job.notes.bandStages;
   const auto calls =
       app == "spice"
-          ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order, notches)
+          ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order, notches, sections)
           : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches,
-                                  kicadColumns);
+                                  kicadColumns, sections);
   std::string text;
   for (const auto& call : calls) {
     const auto drawing = renderDrawing(call, job.arch, job.values, job.order);
@@ -105,7 +109,8 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
 
 // The legacy KiCad schematic, which the KiCad 6+ file shows converted.
 std::string kicadLegacyText(const Job& job) {
-  const auto sheet = kicad::sheetLayout(job.arch, job.fclass, job.order);
+  const auto sheet =
+      kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
   return closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
 }
 

@@ -1,7 +1,9 @@
 // The drawing calls of a schematic: one per stage of an active cascade, or
 // one for the whole ladder. A band-stop design is two chains fed from
 // "SignalIn", the lowpass stages and then, from the next row on, the
-// highpass stages, and a summing stage that adds the two chain outputs.
+// highpass stages, and a summing stage that adds the two chain outputs. A
+// band design realised as band sections is one chain of them, whatever its
+// class.
 #include "createSchematics/detail/drawing_plan.h"
 
 #include <stdexcept>
@@ -131,17 +133,68 @@ std::vector<DrawingCall> allPoleSpiceDrawings(const std::string& arch, const std
   return calls;
 }
 
+Drawing kicadSection(BandStage kind) {
+  switch (kind) {
+    case BandStage::mfbBandpass: return Drawing::mfb_bandpass_stage;
+    case BandStage::loopBandpass: return Drawing::loop_bandpass_stage;
+    case BandStage::notch: return Drawing::notch_stage;
+  }
+  throw std::invalid_argument("an unknown band section kind");
+}
+
+Drawing spiceSection(BandStage kind) {
+  switch (kind) {
+    case BandStage::mfbBandpass: return Drawing::spice_mfb_bandpass;
+    case BandStage::loopBandpass: return Drawing::spice_loop_bandpass;
+    case BandStage::notch: return Drawing::spice_notch;
+  }
+  throw std::invalid_argument("an unknown band section kind");
+}
+
+// A band design's sections: one chain from "SignalIn", row s drawn as a stage
+// of kind kinds[s]. The KiCad drawing gets whole rows, the LTspice drawing
+// the values without the stage index.
+std::vector<DrawingCall> sectionCalls(const std::string& arch, const std::string& fclass,
+                                      const TextTable& values,
+                                      const std::vector<BandStage>& kinds, bool kicad,
+                                      int columns) {
+  requireActive(arch);
+  if (fclass != "bp" && fclass != "bs")
+    throw std::invalid_argument("band sections in a design of class '" + fclass + "'");
+  if (values.size() != kinds.size())
+    throw std::out_of_range("a table of " + std::to_string(values.size()) + " rows for " +
+                            std::to_string(kinds.size()) + " band sections");
+  std::vector<DrawingCall> calls;
+  for (int s = 0; s < static_cast<int>(kinds.size()); ++s) {
+    const BandStage kind = kinds[static_cast<std::size_t>(s)];
+    const TextRow& row = stageAt(values, s);
+    StagePlacement placement = chainPlacement(s, 0, 0, columns);
+    // The KiCad multiple-feedback wiring runs its output column on through
+    // the next cell's input point.
+    placement.onFeedbackColumn = kicad && !placement.chainStart &&
+                                 !startsRow(placement.cell, columns) &&
+                                 kinds[static_cast<std::size_t>(s) - 1] == BandStage::mfbBandpass;
+    calls.push_back({kicad ? kicadSection(kind) : spiceSection(kind), fclass,
+                     kicad ? row : withoutIndex(row), s, 0, 0, placement, false, columns});
+  }
+  return calls;
+}
+
 }  // namespace
 
 std::vector<DrawingCall> kicadDrawings(const std::string& arch, const std::string& fclass,
                                        const TextTable& values, int order, bool notches,
-                                       int columns) {
+                                       int columns, const std::vector<BandStage>& bandStages) {
+  if (!bandStages.empty()) return sectionCalls(arch, fclass, values, bandStages, true, columns);
   auto calls = allPoleKicadDrawings(arch, fclass, values, order, columns);
   return notches ? withNotches(std::move(calls), Drawing::notch_stage) : calls;
 }
 
 std::vector<DrawingCall> spiceDrawings(const std::string& arch, const std::string& fclass,
-                                       const TextTable& values, int order, bool notches) {
+                                       const TextTable& values, int order, bool notches,
+                                       const std::vector<BandStage>& bandStages) {
+  if (!bandStages.empty())
+    return sectionCalls(arch, fclass, values, bandStages, false, kStagesPerRow);
   auto calls = allPoleSpiceDrawings(arch, fclass, values, order);
   return notches ? withNotches(std::move(calls), Drawing::spice_notch) : calls;
 }

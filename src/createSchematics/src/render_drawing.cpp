@@ -38,6 +38,20 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
                                 circuit::stageDesignators(c, arch));
     case Drawing::spice_lum:
       return draw_spice_lum(c.fclass, table, order);
+    case Drawing::mfb_bandpass_stage:
+      return draw_mfb_bandpass_stage(c.values, c.stagenumber,
+                                     placementOf(c.placement, c.stagenumber, c.columns));
+    case Drawing::loop_bandpass_stage:
+      return draw_loop_bandpass_stage(c.values, c.stagenumber,
+                                      placementOf(c.placement, c.stagenumber, c.columns));
+    case Drawing::spice_mfb_bandpass:
+      return draw_spice_mfb_bandpass(c.values, c.stagenumber,
+                                     placementOf(c.placement, c.stagenumber, c.columns),
+                                     circuit::stageDesignators(c, arch));
+    case Drawing::spice_loop_bandpass:
+      return draw_spice_loop_bandpass(c.values, c.stagenumber,
+                                      placementOf(c.placement, c.stagenumber, c.columns),
+                                      circuit::stageDesignators(c, arch));
   }
   return std::nullopt;
 }

@@ -50,11 +50,24 @@ inline int stageNumber(int row) { return row + 1; }
 
 // What a stage is, where a design has more than one kind of stage: the
 // first-order stage of an odd order, a stage of a band design's lowpass or
-// highpass half, a band-stop design's summing stage.
-enum class StageRole { section, firstOrder, lowpassHalf, highpassHalf, summing };
+// highpass half, a band-stop design's summing stage, a band section that
+// passes a band (either band-pass circuit) or a notch section.
+enum class StageRole {
+  section,
+  firstOrder,
+  lowpassHalf,
+  highpassHalf,
+  summing,
+  bandPass,
+  notch
+};
+
+// The role of a band section of this kind.
+StageRole roleOf(BandStage kind);
 
 // The stage of table row `row` as every file and answer names it: "Stage 2",
-// "Stage 1 (first order)", "Stage 3 (highpass)", "Stage 5 (summing)".
+// "Stage 1 (first order)", "Stage 3 (highpass)", "Stage 5 (summing)",
+// "Stage 2 (band-pass)", "Stage 3 (notch)".
 std::string stageTitle(int row, StageRole role = StageRole::section);
 
 struct Circuit {
@@ -65,11 +78,13 @@ struct Circuit {
 };
 
 // The circuit of a design with topology `arch` (sk, mfb, lum), class
-// `fclass` (lp, hp, bp, bs) and response `ftype`, from its value table.
-// Throws std::exception for an unknown code or a table too short for the
-// order.
+// `fclass` (lp, hp, bp, bs) and response `ftype`, from its value table. With
+// `bandStages` (one kind per table row, see DesignNotes) a band design is its
+// chain of band sections instead. Throws std::exception for an unknown code
+// or a table too short for the order or the sections.
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
-                        const TextTable& values, int order, const std::string& ftype);
+                        const TextTable& values, int order, const std::string& ftype,
+                        const std::vector<BandStage>& bandStages = {});
 
 // Every part's designator by its place in the value table: names[row][entry],
 // empty where no part shows the entry (an active row's stage index). The
@@ -78,6 +93,7 @@ Circuit describeCircuit(const std::string& arch, const std::string& fclass,
 // describeCircuit would for an unknown code or a missing row.
 using DesignatorTable = std::vector<std::vector<std::string>>;
 DesignatorTable designatorTable(const std::string& arch, const std::string& fclass,
-                                const TextTable& values, int order, const std::string& ftype);
+                                const TextTable& values, int order, const std::string& ftype,
+                                const std::vector<BandStage>& bandStages = {});
 
 }  // namespace korvelin::circuit

@@ -15,10 +15,16 @@ namespace korvelin {
 // report's lines under its head (what was asked), the blocks the report ends
 // with (standard values, op-amp needs), and the name of the series the
 // values lie on ("exact", "E12", ...).
+// `bandStages`, when not empty, says that a band-pass or band-stop active
+// design is realised as band sections: one chain from "SignalIn" of
+// second-order stages, table row i being stage i of kind bandStages[i] (value
+// orders in Backend/stage_values.h), with no first-order and no summing
+// stage. Empty: the stages follow from the class, order and response.
 struct DesignNotes {
   std::string requestLines;
   std::string reportTail;
   std::string series = "exact";
+  std::vector<BandStage> bandStages{};  // initialised, so initialiser lists may leave it out
 };
 
 // Writes one output file of one design in the format `app` ("eeschema",
@@ -32,9 +38,10 @@ struct DesignNotes {
 // The templates come from the program's resource folder. `zeroHz` gives the
 // zero frequency of each table row (0 where none) for the report; Chebyshev
 // II and elliptic ("ch2", "ell") active designs draw their sections as notch
-// stages. With `files`, the files are staged into that set, and written only
-// when the caller commits it; the lines then name the files that could not
-// be staged.
+// stages; a design with `notes.bandStages` draws its band sections instead
+// in every format. With `files`, the files are staged into that set, and
+// written only when the caller commits it; the lines then name the files that
+// could not be staged.
 std::string drawScemeAP(const std::string& arch, const TextTable& values, int order,
                         const std::string& fclass, const std::string& filename,
                         const std::string& tpath, const std::string& app, double fc, double lcorner,
@@ -47,12 +54,15 @@ std::string drawScemeAP(const std::string& arch, const TextTable& values, int or
 // or the table does not fit. Dumps `values` to standard output first.
 // A notch stage's block also names its zero frequency, from `zeroHz` (one
 // entry per table row). `requestLines` follow the head's class and topology
-// lines.
+// lines. With `bandStages` (see DesignNotes) every row is a band section:
+// its block is titled by its kind and takes its Q from Qs[row] (one Q per
+// row) and, for a notch section, its zero frequency from zeroHz[row].
 std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable& values,
                                  const std::string& fclass, const std::string& arch,
                                  const std::string& ftype, int order,
                                  const std::vector<double>& zeroHz = {},
-                                 const std::string& requestLines = "");
+                                 const std::string& requestLines = "",
+                                 const std::vector<BandStage>& bandStages = {});
 
 // Holds an exclusive lock on an output folder while one design's files are
 // written, so that two runs writing the same names leave one complete set.

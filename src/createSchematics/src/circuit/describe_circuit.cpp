@@ -39,6 +39,12 @@ StageRecipe recipeOf(const DrawingCall& call, const std::string& arch) {
     case Drawing::notch_stage:
     case Drawing::spice_notch:
       return {kNotch, kNotchAmps};
+    case Drawing::mfb_bandpass_stage:
+    case Drawing::spice_mfb_bandpass:
+      return kFeedbackBandpassSection;
+    case Drawing::loop_bandpass_stage:
+    case Drawing::spice_loop_bandpass:
+      return kLoopBandpassSection;
     case Drawing::summing_stage:
     case Drawing::spice_summing:
       return call.afterNotches ? kSummingAfterNotches : kSummingAfterActive;
@@ -96,6 +102,7 @@ StageDesignators designatorsOf(const DrawingCall& call, const StageRecipe& recip
   for (const auto& row : recipe.parts) ++stride[row.kind];
   for (auto& [kind, count] : stride) count += call.labeloffset;
   if (recipe.fixedResistorStride > 0) stride['R'] = recipe.fixedResistorStride;
+  if (recipe.fixedCapacitorStride > 0) stride['C'] = recipe.fixedCapacitorStride;
   const int ampStride =
       recipe.fixedAmpStride > 0 ? recipe.fixedAmpStride : static_cast<int>(recipe.amps.size());
   const int s = call.stagenumber;
@@ -159,6 +166,15 @@ std::vector<Part> ladderParts(const std::string& fclass, const TextTable& values
   return parts;
 }
 
+// The stages of an active design in the order and numbering of its KiCad
+// drawing.
+std::vector<DrawingCall> stageCalls(const std::string& arch, const std::string& fclass,
+                                    const TextTable& values, int order, const std::string& ftype,
+                                    const std::vector<BandStage>& bandStages) {
+  return detail::kicadDrawings(arch, fclass, values, order, hasNotchStages(arch, ftype),
+                               kStagesPerRow, bandStages);
+}
+
 // The last line node carries the drawing's output name.
 void renameNet(std::vector<Part>& parts, const std::string& from, const std::string& to) {
   for (auto& part : parts)
@@ -173,7 +189,8 @@ StageDesignators stageDesignators(const DrawingCall& call, const std::string& ar
 }
 
 DesignatorTable designatorTable(const std::string& arch, const std::string& fclass,
-                                const TextTable& values, int order, const std::string& ftype) {
+                                const TextTable& values, int order, const std::string& ftype,
+                                const std::vector<BandStage>& bandStages) {
   DesignatorTable names;
   const auto place = [&](std::size_t row, std::size_t entry, const std::string& name) {
     if (names.size() <= row) names.resize(row + 1);
@@ -188,8 +205,7 @@ DesignatorTable designatorTable(const std::string& arch, const std::string& fcla
     place(0, plan.loadEntry, "R2");
     return names;
   }
-  for (const auto& call :
-       detail::kicadDrawings(arch, fclass, values, order, hasNotchStages(arch, ftype))) {
+  for (const auto& call : stageCalls(arch, fclass, values, order, ftype, bandStages)) {
     const auto stage = stageDesignators(call, arch);
     for (std::size_t i = 0; i < stage.parts.size(); ++i)
       place(static_cast<std::size_t>(call.stagenumber), i + 1, stage.parts[i]);
@@ -198,7 +214,8 @@ DesignatorTable designatorTable(const std::string& arch, const std::string& fcla
 }
 
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
-                        const TextTable& values, int order, const std::string& ftype) {
+                        const TextTable& values, int order, const std::string& ftype,
+                        const std::vector<BandStage>& bandStages) {
   Circuit circuit;
   circuit.sources.push_back({"V1", Kind::source, "DC 0 AC 1", {kInput, kGround}});
   if (arch == "lum") {
@@ -208,8 +225,7 @@ Circuit describeCircuit(const std::string& arch, const std::string& fclass,
     renameNet(circuit.parts, last, circuit.output);
     return circuit;
   }
-  const auto calls =
-      detail::kicadDrawings(arch, fclass, values, order, hasNotchStages(arch, ftype));
+  const auto calls = stageCalls(arch, fclass, values, order, ftype, bandStages);
   for (const auto& call : calls) addStage(call, recipeOf(call, arch), circuit.parts);
   if (calls.empty()) throw std::invalid_argument("a design without stages");
   circuit.output = outputOf(calls.back().stagenumber);

@@ -30,7 +30,15 @@ struct StageRecipe {
   std::span<const AmpRow> amps;
   int fixedResistorStride = 0;  // 0: counted
   int fixedAmpStride = 0;
+  int fixedCapacitorStride = 0;
 };
+
+template <std::size_t Size>
+constexpr int countOf(const std::array<PartRow, Size>& parts, char kind) {
+  int count = 0;
+  for (const auto& part : parts) count += part.kind == kind ? 1 : 0;
+  return count;
+}
 
 using N = Node;
 
@@ -74,6 +82,35 @@ inline constexpr std::array<PartRow, 9> kNotch{{{'C', N::in, N::n1},
                                                 {'R', N::v2, N::n1}}};
 inline constexpr std::array<AmpRow, 3> kNotchAmps{
     {{N::gnd, N::n1, N::out}, {N::gnd, N::n3, N::v3}, {N::gnd, N::n2, N::v2}}};
+
+// The band sections (a band design realised as second-order band-pass and
+// notch sections). Multiple-feedback band-pass (values R1 C1 R2 R3 C2): the
+// multiple-feedback lowpass's places In-A, A-N, N-Out, A-Gnd, A-Out.
+inline constexpr std::array<PartRow, 5> kFeedbackBandpass{{{'R', N::in, N::a},
+                                                           {'C', N::a, N::n},
+                                                           {'R', N::n, N::out},
+                                                           {'R', N::a, N::gnd},
+                                                           {'C', N::a, N::out}}};
+// Loop band-pass (values Rin C1 Rq Ra Rb R2 C2 R3): the notch stage's loop
+// with Rin in the place of Cf and no Rm.
+inline constexpr std::array<PartRow, 8> kLoopBandpass{{{'R', N::in, N::n1},
+                                                       {'C', N::n1, N::out},
+                                                       {'R', N::n1, N::out},
+                                                       {'R', N::out, N::n3},
+                                                       {'R', N::n3, N::v3},
+                                                       {'R', N::v3, N::n2},
+                                                       {'C', N::n2, N::v2},
+                                                       {'R', N::v2, N::n1}}};
+
+// Every band section numbers its parts with the notch stage's strides, the
+// widest of the three kinds, so that the stages of a chain of mixed kinds
+// never share a designator.
+inline constexpr StageRecipe kFeedbackBandpassSection{
+    kFeedbackBandpass, kInvertingAtN, countOf(kNotch, 'R'), static_cast<int>(kNotchAmps.size()),
+    countOf(kNotch, 'C')};
+inline constexpr StageRecipe kLoopBandpassSection{kLoopBandpass, kNotchAmps, countOf(kNotch, 'R'),
+                                                  static_cast<int>(kNotchAmps.size()),
+                                                  countOf(kNotch, 'C')};
 
 // Summing stage of a band-stop design: In-N, Side-N, N-Out, inverting at N.
 inline constexpr std::array<PartRow, 3> kSumming{

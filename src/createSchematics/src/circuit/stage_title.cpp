@@ -2,6 +2,10 @@
 
 namespace korvelin::circuit {
 
+StageRole roleOf(BandStage kind) {
+  return kind == BandStage::notch ? StageRole::notch : StageRole::bandPass;
+}
+
 std::string stageTitle(int row, StageRole role) {
   const std::string title = "Stage " + std::to_string(stageNumber(row));
   switch (role) {
@@ -10,6 +14,8 @@ std::string stageTitle(int row, StageRole role) {
     case StageRole::lowpassHalf: return title + " (lowpass)";
     case StageRole::highpassHalf: return title + " (highpass)";
     case StageRole::summing: return title + " (summing)";
+    case StageRole::bandPass: return title + " (band-pass)";
+    case StageRole::notch: return title + " (notch)";
   }
   return title;
 }

@@ -33,8 +33,10 @@ std::span<const PartSpot> partList(const std::string& arch, const std::string& f
 
 bool takesValue(char kind) { return kind == 'R' || kind == 'C'; }
 
-// Designator strides: each kind advances by its count per stage; the label
-// offset widens the R and C strides of a band-pass's highpass half.
+// Designator strides: each kind advances by its count per stage in
+// `numberedAs` (the stage's own list, or the notch stage's for every band
+// section); the label offset widens the R and C strides of a band-pass's
+// highpass half.
 std::map<char, int> strides(std::span<const PartSpot> parts, int labeloffset) {
   std::map<char, int> stride;
   for (const auto& part : parts) ++stride[part.kind];
@@ -44,8 +46,9 @@ std::map<char, int> strides(std::span<const PartSpot> parts, int labeloffset) {
 }
 
 std::vector<PartEntry> stageParts(std::span<const PartSpot> parts, const TextRow& values,
-                                  const kicad::StagePlace& place, int labeloffset) {
-  const auto stride = strides(parts, labeloffset);
+                                  const kicad::StagePlace& place, int labeloffset,
+                                  std::span<const PartSpot> numberedAs = {}) {
+  const auto stride = strides(numberedAs.empty() ? parts : numberedAs, labeloffset);
   std::map<char, int> seen;
   std::size_t nextValue = 1;  // element 0 is the stage index
   std::vector<PartEntry> entries;
@@ -88,7 +91,31 @@ std::string notchStage(const TextRow& values, const kicad::StagePlace& place, in
          kicad::wiringText(kicad::kNotchWiring, place, "eeschema");
 }
 
+// A band section's band-pass stage: its parts numbered as a notch stage's.
+std::string bandpassSection(std::span<const PartSpot> parts, const kicad::WiringTable& wiring,
+                            const TextRow& values, kicad::StagePlace place) {
+  place.inputTap = false;
+  return kicad::componentText(stageParts(parts, values, place, 0, kicad::kNotchParts)) +
+         kicad::wiringText(wiring, place, "eeschema");
+}
+
 }  // namespace
+
+std::optional<std::string> draw_mfb_bandpass_stage(const TextRow& values, int stagenumber,
+                                                   const StagePlacement& placement) {
+  return trapped([&] {
+    return bandpassSection(kicad::kMfbBandpassParts, kicad::kMfbWiring, values,
+                           kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement));
+  });
+}
+
+std::optional<std::string> draw_loop_bandpass_stage(const TextRow& values, int stagenumber,
+                                                    const StagePlacement& placement) {
+  return trapped([&] {
+    return bandpassSection(kicad::kLoopBandpassParts, kicad::kNotchWiring, values,
+                           kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement));
+  });
+}
 
 std::optional<std::string> draw_notch_stage(const TextRow& values, int stagenumber,
                                             int labeloffset, const StagePlacement& placement) {

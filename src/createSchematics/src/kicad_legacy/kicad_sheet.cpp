@@ -70,8 +70,9 @@ SheetLayout onSmallestPaper(SheetLayout layout) {
   throw std::invalid_argument("the drawing is larger than the largest sheet");
 }
 
-SheetLayout activeLayout(const std::string& fclass, int order) {
-  const int fixedCells = cellsOf(fclass, order);
+SheetLayout activeLayout(const std::string& fclass, int order, std::size_t bandSections) {
+  const int fixedCells =
+      bandSections > 0 ? static_cast<int>(bandSections) : cellsOf(fclass, order);
   const int least = std::max(1, std::min(3, fixedCells < 0 ? 3 : fixedCells));
   for (int columns = least;; ++columns) {
     const int cells = fixedCells < 0 ? bandStopCells(order, columns) : fixedCells;
@@ -102,12 +103,13 @@ SheetLayout ladderLayout(const std::string& fclass, int order) {
 
 }  // namespace
 
-SheetLayout sheetLayout(const std::string& arch, const std::string& fclass, int order) {
+SheetLayout sheetLayout(const std::string& arch, const std::string& fclass, int order,
+                        std::size_t bandSections) {
   // An order below 1 draws nothing; the drawing itself says why.
   if (arch == "lum") return ladderLayout(fclass, std::max(order, 1));
   if (arch != "sk" && arch != "mfb")
     throw std::invalid_argument("unknown filter topology '" + arch + "'");
-  return activeLayout(fclass, std::max(order, 1));
+  return activeLayout(fclass, std::max(order, 1), bandSections);
 }
 
 std::string withPaper(std::string text, const Paper& paper) {

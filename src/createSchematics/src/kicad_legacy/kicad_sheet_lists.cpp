@@ -23,6 +23,10 @@ bool present(Presence when, const StagePlace& place) {
       return !place.chainStart;
     case Presence::midRow:
       return column(place.cell, place.columns) != 0;
+    case Presence::besideFeedback:
+      return place.onFeedbackColumn;
+    case Presence::inputTap:
+      return place.inputTap;
   }
   return false;
 }
@@ -74,7 +78,8 @@ StagePlace placeAt(int stage, int odd, int rowPitch, const detail::StagePlacemen
           placement.input,
           placement.chainStart,
           placement.sideInput,
-          columns};
+          columns,
+          placement.onFeedbackColumn};
 }
 
 std::string componentText(const std::vector<PartEntry>& parts) {
@@ -94,9 +99,11 @@ std::string wiringText(const WiringTable& table, const StagePlace& p, const std:
       text += recordOf({{w.x1 + p.dx, w.y1 + p.dy, w.x2 + p.dx, w.y2 + p.dy}, {}}, "wire", app);
   for (const auto& j : table.junctions)
     if (present(j.when, p)) text += recordOf({{j.x + p.dx, j.y + p.dy}, {}}, "junction", app);
-  for (const auto& l : table.labels)
+  for (const auto& l : table.labels) {
+    if (!present(l.when, p)) continue;
     if (const auto name = netName(l.net, p))
       text += recordOf({{l.x + p.dx, l.y + p.dy}, *name}, "label", app);
+  }
   return text;
 }
 

@@ -18,6 +18,12 @@ enum class Presence {
   oddStage,    // odd flag 1 (the first-order stage)
   laterStage,  // every stage but the first of its chain
   midRow,      // a stage in column 1 or 2
+  // A stage whose input point lies on the output column of the
+  // multiple-feedback stage beside it (StagePlacement::onFeedbackColumn).
+  besideFeedback,
+  // The notch stage's second path from the stage input (Rm, its wires and
+  // its input label); the loop band-pass draws the same loop without it.
+  inputTap,
 };
 
 struct WireRow {
@@ -36,6 +42,7 @@ enum class Net { input, stageOut, supplyPlus, supplyMinus, sideInput, stageIn };
 struct LabelRow {
   int x, y;
   Net net;
+  Presence when = Presence::always;
 };
 
 struct WiringTable {
@@ -58,6 +65,8 @@ struct StagePlace {
   bool chainStart = true;
   std::string sideInput;
   int columns = 3;
+  bool onFeedbackColumn = false;
+  bool inputTap = true;  // the stage draws its Presence::inputTap rows
 };
 // Stage `stage` of the one chain from "SignalIn", in cell `stage`.
 StagePlace placeOf(int stage, int odd, int rowPitch);

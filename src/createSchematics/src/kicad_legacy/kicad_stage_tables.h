@@ -42,6 +42,14 @@ inline constexpr std::array<PartSpot, 8> kMfbHighpassParts = {{
     {'C', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 2850, 2300, 1}, {'R', 3800, 1500, 1},
     {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
 
+// The multiple-feedback band-pass of a band design (values R1 C1 R2 R3 C2):
+// the same places I-A, A-N, N-O, A-ground, A-O, wired as the other
+// multiple-feedback stages; its parts are numbered with the notch stage's
+// strides.
+inline constexpr std::array<PartSpot, 8> kMfbBandpassParts = {{
+    {'R', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 3800, 1500, 1}, {'R', 2850, 2300, 1},
+    {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
+
 // Sallen-Key wiring; the first-order stage replaces the rows of node A by one
 // input wire to its series part.
 inline constexpr std::array<WireRow, 17> kSkWires = {{

@@ -1,5 +1,6 @@
 // The LTspice stage drawings: Sallen-Key and multiple-feedback stages, the
-// first-order stage of either topology, notch and summing stages.
+// first-order stage of either topology, notch and summing stages, and the
+// band sections' band-pass stages.
 #include <stdexcept>
 
 #include "drawings.h"
@@ -74,6 +75,24 @@ std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumb
   return drawLogged(
       "failed in draw_spice_notch", []() -> const auto& { return spice::kNotch; }, values,
       stagenumber, names, placement);
+}
+
+std::optional<std::string> draw_spice_mfb_bandpass(const TextRow& values, int stagenumber,
+                                                   const StagePlacement& placement,
+                                                   const circuit::StageDesignators& names) {
+  return drawLogged(
+      "failed in draw_spice_mfb_bandpass",
+      []() -> const auto& { return spice::kFeedbackBandpass; }, values, stagenumber, names,
+      placement);
+}
+
+std::optional<std::string> draw_spice_loop_bandpass(const TextRow& values, int stagenumber,
+                                                    const StagePlacement& placement,
+                                                    const circuit::StageDesignators& names) {
+  return drawLogged(
+      "failed in draw_spice_loop_bandpass",
+      []() -> const auto& { return spice::kLoopBandpass; }, values, stagenumber, names,
+      placement);
 }
 
 }  // namespace korvelin

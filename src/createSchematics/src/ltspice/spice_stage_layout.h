@@ -35,9 +35,15 @@ struct PartEntry {
   int flag;
 };
 
+// Which drawings of the three-op-amp loop a wire belongs to, where the notch
+// stage and the loop band-pass share one table: the notch's input capacitor
+// and its tap through Rm, or the band-pass's input resistor.
+enum class LoopKind { any, notch, bandpass };
+
 struct WireEntry {
   Point from;
   Point to;
+  LoopKind only = LoopKind::any;
 };
 
 struct StageLayout {
@@ -56,6 +62,8 @@ struct StageLayout {
   std::span<const Point> moreMinus{};
   std::span<const Point> moreOutput{};
   std::span<const Point> inputNet{};
+  // Which LoopKind rows of its wires the layout draws besides the common ones.
+  LoopKind loop = LoopKind::any;
 };
 
 // A stage's values as the records show them (engineering text unchanged).

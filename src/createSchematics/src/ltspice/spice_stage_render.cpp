@@ -98,7 +98,8 @@ std::string drawStage(const StageLayout& layout, const std::vector<std::string>&
   if (k < 0 || placement.cell < 0) throw std::invalid_argument("a negative stage number");
   const Point origin = cellOrigin(placement.cell);
   std::string text = components(layout, values, names, origin);
-  for (const auto& w : layout.wires) text += wire(w, origin);
+  for (const auto& w : layout.wires)
+    if (w.only == LoopKind::any || w.only == layout.loop) text += wire(w, origin);
   for (const auto& w : layout.commonWires) text += wire(w, origin);
   for (const auto& label : labels(layout, k, placement)) {
     const Point at = shifted(label.at, origin);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "spice_stage_layout.h"
+#include "table_join.h"
 
 namespace korvelin::spice {
 
@@ -148,6 +149,29 @@ inline constexpr std::array<WireEntry, 19> kFeedbackHighpassWires{{
     {{288, 192}, {288, 160}},
 }};
 
+// The band sections' multiple-feedback band-pass (entries R1, C1, R2, R3,
+// C2): the highpass stage's places with a resistor from the input to node A.
+inline constexpr std::array<PartEntry, 8> kFeedbackBandpassParts{{
+    {'R', 0, {0, 112}, kLying},
+    {'C', 1, {144, 112}, kLying},
+    {'R', 2, {224, 0}, kStanding},
+    {'R', 3, {0, -16}, kLying},
+    {'C', 4, {144, -16}, kLying},
+    {'U', 0, {352, 144}, 0},
+    {'P', kNoValue, {288, 192}, 0},
+    {'P', kNoValue, {-128, 0}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 19> kFeedbackBandpassWires{{
+    {{-96, 0}, {-128, 0}},    {{32, 0}, {-16, 0}},       {{80, 0}, {32, 0}},
+    {{240, 0}, {144, 0}},     {{432, 0}, {240, 0}},      {{240, 16}, {240, 0}},
+    {{-96, 128}, {-288, 128}}, {{32, 128}, {32, 0}},     {{32, 128}, {-16, 128}},
+    {{80, 128}, {32, 128}},   {{240, 128}, {240, 96}},   {{240, 128}, {144, 128}},
+    {{320, 128}, {240, 128}}, {{432, 128}, {432, 0}},    {{464, 128}, {432, 128}},
+    {{432, 144}, {432, 128}}, {{432, 144}, {384, 144}},  {{320, 160}, {288, 160}},
+    {{288, 192}, {288, 160}},
+}};
+
 inline constexpr Point kFeedbackPlus{352, 112};
 inline constexpr Point kFeedbackMinus{352, 176};
 
@@ -156,6 +180,9 @@ inline constexpr StageLayout kFeedbackLowpass{
     kFeedbackPlus,         kFeedbackMinus};
 inline constexpr StageLayout kFeedbackHighpass{
     kFeedbackHighpassParts, kFeedbackHighpassWires, kFeedbackCommon,
+    kFeedbackPlus,          kFeedbackMinus};
+inline constexpr StageLayout kFeedbackBandpass{
+    kFeedbackBandpassParts, kFeedbackBandpassWires, kFeedbackCommon,
     kFeedbackPlus,          kFeedbackMinus};
 
 // ---- the summing stage of a band-stop design (op-amp as above, inverting) ----
@@ -194,16 +221,11 @@ inline constexpr StageLayout kSumming{kSummingParts, kSummingWires, kFeedbackCom
 // (x = 544) returns to the first input through R3 along y = -48. V1 carries
 // the stage's output label, as does the output point (560, 128). Entries:
 // Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3.
-inline constexpr std::array<PartEntry, 15> kNotchParts{{
-    {'C', 0, {-224, 112}, kLying},
-    {'C', 1, {-48, 0}, kLying},
-    {'R', 2, {-32, 48}, kLying},
-    {'R', 3, {112, 112}, kLying},
-    {'R', 4, {224, 48}, kLying},
-    {'R', 5, {112, 192}, kStanding},
-    {'R', 6, {400, 112}, kLying},
-    {'C', 7, {512, 0}, kLying},
-    {'R', 8, {240, -64}, kLying},
+// The loop band-pass of the band sections is this loop with a resistor Rin
+// (anchor (-192, 112)) in the place of Cf and no Rm; the wires of either
+// kind alone are marked in the shared table.
+// The loop's op-amps and their grounds, shared with the loop band-pass.
+inline constexpr std::array<PartEntry, 6> kLoopAmps{{
     {'U', 0, {-64, 144}, 0},
     {'U', 1, {224, 144}, 0},
     {'U', 2, {480, 144}, 0},
@@ -212,15 +234,32 @@ inline constexpr std::array<PartEntry, 15> kNotchParts{{
     {'P', kNoValue, {448, 192}, 0},
 }};
 
-inline constexpr std::array<WireEntry, 37> kNotchWires{{
-    {{-224, 128}, {-160, 128}}, {{-160, 128}, {-96, 128}},  {{-160, 64}, {-160, 128}},
+inline constexpr auto kNotchParts = joined(std::array<PartEntry, 9>{{
+                                               {'C', 0, {-224, 112}, kLying},
+                                               {'C', 1, {-48, 0}, kLying},
+                                               {'R', 2, {-32, 48}, kLying},
+                                               {'R', 3, {112, 112}, kLying},
+                                               {'R', 4, {224, 48}, kLying},
+                                               {'R', 5, {112, 192}, kStanding},
+                                               {'R', 6, {400, 112}, kLying},
+                                               {'C', 7, {512, 0}, kLying},
+                                               {'R', 8, {240, -64}, kLying},
+                                           }},
+                                           kLoopAmps);
+
+inline constexpr std::array<WireEntry, 38> kNotchWires{{
+    {{-224, 128}, {-160, 128}, LoopKind::notch},
+    {{-208, 128}, {-160, 128}, LoopKind::bandpass},
+    {{-160, 128}, {-96, 128}},  {{-160, 64}, {-160, 128}},
     {{-160, 16}, {-160, 64}},   {{-160, -48}, {-160, 16}},  {{-160, 16}, {-112, 16}},
     {{-48, 16}, {0, 16}},       {{-160, 64}, {-128, 64}},   {{-48, 64}, {0, 64}},
     {{0, 16}, {0, 64}},         {{0, 64}, {0, 128}},        {{0, 128}, {0, 144}},
     {{-32, 144}, {0, 144}},     {{-96, 160}, {-96, 192}},   {{0, 128}, {16, 128}},
     {{96, 128}, {128, 128}},    {{128, 128}, {192, 128}},   {{128, 64}, {128, 128}},
     {{208, 64}, {288, 64}},     {{288, 64}, {288, 128}},    {{288, 128}, {288, 144}},
-    {{256, 144}, {288, 144}},   {{128, 128}, {128, 208}},   {{128, 288}, {128, 320}},
+    {{256, 144}, {288, 144}},
+    {{128, 128}, {128, 208}, LoopKind::notch},
+    {{128, 288}, {128, 320}, LoopKind::notch},
     {{192, 160}, {192, 192}},   {{288, 128}, {304, 128}},   {{384, 128}, {416, 128}},
     {{416, 128}, {448, 128}},   {{416, 16}, {416, 128}},    {{416, 16}, {448, 16}},
     {{512, 16}, {544, 16}},     {{544, 16}, {544, 144}},    {{512, 144}, {544, 144}},
@@ -235,6 +274,23 @@ inline constexpr std::array<Point, 1> kNotchInput{{{128, 320}}};
 
 inline constexpr StageLayout kNotch{kNotchParts,     kNotchWires,  {},           {-64, 112},
                                     {-64, 176},      false,        {},           kNotchMorePlus,
-                                    kNotchMoreMinus, kNotchOutput, kNotchInput};
+                                    kNotchMoreMinus, kNotchOutput, kNotchInput,  LoopKind::notch};
+
+// Entries: Rin, C1, Rq, Ra, Rb, R2, C2, R3.
+inline constexpr auto kLoopBandpassParts = joined(std::array<PartEntry, 8>{{
+                                                      {'R', 0, {-192, 112}, kLying},
+                                                      {'C', 1, {-48, 0}, kLying},
+                                                      {'R', 2, {-32, 48}, kLying},
+                                                      {'R', 3, {112, 112}, kLying},
+                                                      {'R', 4, {224, 48}, kLying},
+                                                      {'R', 5, {400, 112}, kLying},
+                                                      {'C', 6, {512, 0}, kLying},
+                                                      {'R', 7, {240, -64}, kLying},
+                                                  }},
+                                                  kLoopAmps);
+
+inline constexpr StageLayout kLoopBandpass{
+    kLoopBandpassParts, kNotchWires,  {}, {-64, 112},       {-64, 176}, false, {}, kNotchMorePlus,
+    kNotchMoreMinus,    kNotchOutput, {}, LoopKind::bandpass};
 
 }  // namespace korvelin::spice

@@ -24,13 +24,20 @@ struct Report {
   int order;
   // The designator of every table entry, as the schematics name the parts.
   circuit::DesignatorTable names;
+  // A band design's sections, one kind per row; empty for other designs.
+  const std::vector<BandStage>& sections;
+  bool inSections() const { return !sections.empty(); }
   // An odd lowpass or highpass starts with its first-order block.
   bool oddCascade() const { return order % 2 != 0 && (fclass == "lp" || fclass == "hp"); }
   int halfCount() const { return order / 2; }  // sections per half of a band design
   bool band() const { return fclass == "bp" || fclass == "bs"; }
   // A band-stop design ends with the stage that adds its two chains.
   bool summing(std::size_t k) const {
-    return fclass == "bs" && k == 2 * static_cast<std::size_t>(halfCount());
+    return !inSections() && fclass == "bs" && k == 2 * static_cast<std::size_t>(halfCount());
+  }
+  // Whether row k shows a zero frequency: the notch stages.
+  bool notchAt(std::size_t k) const {
+    return inSections() ? sections.at(k) == BandStage::notch : notches;
   }
   bool bandLadder() const { return arch == "lum" && (fclass == "bp" || fclass == "bs"); }
   bool zeroLadder = false;  // a ladder with series tanks (Chebyshev II, elliptic)
@@ -73,8 +80,9 @@ std::string ladderEnds(const Report& r, const TextTable::value_type& ladder) {
 }
 
 // The Q list entry of block k: odd cascades have no Q for their first block,
-// a band design reads the list once per half.
+// a band design reads the list once per half, band sections have one Q a row.
 double blockQ(const Report& r, std::size_t k) {
+  if (r.inSections()) return r.Qs.at(k);
   if (r.band()) {
     if (r.halfCount() <= 0) throw std::out_of_range("a band-pass without sections");
     return r.Qs.at(k % static_cast<std::size_t>(r.halfCount()));
@@ -83,11 +91,22 @@ double blockQ(const Report& r, std::size_t k) {
 }
 
 circuit::StageRole roleOf(const Report& r, std::size_t k) {
+  if (r.inSections()) return circuit::roleOf(r.sections.at(k));
   if (r.summing(k)) return circuit::StageRole::summing;
   if (r.oddCascade() && k == 0) return circuit::StageRole::firstOrder;
   if (!r.band()) return circuit::StageRole::section;
   return k < static_cast<std::size_t>(r.halfCount()) ? circuit::StageRole::lowpassHalf
                                                       : circuit::StageRole::highpassHalf;
+}
+
+// The line under a band section's title that says which circuit it is.
+std::string sectionCircuit(BandStage kind) {
+  switch (kind) {
+    case BandStage::mfbBandpass: return "Circuit: multiple-feedback band-pass (one op-amp)\n";
+    case BandStage::loopBandpass: return "Circuit: three-op-amp loop, band-pass output\n";
+    case BandStage::notch: return "Circuit: three-op-amp loop, notch output\n";
+  }
+  throw std::invalid_argument("an unknown band section kind");
 }
 
 // One stage: its title, its Q and zero frequency where it has them, and
@@ -97,9 +116,10 @@ std::string activeBlock(const Report& r, const TextTable::value_type& block, std
   if (r.summing(k) && block.size() != 4)
     throw std::out_of_range("the summing stage needs three resistors");
   std::string text = circuit::stageTitle(static_cast<int>(k), roleOf(r, k)) + "\n";
+  if (r.inSections()) text += sectionCircuit(r.sections.at(k));
   if (!r.summing(k) && !(r.oddCascade() && k == 0))
     text += "Q =" + numerics::ShortestDecimal(blockQ(r, k)) + "\n";
-  if (r.notches && k < r.zeroHz.size() && r.zeroHz[k] > 0)
+  if (r.notchAt(k) && k < r.zeroHz.size() && r.zeroHz[k] > 0)
     text += "fz =" + numerics::ShortestDecimal(r.zeroHz[k]) + " Hz\n";
   for (std::size_t i = 1; i < block.size(); ++i) text += r.valueLine(k, i, block[i]);
   return text;
@@ -202,12 +222,14 @@ std::optional<std::string> wptxt(const std::vector<double>& Qs, const TextTable&
                                  const std::string& fclass, const std::string& arch,
                                  const std::string& ftype, int order,
                                  const std::vector<double>& zeroHz,
-                                 const std::string& requestLines) {
+                                 const std::string& requestLines,
+                                 const std::vector<BandStage>& bandStages) {
   try {
     dumpTable(values);
     const bool zeros = arch == "lum" && (ftype == "ch2" || ftype == "ell");
-    const auto names = circuit::designatorTable(arch, fclass, values, order, ftype);
-    const Report report{Qs, zeroHz, hasNotchStages(arch, ftype), fclass, arch, order, names, zeros};
+    const auto names = circuit::designatorTable(arch, fclass, values, order, ftype, bandStages);
+    const Report report{Qs,    zeroHz, hasNotchStages(arch, ftype), fclass, arch,
+                        order, names,  bandStages,                  zeros};
     return reportText(report, values, ftype, requestLines);
   } catch (const std::exception& e) {
     log::critical("Failed in write textfile", e.what());

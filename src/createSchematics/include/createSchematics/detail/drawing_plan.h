@@ -21,7 +21,13 @@ enum class Drawing {
   spice_mfb,
   spice_notch,
   spice_summing,
-  spice_lum
+  spice_lum,
+  // The band sections' own stages (a band section of the notch kind is drawn
+  // as notch_stage / spice_notch).
+  mfb_bandpass_stage,
+  loop_bandpass_stage,
+  spice_mfb_bandpass,
+  spice_loop_bandpass
 };
 
 // Where a stage sits and what feeds it, when that is not what its stage
@@ -32,6 +38,10 @@ struct StagePlacement {
   bool chainStart = true;  // the first stage of its chain
   std::string sideInput;   // the summing stage's second input net
   int columns = 3;         // cells per row of the sheet's grid
+  // Its input point lies on the output column of the multiple-feedback stage
+  // drawn beside it, which runs on through that point: a stage that does not
+  // mark the tee itself then marks it with a junction.
+  bool onFeedbackColumn = false;
   friend bool operator==(const StagePlacement&, const StagePlacement&) = default;
 };
 
@@ -60,10 +70,19 @@ struct DrawingCall {
 // stage stays the RC stage). Throws std::exception for an unknown code or a
 // table too short for the order. A KiCad sheet's grid holds `columns` stages
 // a row (the LTspice drawing keeps three).
+// With `bandStages` (a band-pass or band-stop design realised as band
+// sections) the drawings are one chain from "SignalIn", call s drawing table
+// row s as a stage of kind bandStages[s]; `order` and `notches` are not
+// used then. Every band section numbers its parts with the strides of the
+// notch stage, the widest of them, so that no two parts of a chain of mixed
+// kinds share a designator. Throws std::exception for a class other than
+// "bp" or "bs", or a table whose rows are not one a section.
 std::vector<DrawingCall> kicadDrawings(const std::string& arch, const std::string& fclass,
                                        const TextTable& values, int order, bool notches = false,
-                                       int columns = 3);
+                                       int columns = 3,
+                                       const std::vector<BandStage>& bandStages = {});
 std::vector<DrawingCall> spiceDrawings(const std::string& arch, const std::string& fclass,
-                                       const TextTable& values, int order, bool notches = false);
+                                       const TextTable& values, int order, bool notches = false,
+                                       const std::vector<BandStage>& bandStages = {});
 
 }  // namespace korvelin::detail
