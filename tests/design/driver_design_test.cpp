@@ -184,7 +184,9 @@ TEST_P(BandForms, ChooseTheRealisationThatMeetsTheTransform) {
   if (std::string(c.answerPrefix).rfind("Sorry", 0) == 0) return;  // refused: nothing to look at
   const auto stages = bandStages(r);
   EXPECT_EQ(!stages.empty(), c.sections);
-  if (c.sections) EXPECT_EQ(outcome.table.size(), static_cast<std::size_t>(std::stoi(c.order)));
+  if (c.sections) {
+    EXPECT_EQ(outcome.table.size(), static_cast<std::size_t>(std::stoi(c.order)));
+  }
 }
 
 constexpr const char* kHalvesMiss =

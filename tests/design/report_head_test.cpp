@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cutoff frequency [Hz]: 2.2k\nPass-band ripple [dB]: 0.5\n"
                  "Resistor value [Ohm]: 22.0k\nSeries: E24\n"},
         HeadCase{"InverseChebyshevBandPass", 2, 3, 0, "4", "exact",
-                 "Lower corner frequency [Hz]: 1.5k\nUpper corner frequency [Hz]: 4.7k\n"
+                 "Lower corner frequency [Hz]: 1.5k\nUpper corner frequency [Hz]: 4.7k\nBand realisation: sections\n"
                  "Stop-band attenuation [dB]: 45.0\nResistor value [Ohm]: 22.0k\nSeries: exact\n"},
         HeadCase{"EllipticBandStopE12", 3, 4, 1, "4", "E12",
-                 "Lower corner frequency [Hz]: 1.5k\nUpper corner frequency [Hz]: 4.7k\n"
+                 "Lower corner frequency [Hz]: 1.5k\nUpper corner frequency [Hz]: 4.7k\nBand realisation: sections\n"
                  "Pass-band ripple [dB]: 0.5\nStop-band attenuation [dB]: 45.0\n"
                  "Resistor value [Ohm]: 22.0k\nSeries: E12\n"},
         HeadCase{"BesselLadder", 0, 1, 2, "3", "exact",

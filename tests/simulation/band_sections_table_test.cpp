@@ -10,9 +10,11 @@
 // the resistors 1k, 10k and 100k take turns case by case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "case_runner.h"
 #include "full_responses.h"
@@ -51,7 +53,7 @@ struct SectionCase {
 // The prototype's value at its edge: -3.01 dB for the 3 dB responses, the
 // ripple below the peak for Chebyshev I and elliptic, and what the Bessel
 // normalisations give at 1.
-double edgeValue(const SimCase& c, const korvelin::PoleResult& poles) {
+double edgeValue(const korvelin::PoleResult& poles) {
   return toDb(std::abs(prototypeLowpass(poles, Complex(0, 1.0))));
 }
 
@@ -68,11 +70,14 @@ SectionCase sectionCase(const ResponseKind& kind, int ftopo, int fclass, int ord
   const IdealResponse ideal{poles, fclass == 2 ? Shape::bandpassTransform : Shape::bandstopTransform,
                             corners.hz, corners.upper()};
   s.ideal = [ideal](double hz) { return ideal.at(hz); };
-  // Every 1 % of the band through both corners.
+  // A linear sweep with both corners on its points, one step beyond each
+  // (the simulator may end a sweep a rounding short of its last point): at
+  // least 100 steps across the band, each below half the lower corner.
   const double width = corners.upper() - corners.hz;
-  s.span = LinearSweep{corners.hz, corners.upper(), 101};
-  if (width > 10 * corners.hz) s.span = LinearSweep{corners.hz, 2 * corners.hz, 101};
-  c.edgeDb = edgeValue(s, poles);
+  const int steps = std::max(100, static_cast<int>(std::ceil(width / (0.5 * corners.hz))));
+  const double step = width / steps;
+  s.span = LinearSweep{corners.hz - step, corners.upper() + step, steps + 3};
+  c.edgeDb = edgeValue(poles);
   const double ws = stopEdge(kind, order);
   if (ws > 0) {
     const double f0 = std::sqrt(corners.hz * corners.upper());
@@ -98,28 +103,39 @@ std::vector<SectionCase> sectionCases(const DesignFrequency& corners, Format for
   return cases;
 }
 
-// The simulated value nearest to f (the spans put points on both corners).
-double simulatedDbAt(const Trace& t, double f) {
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < t.hz.size(); ++i)
-    if (std::abs(t.hz[i] - f) < std::abs(t.hz[best] - f)) best = i;
-  return toDb(t.gain[best]);
+// The simulated value at f, where the trace has a point within 0.01 % of it
+// (the schematics' spans put points on both corners; a netlist runs its own
+// sweep, whose points the comparison with the transform covers).
+std::optional<double> simulatedDbAt(const Trace& t, double f) {
+  for (std::size_t i = 0; i < t.hz.size(); ++i)
+    if (std::abs(t.hz[i] - f) <= 1e-7 * f) return toDb(t.gain[i]);
+  return std::nullopt;
+}
+
+// The ideal's peak (dB) on a dense grid: the simulator's points may straddle
+// the ripple's tops, the ideal has none to miss.
+double idealPeakDb(const SectionCase& c) {
+  double peak = -1e9;
+  for (int i = 0; i <= 20000; ++i) {
+    const double hz = c.sim.compareFrom * std::pow(c.sim.compareTo / c.sim.compareFrom, i / 20000.0);
+    peak = std::max(peak, toDb(std::abs(c.sim.ideal(hz))));
+  }
+  return peak;
 }
 
 // The attenuation below the pass band's peak over the stop band (dB), or
 // infinity where the design has none or the sweep no point in it.
 double stopBandAttenuation(const SectionCase& c, const Trace& t, bool bandpass) {
   if (c.lowStopHz <= 0) return std::numeric_limits<double>::infinity();
-  double peak = -1e9, stop = -1e9;
+  double stop = -1e9;
   for (std::size_t i = 0; i < t.hz.size(); ++i) {
-    const double hz = t.hz[i], g = toDb(t.gain[i]);
+    const double hz = t.hz[i];
     if (hz < c.sim.compareFrom || hz > c.sim.compareTo) continue;
-    peak = std::max(peak, g);
     const bool inStop = bandpass ? (hz <= c.lowStopHz || hz >= c.highStopHz)
                                  : (hz >= c.lowStopHz && hz <= c.highStopHz);
-    if (inStop) stop = std::max(stop, g);
+    if (inStop) stop = std::max(stop, toDb(t.gain[i]));
   }
-  return stop > -1e9 ? peak - stop : std::numeric_limits<double>::infinity();
+  return stop > -1e9 ? idealPeakDb(c) - stop : std::numeric_limits<double>::infinity();
 }
 
 struct Slice {
@@ -154,10 +170,14 @@ void checkOutcomes(const std::vector<SectionCase>& cases, const std::vector<Case
     if (!ok) ADD_FAILURE() << c.sim.name << ": " << cmp.describe();
     const bool bandpass = c.sim.request.fclass == 2;
     for (const double corner : {c.sim.fHz, c.sim.upperHz}) {
-      const double got = simulatedDbAt(outcomes[i].trace, corner);
-      if (std::abs(got - c.edgeDb) > kPassTolerance) {
+      const auto got = simulatedDbAt(outcomes[i].trace, corner);
+      if (!got && c.sim.format != Format::netlist) {
         ok = false;
-        ADD_FAILURE() << c.sim.name << ": " << got << " dB at the corner " << corner
+        ADD_FAILURE() << c.sim.name << ": no simulated point on the corner " << corner << " Hz";
+      }
+      if (got && std::abs(*got - c.edgeDb) > kPassTolerance) {
+        ok = false;
+        ADD_FAILURE() << c.sim.name << ": " << *got << " dB at the corner " << corner
                       << " Hz, the edge value is " << c.edgeDb << " dB";
       }
     }

@@ -61,7 +61,7 @@ std::vector<SimCase> casesOf(const StopFrequency& stop) {
 korvelin::StatusPair estimate(const SimCase& c) {
   const auto& r = c.request;
   return korvelin::getSatt(r.fc, r.fs, r.order, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner,
-                           r.att, r.op);
+                           r.att, r.op, r.bandForm);
 }
 
 class EstimateAgreement : public ::testing::TestWithParam<StopFrequency> {};

@@ -137,8 +137,8 @@ std::string tooNarrowBand(const std::vector<BandSection>& sections) {
   char q[32];
   std::snprintf(q, sizeof q, "%.3g", highest);
   return std::string("Sorry, this band is too narrow: a section would need a Q of ") + q +
-         ", above the 1e6 whose values can be written precisely enough to hold the response "
-         "within 0.1 dB: please choose a wider band or a lower order";
+         ", above the 1000 whose values the seven significant digits of a schematic's value "
+         "can hold to 0.1 dB: please choose a wider band or a lower order";
 }
 
 }  // namespace korvelin

@@ -52,8 +52,11 @@ std::optional<ValueTable> sectionValues(const std::vector<BandSection>& sections
 // three-op-amp loop.
 inline constexpr double kMfbBandpassMaxQ = 10.0;
 
-// The largest section Q a design takes: beyond it the values would need more
-// digits than a double and the notation carry.
-inline constexpr double kMaxSectionQ = 1e6;
+// The largest section Q a design takes. Every value is written with seven
+// significant digits (a relative error up to 5e-7), which moves a section's
+// f0 by up to about 1e-6; at a corner its magnitude changes by about
+// 17 Q dB per unit of relative detuning, so eight sections of Q 1000 may
+// stray by 0.1 dB, the most the response may.
+inline constexpr double kMaxSectionQ = 1000;
 
 }  // namespace korvelin

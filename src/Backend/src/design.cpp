@@ -187,6 +187,12 @@ int digitsFor(double Q) {
   return static_cast<int>(std::ceil(std::log10(Q * 2e5)));
 }
 
+// A band design of sections places its notches and poles against each other
+// across a narrow band, where the response deep in the stop band rests on
+// their small differences: every value keeps all seven significant digits
+// the notation writes.
+constexpr int kSectionDigits = 6;
+
 // Checks every value for its size and replaces it by its engineering text.
 // The first row whose component values are not all positive and finite (an
 // active stage's index, at position 0, is no component), or none.
@@ -236,7 +242,7 @@ std::string unusableValues(std::size_t row) {
 }
 
 TextTable convertTable(const std::optional<ValueTable>& table, const std::vector<double>& rowQs,
-                       Warnings& warnings) {
+                       bool sections, Warnings& warnings) {
   if (!table) throw std::runtime_error("The component values could not be computed");
   TextTable converted;
   for (size_t k = 0; k < table->size(); ++k) {
@@ -256,7 +262,8 @@ TextTable convertTable(const std::optional<ValueTable>& table, const std::vector
         warnings.add("[Warning] Very small component value in stage " + stage + " detected\n");
         small = true;
       }
-      texts.push_back(ctEE(value, digitsFor(k < rowQs.size() ? rowQs[k] : 0.0)));
+      const double Q = k < rowQs.size() ? rowQs[k] : 0.0;
+      texts.push_back(ctEE(value, sections ? kSectionDigits : digitsFor(Q)));
     }
     converted.push_back(std::move(texts));
   }
@@ -398,11 +405,12 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
       return refused(unwritableValues(*found));
   // The parts are named by their designators, read from the converted table.
   Warnings valueWarnings;
-  DesignOutcome outcome{{0, "Success"}, convertTable(written, stages.rows.Qs, valueWarnings),
+  DesignOutcome outcome{{0, "Success"}, convertTable(written, stages.rows.Qs, plan.has_value(), valueWarnings),
                         stages.fileQs, stages.rows.zeroHz, {}, {}};
   const bool halves = activeBand(r) && r.bandForm == BandForm::halves;
   if (chosen != series::Series::exact) {
-    const auto names = circuit::designatorTable(r.ftopo, r.fclass, outcome.table, order, r.ftype);
+    const auto names = circuit::designatorTable(r.ftopo, r.fclass, outcome.table, order, r.ftype,
+                                                stages.bandStages);
     const std::string parts = impracticalParts(*written, kinds, halves, names);
     if (!parts.empty()) warnings.add(parts);
   }
@@ -413,6 +421,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   outcome.summary = parts.summary;
 
   DesignNotes notes{parts.head, stages.sectionBlock + parts.block, series::nameOf(chosen)};
+  notes.bandStages = stages.bandStages;
   const std::string problems =
       write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, notes, outcome.files)
             : "";

@@ -107,9 +107,11 @@ LogGain responseAt(const PrototypeResponse& prototype, const Placement& p, doubl
     case Shape::bandpass:
       return prototype((f * f - p.f1 * p.f2) / (f * (p.f2 - p.f1)));
     case Shape::bandstop: {
-      // The centre maps to infinity: a finite stand-in keeps the logarithms finite.
+      // The centre maps to infinity, where the prototype has all its zeros
+      // that are not on the axis: the band-stop's own zero.
       const double w = f * (p.f2 - p.f1) / (p.f1 * p.f2 - f * f);
-      return prototype(std::isfinite(w) ? w : 1e300);
+      if (!std::isfinite(w)) return {-std::numeric_limits<double>::infinity(), 0};
+      return prototype(w);
     }
     case Shape::bandpassHalves:
       return product(lowpassAt(prototype, f, p.f2), highpassAt(prototype, f, p.f1));

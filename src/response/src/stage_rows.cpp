@@ -153,7 +153,7 @@ std::vector<StageRow> stageRows(const Design& d, const TextTable& table) {
   circuit::DesignatorTable names;
   bool named = true;
   try {
-    names = circuit::designatorTable(d.ftopo, d.fclass, table, d.order, d.ftype);
+    names = circuit::designatorTable(d.ftopo, d.fclass, table, d.order, d.ftype, d.bandStages);
   } catch (const std::exception&) {
     named = false;
   }
