@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
   addFrequencies(*order, r);
   addText(*order, "--att", r.att,
           "Stop-band attenuation [dB]; also the one Chebyshev II and elliptic are designed with");
+  addBandForm(*order, r.bandForm);
 
   auto* attenuation =
       app.add_subcommand("attenuation", "Estimate the stop-band attenuation of an order");
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
   addText(*attenuation, "--order", r.order, "Filter order");
   addText(*attenuation, "--att", r.att,
           "Stop-band attenuation [dB] that Chebyshev II and elliptic are designed with");
+  addBandForm(*attenuation, r.bandForm);
 
   ResponseOptions plotting;
   auto* response = app.add_subcommand(
@@ -214,10 +216,10 @@ int main(int argc, char** argv) {
   if (*order)
     return report(withDumps(false, [&] {
       return korvelin::getN(r.fc, r.fs, r.att, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner,
-                            r.op);
+                            r.op, r.bandForm);
     }));
   return report(withDumps(false, [&] {
     return korvelin::getSatt(r.fc, r.fs, r.order, r.ftype, r.fclass, r.rip, r.lcorner, r.ucorner,
-                             r.att, r.op);
+                             r.att, r.op, r.bandForm);
   }));
 }

@@ -322,14 +322,18 @@ struct StagePlan {
 std::string sectionReport(const std::vector<BandSection>& sections) {
   std::string text = "\nBand sections (the band transform of the prototype, unity gain at ";
   text += sections.empty() || sections.front().fz <= 0 ? "the band centre):\n" : "the reference):\n";
+  // Frequencies as the files write values ("1.068136k").
+  const auto hz = [](double f) {
+    const auto t = ctEE(f, 6);
+    return (t ? cellText(*t) : numerics::scientific(f, 6)) + "Hz";
+  };
   char line[200];
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const BandSection& s = sections[k];
-    const std::string zero = s.fz > 0 ? numerics::scientific(s.fz, 6) + " Hz" : "none (band-pass)";
-    std::snprintf(line, sizeof line, "%s: f0 %s Hz, Q %.6g, zero %s, gain %.6g %s\n",
-                  circuit::stageTitle(static_cast<int>(k)).c_str(),
-                  numerics::scientific(s.f0, 6).c_str(), s.Q, zero.c_str(), s.gain,
-                  s.fz > 0 ? "at high frequency" : "at f0");
+    const std::string zero = s.fz > 0 ? hz(s.fz) : "none (band-pass)";
+    std::snprintf(line, sizeof line, "%s: f0 %s, Q %.6g, zero %s, gain %.6g %s\n",
+                  circuit::stageTitle(static_cast<int>(k)).c_str(), hz(s.f0).c_str(), s.Q,
+                  zero.c_str(), s.gain, s.fz > 0 ? "at high frequency" : "at f0");
     text += line;
   }
   const double peak = highestStageGain(sections);

@@ -332,9 +332,17 @@ void MainWindow::setFormEnabled(bool enabled) {
   }
 }
 
-void MainWindow::enableBandForm() {
+bool MainWindow::activeBandDesign() const {
   const bool band = radios[0]->GetSelection() == 2 || radios[0]->GetSelection() == 3;
-  bandFormChoice->Enable(band && radios[2]->GetSelection() != 2);
+  return band && radios[2]->GetSelection() != 2;
+}
+
+void MainWindow::enableBandForm() { bandFormChoice->Enable(activeBandDesign()); }
+
+// The estimates answer for the realisation the design would get: the chosen
+// one for an active band design, the band transform for every other.
+BandForm MainWindow::estimateBandForm() const {
+  return activeBandDesign() ? gatherRequest().bandForm : BandForm::automatic;
 }
 
 void MainWindow::showWrittenDesign(const DesignRequest& request, const DesignOutcome& outcome) {
@@ -369,8 +377,9 @@ void MainWindow::OnGetN(wxCommandEvent&) {
   const int bessel = radios[window::kBesselRadio]->GetSelection();
   const auto att = text(entrys[3]), fc = text(entrys[1]), fs = text(entrys[2]);
   const auto rip = text(entrys[4]), lower = text(entrys[6]), upper = text(entrys[7]);
+  const BandForm form = estimateBandForm();
   runEstimate("Calculating \"n\"",
-              [&] { return getN(fc, fs, att, type, fclass, rip, lower, upper, bessel); }, 0);
+              [&] { return getN(fc, fs, att, type, fclass, rip, lower, upper, bessel, form); }, 0);
 }
 
 void MainWindow::OnCalcStop(wxCommandEvent&) {
@@ -380,8 +389,9 @@ void MainWindow::OnCalcStop(wxCommandEvent&) {
   const auto order = text(entrys[0]), fc = text(entrys[1]), fs = text(entrys[2]);
   const auto att = text(entrys[3]), rip = text(entrys[4]);
   const auto lower = text(entrys[6]), upper = text(entrys[7]);
+  const BandForm form = estimateBandForm();
   runEstimate("Calculating \"stopband attenuation\"", [&] {
-    return getSatt(fc, fs, order, type, fclass, rip, lower, upper, att, bessel);
+    return getSatt(fc, fs, order, type, fclass, rip, lower, upper, att, bessel, form);
   }, 3);
 }
 

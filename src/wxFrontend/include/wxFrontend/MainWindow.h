@@ -51,6 +51,9 @@ class MainWindow : public wxFrame {
 
   // The request exactly as the controls hold it, hidden fields included.
   DesignRequest gatherRequest() const;
+  // Band-pass or band-stop with an active topology: the band realisation applies.
+  bool activeBandDesign() const;
+  BandForm estimateBandForm() const;
 
   // Design files: the controls set from a file's request (the output folder
   // stays), opening and saving by path, and what the title shows.
