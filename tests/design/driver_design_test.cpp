@@ -191,7 +191,7 @@ TEST_P(BandForms, ChooseTheRealisationThatMeetsTheTransform) {
 
 constexpr const char* kHalvesMiss =
     "[Warning] The lowpass and highpass halves miss the band transform of the prototype by up to ";
-constexpr const char* kTooNarrow = "Sorry, this band is too narrow: a section would need a Q of ";
+constexpr const char* kTooNarrow = "Sorry, the band sections of this design would need a Q of ";
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, BandForms,
@@ -204,7 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"OddBandPassSections", 2, "5", "1k", "1.5k", BandForm::sections, true, ""},
         BandCase{"BandStopHalvesMiss", 3, "2", "1k", "2k", BandForm::halves, false, kHalvesMiss},
         BandCase{"EqualCornersSections", 2, "2", "1k", "1k", BandForm::sections, true, kTooNarrow},
-        BandCase{"BandTooNarrow", 2, "8", "1k", "1.0000000001k", BandForm::automatic, true, kTooNarrow}),
+        BandCase{"BandTooNarrowForSections", 2, "8", "1k", "1.0001k", BandForm::sections, true,
+                 kTooNarrow},
+        // Sections beyond the Q limit: "auto" falls back on the halves, which warn.
+        BandCase{"BandTooNarrowAutoHalves", 2, "8", "1k", "1.0001k", BandForm::automatic, false,
+                 kHalvesMiss},
+        BandCase{"OddBandTooNarrow", 2, "5", "1k", "1.0001k", BandForm::automatic, true, kTooNarrow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The summing stage closes a band-stop table: three resistors of the value asked for.

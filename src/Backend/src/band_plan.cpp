@@ -118,8 +118,11 @@ std::optional<SectionPlan> sectionPlan(const ConvertedRequest& r, const PoleResu
   SectionPlan plan;
   plan.sections = bandSections(prototype, r.fclass == "bs", *r.lcorner, *r.ucorner);
   const bool odd = prototype.realPole > 0;
+  // "auto" keeps the halves where they meet the transform, and where the
+  // sections cannot be written (the halves then warn by how much they miss).
   if (r.bandForm == BandForm::automatic && !odd &&
-      halvesMeetTarget(halvesMiss(r, prototype, plan.sections)))
+      (halvesMeetTarget(halvesMiss(r, prototype, plan.sections)) ||
+       !tooNarrowBand(plan.sections).empty()))
     return std::nullopt;
   plan.stages = stagesFor(plan.sections, r.ftopo);
   return plan;
@@ -136,9 +139,10 @@ std::string tooNarrowBand(const std::vector<BandSection>& sections) {
   if (highest <= kMaxSectionQ) return "";
   char q[32];
   std::snprintf(q, sizeof q, "%.3g", highest);
-  return std::string("Sorry, this band is too narrow: a section would need a Q of ") + q +
+  return std::string("Sorry, the band sections of this design would need a Q of ") + q +
          ", above the 1000 whose values the seven significant digits of a schematic's value "
-         "can hold to 0.1 dB: please choose a wider band or a lower order";
+         "can hold to 0.1 dB: please choose a wider band, a lower order or the band "
+         "realisation \"halves\"";
 }
 
 }  // namespace korvelin

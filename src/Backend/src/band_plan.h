@@ -44,8 +44,8 @@ struct SectionPlan {
 };
 std::optional<SectionPlan> sectionPlan(const ConvertedRequest& r, const PoleResult& prototype);
 
-// The refusal of a band so narrow that its sections' Q exceeds what the
-// values can carry, or empty.
+// The refusal of sections whose Q exceeds what the values can carry (a band
+// too narrow, or a prototype of very high Q), or empty.
 std::string tooNarrowBand(const std::vector<BandSection>& sections);
 
 }  // namespace korvelin
