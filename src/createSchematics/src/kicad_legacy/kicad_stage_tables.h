@@ -118,20 +118,20 @@ inline constexpr WiringTable kMfbWiring{kMfbWires, kMfbJunctions, kMfbLabels};
 // B-ground (R2) and A-O (R3, on a rail raised to y = 800 so that the gain
 // network fits below it); R4 and C2 from A to ground; Ra from the inverting
 // input's column N (x = 3800) to ground, Rb from N up to the rail. Its parts
-// are numbered with the notch stage's strides.
-inline constexpr std::array<PartSpot, 13> kSkBandpassParts = {{
+// are numbered with the notch stage's strides, so it has no more grounds than
+// a notch stage: R4 and C2 share one.
+inline constexpr std::array<PartSpot, 12> kSkBandpassParts = {{
     {'R', 1850, 1900, 0},  // R1: I-A
     {'C', 3400, 1900, 0},  // C1: A-B
     {'R', 3800, 2300, 1},  // R2: B-ground
     {'R', 3400, 800, 0},   // R3: A-O
     {'R', 2850, 2300, 1},  // R4: A-ground
-    {'C', 2350, 2350, 1},  // C2: A-ground
+    {'C', 2350, 2300, 1},  // C2: A-ground
     {'R', 3400, 1550, 0},  // Ra: N-ground
     {'R', 3800, 1250, 1},  // Rb: N-O
     {'U', 4350, 1800, 0},
     {'P', 3800, 2600, 0},
-    {'P', 2850, 2600, 0},
-    {'P', 2350, 2600, 0},
+    {'P', 2600, 2600, 0},  // R4 and C2 share it
     {'P', 3100, 1650, 0},
 }};
 
@@ -139,13 +139,15 @@ inline constexpr std::array<PartSpot, 13> kSkBandpassParts = {{
 // up to the rail, the output column x = 5250 from the rail down to the output
 // point. The last junction marks the tee where the input point lies on a
 // multiple-feedback stage's output column.
-inline constexpr std::array<WireRow, 23> kSkBandpassWires = {{
+inline constexpr std::array<WireRow, 25> kSkBandpassWires = {{
     {900, 1900, 1700, 1900},
     {2000, 1900, 2350, 1900},
     {2350, 1900, 2850, 1900},
     {2850, 1900, 3250, 1900},
-    {2350, 1900, 2350, 2200},
-    {2350, 2500, 2350, 2600},
+    {2350, 1900, 2350, 2150},
+    {2350, 2450, 2350, 2600},
+    {2350, 2600, 2600, 2600},
+    {2600, 2600, 2850, 2600},
     {2850, 1900, 2850, 2150},
     {2850, 2450, 2850, 2600},
     {2850, 800, 2850, 1900},
@@ -164,8 +166,8 @@ inline constexpr std::array<WireRow, 23> kSkBandpassWires = {{
     {4650, 1800, 5250, 1800},
     {5250, 800, 5250, 1900},
 }};
-inline constexpr std::array<DotRow, 7> kSkBandpassJunctions = {{
-    {2350, 1900}, {2850, 1900}, {3800, 800}, {3800, 1550}, {3800, 1900}, {5250, 1800},
+inline constexpr std::array<DotRow, 8> kSkBandpassJunctions = {{
+    {2350, 1900}, {2850, 1900}, {2600, 2600}, {3800, 800}, {3800, 1550}, {3800, 1900}, {5250, 1800},
     {900, 1900, Presence::besideFeedback}}};
 // Labelled as the Sallen-Key stages: the op-amp stands where theirs does.
 inline constexpr WiringTable kSkBandpassWiring{kSkBandpassWires, kSkBandpassJunctions,
