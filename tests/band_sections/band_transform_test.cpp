@@ -4,6 +4,7 @@
 // band-stop W = f (f2 - f1) / |f1 f2 - f^2|.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -151,47 +152,64 @@ TEST(BandTransform, EllipticBandStopKeepsRippleAndAttenuation) {
 // Each stage's values give back its section: f0, Q, zero and gain.
 TEST(BandSectionValues, EveryStageRealisesItsSection) {
   for (const char* topology : {"sk", "mfb"}) {
-    const auto sections = bandSections(*ellip_poles(5, 0.5, 50.0), false, 1000, 1500);
-    const auto stages = stagesFor(sections, topology);
-    const auto table = sectionValues(sections, stages, 10e3);
-    ASSERT_TRUE(table);
-    ASSERT_EQ(table->size(), sections.size());
-    for (std::size_t k = 0; k < sections.size(); ++k) {
-      const auto& s = sections[k];
-      const auto& v = (*table)[k];
-      // The stage's own transfer function at f0 (band-pass) or far above (notch).
-      const double w0 = 2 * M_PI * s.f0;
-      std::complex<double> h;
-      // Denominator a2 s^2 + a1 s + a0 of the stage, from its components.
-      double a2 = 0, a1 = 0, a0 = 0;
-      switch (stages[k]) {
-        case BandStage::mfbBandpass: {
-          const double R1 = v[1], C1 = v[2], R2 = v[3], R3 = v[4], C2 = v[5];
-          const std::complex<double> jw{0, w0};
-          h = -(jw * C1 * R2 / R1) / (jw * jw * C1 * C2 * R2 + jw * (C1 + C2) + 1 / R1 + 1 / R3);
-          a2 = C1 * C2 * R2, a1 = C1 + C2, a0 = 1 / R1 + 1 / R3;
-          break;
+    // Order 5 from 1k to 1.5k has band-pass sections of Q 2 to 11 and notches;
+    // 1k to 4k at order 3 has low-Q sections the Sallen-Key band-pass takes.
+    for (const auto& [sections, wide] :
+         {std::pair{bandSections(*ellip_poles(5, 0.5, 50.0), false, 1000, 1500), false},
+          {bandSections(*butter_poles(3), false, 1000, 4000), true}}) {
+      const auto stages = stagesFor(sections, topology);
+      const auto table = sectionValues(sections, stages, 10e3);
+      ASSERT_TRUE(table);
+      ASSERT_EQ(table->size(), sections.size());
+      for (std::size_t k = 0; k < sections.size(); ++k) {
+        const auto& s = sections[k];
+        const auto& v = (*table)[k];
+        // The stage's own transfer function at f0 (band-pass) or far above (notch).
+        const double w0 = 2 * M_PI * s.f0;
+        std::complex<double> h;
+        // Denominator a2 s^2 + a1 s + a0 of the stage, from its components.
+        double a2 = 0, a1 = 0, a0 = 0;
+        switch (stages[k]) {
+          case BandStage::mfbBandpass: {
+            const double R1 = v[1], C1 = v[2], R2 = v[3], R3 = v[4], C2 = v[5];
+            const std::complex<double> jw{0, w0};
+            h = -(jw * C1 * R2 / R1) / (jw * jw * C1 * C2 * R2 + jw * (C1 + C2) + 1 / R1 + 1 / R3);
+            a2 = C1 * C2 * R2, a1 = C1 + C2, a0 = 1 / R1 + 1 / R3;
+            break;
+          }
+          case BandStage::loopBandpass: {
+            const double Rin = v[1], C1 = v[2], Rq = v[3], Ra = v[4], Rb = v[5], R2 = v[6],
+                         C2 = v[7], R3 = v[8];
+            const std::complex<double> jw{0, w0};
+            h = -(jw / Rin) / (jw * jw * C1 + jw / Rq + Rb / (Ra * R2 * C2 * R3));
+            a2 = C1, a1 = 1 / Rq, a0 = Rb / (Ra * R2 * C2 * R3);
+            break;
+          }
+          case BandStage::skBandpass: {
+            // k, R1, C1, R2, R3, R4, C2, Ra, Rb: positive feedback through R3, gain K
+            const double R1 = v[1], C1 = v[2], R2 = v[3], R3 = v[4], R4 = v[5], C2 = v[6],
+                         K = 1 + v[8] / v[7];
+            const double G = 1 / R1 + 1 / R3 + 1 / R4;
+            const std::complex<double> jw{0, w0};
+            a2 = C1 * C2 * R2, a1 = C1 + C2 + C1 * R2 * (G - K / R3), a0 = G;
+            h = K * jw * C1 * R2 / R1 / (jw * jw * a2 + jw * a1 + a0);
+            break;
+          }
+          case BandStage::notch: {
+            // k, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3
+            h = v[1] / v[2];  // Cf / C1, the gain far above
+            const double loop = v[5] / (v[7] * v[8] * v[9]);
+            a2 = v[2], a1 = 1 / v[3], a0 = loop / v[4];
+            EXPECT_NEAR(std::sqrt(loop / (v[6] * v[1])) / (2 * M_PI), s.fz, 1e-9 * s.fz);
+            break;
+          }
         }
-        case BandStage::loopBandpass: {
-          const double Rin = v[1], C1 = v[2], Rq = v[3], Ra = v[4], Rb = v[5], R2 = v[6],
-                       C2 = v[7], R3 = v[8];
-          const std::complex<double> jw{0, w0};
-          h = -(jw / Rin) / (jw * jw * C1 + jw / Rq + Rb / (Ra * R2 * C2 * R3));
-          a2 = C1, a1 = 1 / Rq, a0 = Rb / (Ra * R2 * C2 * R3);
-          break;
-        }
-        case BandStage::notch: {
-          // k, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3
-          h = v[1] / v[2];  // Cf / C1, the gain far above
-          const double loop = v[5] / (v[7] * v[8] * v[9]);
-          a2 = v[2], a1 = 1 / v[3], a0 = loop / v[4];
-          EXPECT_NEAR(std::sqrt(loop / (v[6] * v[1])) / (2 * M_PI), s.fz, 1e-9 * s.fz);
-          break;
-        }
+        EXPECT_NEAR(std::sqrt(a0 / a2) / (2 * M_PI), s.f0, 1e-9 * s.f0) << "stage " << k + 1;
+        EXPECT_NEAR(std::sqrt(a0 * a2) / a1, s.Q, 1e-9 * s.Q) << "stage " << k + 1;
+        EXPECT_NEAR(std::abs(h), s.gain, 1e-9 * s.gain) << "stage " << k + 1;
       }
-      EXPECT_NEAR(std::sqrt(a0 / a2) / (2 * M_PI), s.f0, 1e-9 * s.f0) << "stage " << k + 1;
-      EXPECT_NEAR(std::sqrt(a0 * a2) / a1, s.Q, 1e-9 * s.Q) << "stage " << k + 1;
-      EXPECT_NEAR(std::abs(h), s.gain, 1e-9 * s.gain) << "stage " << k + 1;
+      if (wide && std::string(topology) == "sk")
+        EXPECT_NE(std::find(stages.begin(), stages.end(), BandStage::skBandpass), stages.end());
     }
   }
 }

@@ -265,6 +265,24 @@ int mfbBandpassNetlist(Netlist& n, const korvelin::StageValues& v) {
   return out;
 }
 
+// Sallen-Key band-pass (k, R1, C1, R2, R3, R4, C2, Ra, Rb): R1 in to node A,
+// C1 from A to the non-inverting input B, R2 from B to ground, R3 from A to
+// the output, R4 and C2 from A to ground; Ra from the inverting input to
+// ground, Rb from there to the output.
+int skBandpassNetlist(Netlist& n, const korvelin::StageValues& v) {
+  const int a = n.node(), b = n.node(), minus = n.node(), out = n.node();
+  n.resistor(Netlist::kInput, a, v.at(1));
+  n.capacitor(a, b, v.at(2));
+  n.resistor(b, Netlist::kGround, v.at(3));
+  n.resistor(a, out, v.at(4));
+  n.resistor(a, Netlist::kGround, v.at(5));
+  n.capacitor(a, Netlist::kGround, v.at(6));
+  n.resistor(minus, Netlist::kGround, v.at(7));
+  n.resistor(minus, out, v.at(8));
+  n.opAmp(b, minus, out);
+  return out;
+}
+
 // The three-op-amp loop: a lossy integrator (C1 with Rq) whose output is the
 // stage's, an inverter (Ra in, Rb across), an integrator (R2 in, C2 across)
 // returning to the first through R3. `input` connects the stage input to the
@@ -299,6 +317,7 @@ Complex sectionByNodes(BandStage kind, const korvelin::StageValues& v, Complex s
   int out = 0;
   switch (kind) {
     case BandStage::mfbBandpass: out = mfbBandpassNetlist(n, v); break;
+    case BandStage::skBandpass: out = skBandpassNetlist(n, v); break;
     case BandStage::loopBandpass:  // k, Rin, C1, Rq, Ra, Rb, R2, C2, R3
       out = loopNetlist(n, v, 2, [&](const LoopNodes& at) { n.resistor(Netlist::kInput, at.first, v.at(1)); });
       break;
@@ -328,6 +347,12 @@ const std::vector<std::optional<korvelin::EngValue>> kNotchRow{
 const std::vector<std::optional<korvelin::EngValue>> kNotchRowLower{
     std::string("1"), std::string("12n"), std::string("10n"), std::string("82k"), std::string("10k"),
     std::string("8.2k"), std::string("15k"), std::string("12k"), std::string("22n"), std::string("12k")};
+const std::vector<std::optional<korvelin::EngValue>> kSkRow{
+    std::string("0"), std::string("22k"), std::string("10n"), std::string("33k"), std::string("15k"),
+    std::string("27k"), std::string("6.8n"), std::string("10k"), std::string("12k")};
+const std::vector<std::optional<korvelin::EngValue>> kSkRowLower{
+    std::string("1"), std::string("47k"), std::string("4.7n"), std::string("68k"), std::string("33k"),
+    std::string("56k"), std::string("4.7n"), std::string("10k"), std::string("15k")};
 
 struct SectionCase {
   std::string name;
@@ -391,7 +416,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {BandStage::notch, BandStage::mfbBandpass, BandStage::notch},
                     {kNotchRow, kMfbRow, kNotchRowLower}},
         SectionCase{"LoopAndMfbInOneChain", 2, 0, {BandStage::mfbBandpass, BandStage::loopBandpass},
-                    {kMfbRowHigher, kLoopRow}}),
+                    {kMfbRowHigher, kLoopRow}},
+        SectionCase{"TwoSallenKeyBandpasses", 2, 0, {BandStage::skBandpass, BandStage::skBandpass},
+                    {kSkRow, kSkRowLower}},
+        SectionCase{"SallenKeyAmongTheOtherKinds", 3, 0,
+                    {BandStage::notch, BandStage::skBandpass, BandStage::mfbBandpass,
+                     BandStage::loopBandpass},
+                    {kNotchRow, kSkRowLower, kMfbRow, kLoopRow}}),
     [](const auto& info) { return info.param.name; });
 
 // A band-stop of sections is one chain: no summing stage is looked for, and
@@ -425,8 +456,15 @@ void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 // R3 = R2 / (4 Q^2 - 2 A).
 // Loop with C1 = C2 = C, Ra = Rb and R2 = R3 = R: w0 = 1 / (R C), Q = Rq / R;
 // the notch's zero from w_z^2 = w0^2 (Ra C1) / (Rm Cf), with Cf = C1.
+// Sallen-Key band-pass, the equal-component design: with C1 = C2 = C,
+// R2 = 2 R, R3 = R and R1 || R4 = R (here R1 = R4 = 2 R) its denominator
+// gives w0 = 1 / (R C) and Q = 1 / (3 - K), K = 1 + Rb / Ra.
 korvelin::StageValues placed(const FigureCase& c) {
   const double C = 10e-9, w0 = kTwoPi * c.f0, R = 1 / (w0 * C);
+  if (c.kind == BandStage::skBandpass) {
+    const double Ra = 10e3, K = 3 - 1 / c.Q;
+    return {0, 2 * R, C, 2 * R, R, 2 * R, C, Ra, (K - 1) * Ra};
+  }
   if (c.kind == BandStage::mfbBandpass) {
     const double gain = 2, R2 = c.Q / (std::numbers::pi * c.f0 * C);
     return {0, R2 / (2 * gain), C, R2, R2 / (4 * c.Q * c.Q - 2 * gain), C};
@@ -467,6 +505,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SectionFigures,
     ::testing::Values(
         FigureCase{"MfbBandpass", BandStage::mfbBandpass, 1e3, 5, 0, "MFB band-pass", "RCRRC"},
+        FigureCase{"SallenKeyBandpass", BandStage::skBandpass, 1.8e3, 2.5, 0,
+                   "Sallen-Key band-pass", "RCRRRCRR"},
+        FigureCase{"SallenKeyBandpassOfLowQ", BandStage::skBandpass, 400, 0.6, 0,
+                   "Sallen-Key band-pass", "RCRRRCRR"},
         FigureCase{"LoopBandpassOfHighQ", BandStage::loopBandpass, 2.2e3, 40, 0,
                    "band-pass (three op-amps)", "RCRRRRCR"},
         FigureCase{"NotchWithItsZeroAbove", BandStage::notch, 1e3, 3, 1.5e3, "notch (lowpass)",

@@ -198,6 +198,37 @@ TEST(SectionDrawings, StageBesideAFeedbackStageKnowsItsInputLiesOnTheColumn) {
     EXPECT_FALSE(c.placement->onFeedbackColumn) << "stage " << c.stagenumber;
 }
 
+// The Sallen-Key band-pass is drawn by its own stage in either format; its
+// output column ends at the next cell's input point, so only a stage beside
+// a multiple-feedback stage is told that it lies on that stage's column.
+TEST(SectionDrawings, SallenKeyBandpassGetsItsOwnDrawingAndEndsItsColumn) {
+  const std::vector<BandStage> kinds{BandStage::mfbBandpass, BandStage::skBandpass,
+                                     BandStage::skBandpass,  BandStage::mfbBandpass,
+                                     BandStage::skBandpass,  BandStage::notch};
+  const auto kicad = kicadDrawings("sk", "bp", table(6), 6, false, 3, kinds);
+  const auto spice = spiceDrawings("sk", "bp", table(6), 6, false, kinds);
+  ASSERT_EQ(kicad.size(), 6u);
+  ASSERT_EQ(spice.size(), 6u);
+  std::vector<Drawing> kicadKinds, spiceKinds;
+  std::vector<bool> beside;
+  for (const auto& c : kicad) {
+    ASSERT_TRUE(c.placement);
+    kicadKinds.push_back(c.drawing);
+    beside.push_back(c.placement->onFeedbackColumn);
+  }
+  for (const auto& c : spice) spiceKinds.push_back(c.drawing);
+  EXPECT_EQ(kicadKinds, (std::vector<Drawing>{Drawing::mfb_bandpass_stage, Drawing::sk_bandpass_stage,
+                                              Drawing::sk_bandpass_stage, Drawing::mfb_bandpass_stage,
+                                              Drawing::sk_bandpass_stage, Drawing::notch_stage}));
+  EXPECT_EQ(spiceKinds,
+            (std::vector<Drawing>{Drawing::spice_mfb_bandpass, Drawing::spice_sk_bandpass,
+                                  Drawing::spice_sk_bandpass, Drawing::spice_mfb_bandpass,
+                                  Drawing::spice_sk_bandpass, Drawing::spice_notch}));
+  EXPECT_EQ(beside, (std::vector<bool>{false, true, false, false, true, false}));
+  EXPECT_EQ(kicad[1].values, stage(1));
+  EXPECT_EQ(spice[1].values, values(1));
+}
+
 TEST(SectionDrawings, RefuseOtherClassesAndTablesNotOneRowASection) {
   const std::vector<BandStage> two{BandStage::loopBandpass, BandStage::notch};
   EXPECT_ANY_THROW(kicadDrawings("sk", "lp", table(2), 2, false, 3, two));

@@ -285,6 +285,23 @@ TEST(TextReport, BandSectionsAreTitledByKindWithTheirOwnQAndZero) {
             std::string::npos);
 }
 
+// A Sallen-Key band-pass block: its circuit line with the gain network, and
+// its eight parts in value order numbered past a notch stage's with the
+// notch stage's strides (six resistors, three capacitors a stage).
+TEST(TextReport, SallenKeyBandSectionNamesItsGainNetwork) {
+  using korvelin::BandStage;
+  const TextTable table{texts({"0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9"}),
+                        texts({"1", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"})};
+  const auto report = wptxt({4.0, 1.5}, table, "bp", "sk", "ell", 2, {1200.0, 0.0}, "",
+                            {BandStage::notch, BandStage::skBandpass});
+  ASSERT_TRUE(report.has_value());
+  const std::string body =
+      "\nStage 2 (band-pass)\nCircuit: Sallen-Key band-pass (one op-amp, gain 1 + Rb/Ra)\n"
+      "Q =1.5\nR7 = s1\nC4 = s2\nR8 = s3\nR9 = s4\nR10 = s5\nC5 = s6\nR11 = s7\nR12 = s8\n";
+  ASSERT_GE(report->size(), body.size());
+  EXPECT_EQ(report->substr(report->size() - body.size()), body);
+}
+
 TEST(TextReport, BandSectionsWithoutAQEachOrOneARowYieldNoResult) {
   using korvelin::BandStage;
   const TextTable table{texts({"0", "a1", "a2", "a3", "a4", "a5"}),

@@ -52,6 +52,7 @@ void PrintTo(const SectionsCase& c, std::ostream* os) { *os << caseName(c); }
 SectionSpec mfb(double f0, double q) { return {BandStage::mfbBandpass, f0, q, 1.0}; }
 SectionSpec loop(double f0, double q) { return {BandStage::loopBandpass, f0, q, 1.5}; }
 SectionSpec notch(double f0, double q, double fz) { return {BandStage::notch, f0, q, 0.8, fz}; }
+SectionSpec sk(double f0, double q) { return {BandStage::skBandpass, f0, q, 0.7}; }
 
 // One row, one section, rows that wrap onto a second and third row of the
 // sheet, a multiple-feedback stage beside each other kind and at the end of
@@ -74,6 +75,14 @@ const SectionsCase kCases[] = {
      {loop(600, 2), notch(700, 4, 300), mfb(800, 6), loop(900, 30), mfb(1000, 150),
       notch(1100, 10, 2500)}},
     {"sk", "bs", "ell", {notch(1000, 3, 950), mfb(1000, 1)}},
+    // Sallen-Key band-pass stages: alone, after and before a multiple-feedback
+    // stage, beside every kind, at the end of a row and starting the next.
+    {"sk", "bp", "but", {sk(1000, 2)}},
+    {"sk",
+     "bp",
+     "ell",
+     {mfb(700, 3), sk(800, 0.6), loop(900, 5), sk(1000, 3), notch(1100, 4, 2500), sk(1200, 1.5),
+      sk(1300, 2), mfb(1400, 2)}},
 };
 
 std::vector<BandStage> kindsOfRows(const SectionsCase& c) {
@@ -136,7 +145,8 @@ TEST_P(BandSections, DescriptionIsOneChainOfTheRowsStages) {
   // Each kind's part count: R and C parts, op-amps.
   std::map<BandStage, std::pair<int, int>> sizes{{BandStage::mfbBandpass, {5, 1}},
                                                  {BandStage::loopBandpass, {8, 3}},
-                                                 {BandStage::notch, {9, 3}}};
+                                                 {BandStage::notch, {9, 3}},
+                                                 {BandStage::skBandpass, {8, 1}}};
   for (int row = 0; row < order_; ++row) {
     int passive = 0, amps = 0;
     for (const auto& p : parts)
@@ -261,7 +271,9 @@ TEST_P(BandSections, ReportTitlesEachSectionAndNamesItsParts) {
     SCOPED_TRACE(block);
     const char* circuit = kind == BandStage::mfbBandpass    ? "multiple-feedback band-pass"
                           : kind == BandStage::loopBandpass ? "three-op-amp loop, band-pass"
-                                                            : "three-op-amp loop, notch";
+                          : kind == BandStage::skBandpass
+                              ? "Sallen-Key band-pass (one op-amp, gain 1 + Rb/Ra)"
+                              : "three-op-amp loop, notch";
     EXPECT_NE(block.find("Circuit: " + std::string(circuit)), std::string::npos);
     std::smatch q, fz;
     ASSERT_TRUE(std::regex_search(block, q, std::regex("\nQ =(\\S+)\n")));

@@ -33,10 +33,15 @@ struct BoundsCase {
 std::vector<korvelin::BandStage> bandStagesOf(const BoundsCase& c) {
   using korvelin::BandStage;
   constexpr BandStage kinds[] = {BandStage::mfbBandpass, BandStage::loopBandpass,
-                                 BandStage::mfbBandpass, BandStage::notch};
+                                 BandStage::mfbBandpass, BandStage::notch,
+                                 BandStage::skBandpass,  BandStage::mfbBandpass,
+                                 BandStage::skBandpass,  BandStage::skBandpass,
+                                 BandStage::notch,       BandStage::skBandpass,
+                                 BandStage::loopBandpass};
+  constexpr int kKindCount = static_cast<int>(std::size(kinds));
   std::vector<BandStage> stages;
   if (c.bandSections)
-    for (int k = 0; k < c.order; ++k) stages.push_back(kinds[k % 4]);
+    for (int k = 0; k < c.order; ++k) stages.push_back(kinds[k % kKindCount]);
   return stages;
 }
 

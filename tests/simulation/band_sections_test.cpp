@@ -60,6 +60,9 @@ SectionSpec loop(double f0, double q, double gain = 1.5) {
 SectionSpec notch(double f0, double q, double fz, double gain = 0.8) {
   return {BandStage::notch, f0, q, gain, fz};
 }
+SectionSpec sk(double f0, double q, double gain = 1) {
+  return {BandStage::skBandpass, f0, q, gain};
+}
 
 // Mixed chains of odd and even length, one section alone, centre
 // frequencies from 50 Hz to 100 kHz, and sections of Q 150.
@@ -72,6 +75,11 @@ const ChainCase kChains[] = {
     {"bp", {mfb(50, 2), loop(45, 4), mfb(55, 4), loop(60, 2)}},
     {"bs", {notch(1000, 0.7, 3000)}},
     {"bp", {mfb(2000, 150, 2), loop(2000, 150, 0.5)}},
+    // Sallen-Key band-pass sections across their range of Q, beside the
+    // other kinds and alone.
+    {"bp", {sk(1000, 2), mfb(1100, 4), sk(1200, 0.6, 0.5), loop(1300, 3)}},
+    {"bs", {sk(5e3, 3, 2), notch(5e3, 2, 5.5e3)}},
+    {"bp", {sk(100, 1)}},
 };
 
 std::vector<double> numbers(const korvelin::TextTable::value_type& row) {

@@ -62,6 +62,18 @@ std::vector<double> notch(const SectionSpec& s, double resistor) {
   return {cf, l.c1, l.rq, l.ra, l.rb, rm, l.r2, l.c2, l.r3};
 }
 
+// Sallen-Key band-pass, the equal-part design: C1 = C2 = 1/(w0 R), R2 = 2R,
+// R3 = R and R1 || R4 = R give w0 = 1/(R C) and Q = 1/(3 - K); the input
+// divider a = R/R1 sets the gain at w0 to a K Q = a (3Q - 1).
+std::vector<double> sallenKeyBandpass(const SectionSpec& s, double resistor) {
+  const double c = 1 / (angular(s.f0) * resistor);
+  const double k = 3 - 1 / s.q;
+  const double a = s.gain / (3 * s.q - 1);
+  if (!(a > 0 && a < 1)) throw std::invalid_argument("no input divider for this gain and Q");
+  return {resistor / a, c, 2 * resistor, resistor, resistor / (1 - a), c, resistor,
+          (k - 1) * resistor};
+}
+
 }  // namespace
 
 std::string kindName(BandStage kind) {
@@ -69,13 +81,14 @@ std::string kindName(BandStage kind) {
     case BandStage::mfbBandpass: return "mfb";
     case BandStage::loopBandpass: return "loop";
     case BandStage::notch: return "notch";
+    case BandStage::skBandpass: return "sk";
   }
   return "unknown";
 }
 
 std::size_t opAmpCount(const std::vector<BandStage>& sections) {
   std::size_t count = 0;
-  for (const BandStage kind : sections) count += kind == BandStage::mfbBandpass ? 1 : 3;
+  for (const BandStage kind : sections) count += kind == BandStage::mfbBandpass || kind == BandStage::skBandpass ? 1 : 3;
   return count;
 }
 
@@ -102,6 +115,7 @@ TextTable sectionTable(const std::vector<SectionSpec>& sections, double resistor
     const SectionSpec& s = sections[k];
     const auto values = s.kind == BandStage::mfbBandpass    ? feedbackBandpass(s, resistor)
                         : s.kind == BandStage::loopBandpass ? loopBandpass(s, resistor)
+                        : s.kind == BandStage::skBandpass   ? sallenKeyBandpass(s, resistor)
                                                             : notch(s, resistor);
     table.emplace_back(1, EngValue(static_cast<double>(k)));
     for (const double v : values) table.back().emplace_back(EngValue(v));
@@ -131,6 +145,14 @@ Complex sectionResponse(BandStage kind, const std::vector<double>& v, Complex s)
                    c2 = v[7], r3 = v[8];
       return -(s * s * cf + rb / (rm * r2 * c2 * r3)) /
              (s * s * c1 + s / rq + rb / (ra * r2 * c2 * r3));
+    }
+    case BandStage::skBandpass: {
+      need(8);
+      const double r1 = v[0], c1 = v[1], r2 = v[2], r3 = v[3], r4 = v[4], c2 = v[5], ra = v[6],
+                   rb = v[7];
+      const double k = 1 + rb / ra, g = 1 / r1 + 1 / r3 + 1 / r4;
+      return k * s * c1 * r2 / r1 /
+             (s * s * c1 * c2 * r2 + s * (c1 + c2 + c1 * r2 * (g - k / r3)) + g);
     }
   }
   throw std::invalid_argument("an unknown band section kind");

@@ -22,17 +22,19 @@ struct SectionSpec {
   double fz = 0;    // Hz, a notch section's zero; unused otherwise
 };
 
-// "mfb", "loop" or "notch".
+// "mfb", "loop", "notch" or "sk".
 std::string kindName(BandStage kind);
 
 // One row per section, the stage index first, the values in the order of
 // Backend/stage_values.h, as numbers. Every section takes resistors about
-// `resistor` and no two values of a band-pass section are equal, so that a
-// value in the wrong place changes the response.
+// `resistor`. No two values of a multiple-feedback or loop band-pass are
+// equal, so that a value in the wrong place changes the response; the
+// Sallen-Key band-pass takes the equal-part design (C1 = C2, R3 = Ra = R),
+// where R1, R2, R3, R4 and Rb still differ.
 TextTable sectionTable(const std::vector<SectionSpec>& sections, double resistor = 10e3);
 
-// The op-amps of a chain of sections: one a multiple-feedback band-pass,
-// three a loop band-pass or notch.
+// The op-amps of a chain of sections: one a multiple-feedback or Sallen-Key
+// band-pass, three a loop band-pass or notch.
 std::size_t opAmpCount(const std::vector<BandStage>& sections);
 
 // The band sections the engine realises a command-line design with: the
@@ -48,6 +50,9 @@ std::vector<BandStage> commandLineSections(const std::string& fclass, const std:
 //     H = -(s C1 R2 / R1) / (s^2 C1 C2 R2 + s (C1 + C2) + 1/R1 + 1/R3)
 //   loop band-pass (Rin C1 Rq Ra Rb R2 C2 R3)
 //     H = -(s / Rin) / (s^2 C1 + s / Rq + Rb / (Ra R2 C2 R3))
+//   Sallen-Key band-pass (R1 C1 R2 R3 R4 C2 Ra Rb), K = 1 + Rb/Ra,
+//   G = 1/R1 + 1/R3 + 1/R4
+//     H = K s C1 R2 / R1 / (s^2 C1 C2 R2 + s (C1 + C2 + C1 R2 (G - K/R3)) + G)
 //   notch (Cf C1 Rq Ra Rb Rm R2 C2 R3)
 //     H = -(s^2 Cf + Rb / (Rm R2 C2 R3)) / (s^2 C1 + s / Rq + Rb / (Ra R2 C2 R3))
 std::complex<double> sectionResponse(BandStage kind, const std::vector<double>& values,

@@ -194,8 +194,13 @@ std::vector<BandStage> stagesFor(const std::vector<BandSection>& sections, const
     // The multiple-feedback band-pass needs its gain below 2 Q^2 (R3 > 0);
     // at Q^2 its resistors still spread by no more than about 2 Q^2.
     const bool mfb = ftopo == "mfb" && s.Q <= kMfbBandpassMaxQ && s.gain < s.Q * s.Q;
+    // The Sallen-Key band-pass reaches 3 Q - 1 at f0; its input divider
+    // takes it down to the section's gain, with a margin.
+    const bool sk = ftopo == "sk" && s.Q >= kSkBandpassMinQ && s.Q <= kSkBandpassMaxQ &&
+                    s.gain < 0.9 * (3 * s.Q - 1);
     stages.push_back(s.fz > 0 ? BandStage::notch
                      : mfb    ? BandStage::mfbBandpass
+                     : sk     ? BandStage::skBandpass
                               : BandStage::loopBandpass);
   }
   return stages;
@@ -214,6 +219,18 @@ StageValues mfbBandpass(std::size_t k, const BandSection& s, double CV) {
   const double R2 = 2 * s.Q / (w0 * C), R1 = R2 / (2 * s.gain);
   const double R3 = 1 / (2 * s.Q * w0 * C - 1 / R1);
   return {static_cast<double>(k), R1, C, R2, R3, C};
+}
+
+// Sallen-Key band-pass, equal parts (after Kerwin's positive-feedback
+// band-pass as given in Huelsman and Allen, 1980): C1 = C2 = C = 1/(w0 R),
+// R2 = 2 R, R3 = R, and R1 || R4 = R, so that w0 = 1/(R C), Q = 1/(3 - K)
+// and the gain at w0 is K Q = 3 Q - 1 from a source of R. R1 and R4 divide
+// the input down to the section's gain: R1 = R / a, R4 = R / (1 - a),
+// a = gain / (3 Q - 1). Ra = R, Rb = (K - 1) R.
+StageValues skBandpass(std::size_t k, const BandSection& s, double CV) {
+  const double R = CV, C = 1 / (kTwoPi * s.f0 * R);
+  const double K = 3 - 1 / s.Q, a = s.gain / (3 * s.Q - 1);
+  return {static_cast<double>(k), R / a, C, 2 * R, R, R / (1 - a), C, R, (K - 1) * R};
 }
 
 // The three-op-amp loop with a resistor input: Ra = Rb = R2 = R3 = R,
@@ -242,6 +259,7 @@ std::optional<ValueTable> sectionValues(const std::vector<BandSection>& sections
       case BandStage::mfbBandpass: table.push_back(mfbBandpass(k, sections[k], CV)); break;
       case BandStage::loopBandpass: table.push_back(loopBandpass(k, sections[k], CV)); break;
       case BandStage::notch: table.push_back(notchSection(k, sections[k], CV)); break;
+      case BandStage::skBandpass: table.push_back(skBandpass(k, sections[k], CV)); break;
     }
   }
   return table;

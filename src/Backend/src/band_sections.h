@@ -47,10 +47,17 @@ std::vector<BandStage> stagesFor(const std::vector<BandSection>& sections, const
 std::optional<ValueTable> sectionValues(const std::vector<BandSection>& sections,
                                         const std::vector<BandStage>& stages, double CV);
 
-// The largest Q a multiple-feedback band-pass section takes; sections of
-// higher Q (and every band-pass section of a Sallen-Key design) use the
-// three-op-amp loop.
+// The largest Q a multiple-feedback band-pass section takes (its resistors
+// then spread by about 4 Q^2 = 400 around the resistor asked for, and its
+// op-amp needs an open-loop gain well above 2 Q^2 = 200 at f0).
 inline constexpr double kMfbBandpassMaxQ = 10.0;
+// The Q range of the Sallen-Key band-pass: its Q rests on its gain,
+// K = 3 - 1/Q, with a sensitivity of 3 Q - 1 (8 at Q = 3, so a 1 % gain
+// resistor moves Q by up to about 5 %); below Q = 0.6 its gain resistor
+// Rb = (2 - 1/Q) Ra grows too small to matter. Sections outside the ranges
+// use the three-op-amp loop, whose Q rests on one resistor ratio alone.
+inline constexpr double kSkBandpassMinQ = 0.6;
+inline constexpr double kSkBandpassMaxQ = 3.0;
 
 // The largest section Q a design takes. Every value is written with seven
 // significant digits (a relative error up to 5e-7), which moves a section's

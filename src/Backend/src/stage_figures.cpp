@@ -46,6 +46,7 @@ std::vector<RowKind> sectionRowKinds(const std::vector<BandStage>& stages,
     switch (stages[k]) {
       case BandStage::mfbBandpass: kinds.push_back(RowKind::mfbBand); break;
       case BandStage::loopBandpass: kinds.push_back(RowKind::loopBand); break;
+      case BandStage::skBandpass: kinds.push_back(RowKind::skBand); break;
       case BandStage::notch:
         kinds.push_back(k < zeroAbove.size() && zeroAbove[k] ? RowKind::notchLow
                                                              : RowKind::notchHigh);
@@ -121,6 +122,17 @@ StageFigures stageFigures(RowKind kind, const StageValues& v) {
       f.gain = Rq / Rin;
       break;
     }
+    case RowKind::skBand: {  // k, R1, C1, R2, R3, R4, C2, Ra, Rb
+      const double R1 = v.at(1), C1 = v.at(2), R2 = v.at(3), R3 = v.at(4), R4 = v.at(5),
+                   C2 = v.at(6), K = 1 + v.at(8) / v.at(7);
+      const double G = 1 / R1 + 1 / R3 + 1 / R4;
+      const double a1 = C1 + C2 + C1 * R2 * (G - K / R3);
+      const double w0 = std::sqrt(G / (C1 * C2 * R2));
+      f.f0 = w0 / kTwoPi;
+      f.Q = w0 * C1 * C2 * R2 / a1;
+      f.gain = K * C1 * R2 / (R1 * a1);
+      break;
+    }
     case RowKind::summing:  // n, R1, R2, R3
       f.gain = v.at(3) / v.at(1);
       f.gain2 = v[3] / v.at(2);
@@ -138,6 +150,7 @@ double noiseGain(RowKind kind, const StageValues& v) {
     case RowKind::summing: return 1 + v.at(3) / v.at(1) + v.at(3) / v.at(2);
     case RowKind::mfbBand: return 1 + v.at(3) * (1 / v.at(1) + 1 / v.at(4)) / 2;
     case RowKind::loopBand: return 1 + v.at(5) / v.at(4);
+    case RowKind::skBand: return 1 + v.at(8) / v.at(7);
     default: return 1;
   }
 }
@@ -166,6 +179,7 @@ std::vector<std::size_t> capacitorPositions(RowKind kind) {
     case RowKind::summing: return {};
     case RowKind::mfbBand: return {2, 5};
     case RowKind::loopBand: return {2, 7};
+    case RowKind::skBand: return {2, 6};
   }
   return {};
 }
@@ -213,6 +227,18 @@ void resistorsFor(RowKind kind, StageValues& v, const StageFigures& t) {
       v[4] = v[5] = v[6] = v[8] = r;
       v[3] = t.Q / (w * v[2]);
       v[1] = v[3] / t.gain;
+      break;
+    }
+    case RowKind::skBand: {  // R3 = R1 || R4 = R, R2 = 2 R; K from Q, the divider from the gain
+      const double C1 = v[2], C2 = v[6];
+      const double r = 1 / (w * std::sqrt(C1 * C2));
+      const double a1 = 2 * w * C1 * C2 * r / t.Q;  // the s coefficient Q asks for
+      const double K = 2 + (C1 + C2 - a1) / (2 * C1);
+      v[3] = 2 * r;
+      v[4] = r;
+      v[8] = (K - 1) * v[7];
+      v[1] = 2 * K * C1 * r / (t.gain * a1);
+      v[5] = 1 / (1 / r - 1 / v[1]);
       break;
     }
     case RowKind::rcLow:

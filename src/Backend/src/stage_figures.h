@@ -12,7 +12,7 @@ namespace korvelin {
 
 enum class RowKind {
   rcLow, rcHigh, skLow, skHigh, mfbLow, mfbHigh, notchLow, notchHigh, summing,
-  mfbBand, loopBand  // the band-pass stages of a band design realised as sections
+  mfbBand, loopBand, skBand  // the band-pass stages of a band design realised as sections
 };
 
 // The kind of every row, in table order (the first-order stage of an odd
@@ -38,7 +38,8 @@ StageFigures stageFigures(RowKind kind, const StageValues& v);
 // inverter's 1 + Rb/Ra + Rb/Rm for a notch stage (its busiest op-amp), and
 // 1 + R3/R1 + R3/R2 for the summing stage, 1 + R2 (1/R1 + 1/R3) / 2 (about
 // 2 Q^2, what the multiple-feedback band-pass asks of its op-amp at f0) and
-// the inverter's 1 + Rb/Ra for the loop band-pass.
+// the inverter's 1 + Rb/Ra for the loop band-pass, and the Sallen-Key
+// band-pass's own gain 1 + Rb/Ra.
 double noiseGain(RowKind kind, const StageValues& v);
 
 // The stage of table row `row` as every file names it ("Stage 2",

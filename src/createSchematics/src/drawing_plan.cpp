@@ -138,6 +138,7 @@ Drawing kicadSection(BandStage kind) {
     case BandStage::mfbBandpass: return Drawing::mfb_bandpass_stage;
     case BandStage::loopBandpass: return Drawing::loop_bandpass_stage;
     case BandStage::notch: return Drawing::notch_stage;
+    case BandStage::skBandpass: return Drawing::sk_bandpass_stage;
   }
   throw std::invalid_argument("an unknown band section kind");
 }
@@ -147,6 +148,7 @@ Drawing spiceSection(BandStage kind) {
     case BandStage::mfbBandpass: return Drawing::spice_mfb_bandpass;
     case BandStage::loopBandpass: return Drawing::spice_loop_bandpass;
     case BandStage::notch: return Drawing::spice_notch;
+    case BandStage::skBandpass: return Drawing::spice_sk_bandpass;
   }
   throw std::invalid_argument("an unknown band section kind");
 }

@@ -30,9 +30,12 @@ std::optional<std::string> draw_notch_stage(const TextRow& values, int stagenumb
 // KiCad: the band sections' band-pass stages, numbered with the notch
 // stage's strides. The multiple-feedback band-pass's `values` is its table
 // row (index, R1, C1, R2, R3, C2), the loop band-pass's (index, Rin, C1, Rq,
-// Ra, Rb, R2, C2, R3).
+// Ra, Rb, R2, C2, R3), the Sallen-Key band-pass's (index, R1, C1, R2, R3, R4,
+// C2, Ra, Rb).
 std::optional<std::string> draw_mfb_bandpass_stage(const TextRow& values, int stagenumber,
                                                    const StagePlacement& placement);
+std::optional<std::string> draw_sk_bandpass_stage(const TextRow& values, int stagenumber,
+                                                  const StagePlacement& placement);
 std::optional<std::string> draw_loop_bandpass_stage(const TextRow& values, int stagenumber,
                                                     const StagePlacement& placement);
 // KiCad: the summing stage of a band-stop design; `values` is its table row
@@ -69,10 +72,14 @@ std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumb
                                             const StagePlacement& placement,
                                             const circuit::StageDesignators& names);
 // LTspice: the band sections' band-pass stages; `values` without the stage
-// index (R1, C1, R2, R3, C2; Rin, C1, Rq, Ra, Rb, R2, C2, R3).
+// index (R1, C1, R2, R3, C2; Rin, C1, Rq, Ra, Rb, R2, C2, R3; R1, C1, R2, R3,
+// R4, C2, Ra, Rb).
 std::optional<std::string> draw_spice_mfb_bandpass(const TextRow& values, int stagenumber,
                                                    const StagePlacement& placement,
                                                    const circuit::StageDesignators& names);
+std::optional<std::string> draw_spice_sk_bandpass(const TextRow& values, int stagenumber,
+                                                  const StagePlacement& placement,
+                                                  const circuit::StageDesignators& names);
 std::optional<std::string> draw_spice_loop_bandpass(const TextRow& values, int stagenumber,
                                                     const StagePlacement& placement,
                                                     const circuit::StageDesignators& names);

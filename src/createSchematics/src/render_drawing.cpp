@@ -44,6 +44,13 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
     case Drawing::loop_bandpass_stage:
       return draw_loop_bandpass_stage(c.values, c.stagenumber,
                                       placementOf(c.placement, c.stagenumber, c.columns));
+    case Drawing::sk_bandpass_stage:
+      return draw_sk_bandpass_stage(c.values, c.stagenumber,
+                                    placementOf(c.placement, c.stagenumber, c.columns));
+    case Drawing::spice_sk_bandpass:
+      return draw_spice_sk_bandpass(c.values, c.stagenumber,
+                                    placementOf(c.placement, c.stagenumber, c.columns),
+                                    circuit::stageDesignators(c, arch));
     case Drawing::spice_mfb_bandpass:
       return draw_spice_mfb_bandpass(c.values, c.stagenumber,
                                      placementOf(c.placement, c.stagenumber, c.columns),

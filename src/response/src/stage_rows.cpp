@@ -29,6 +29,7 @@ const char* describe(StageKind kind) {
     case StageKind::summing: return "summing";
     case StageKind::mfbBandpass: return "MFB band-pass";
     case StageKind::loopBandpass: return "band-pass (three op-amps)";
+    case StageKind::skBandpass: return "Sallen-Key band-pass";
   }
   return "stage";
 }
@@ -58,6 +59,7 @@ std::vector<std::string> drawingNames(StageKind kind) {
     case StageKind::summing: return {"R1", "R2", "R3"};
     case StageKind::mfbBandpass: return {"R1", "C1", "R2", "R3", "C2"};
     case StageKind::loopBandpass: return {"Rin", "C1", "Rq", "Ra", "Rb", "R2", "C2", "R3"};
+    case StageKind::skBandpass: return {"R1", "C1", "R2", "R3", "R4", "C2", "Ra", "Rb"};
   }
   return {};
 }
@@ -96,6 +98,11 @@ Figures figures(StageKind kind, const StageValues& v) {
       return quadratic(v.at(2) * v.at(5) * v.at(3), v.at(2) + v.at(5), 1 / v.at(1) + 1 / v.at(4));
     case StageKind::loopBandpass:
       return quadratic(v.at(2), 1 / v.at(3), v.at(5) / (v.at(4) * v.at(6) * v.at(7) * v.at(8)));
+    case StageKind::skBandpass: {  // R1, C1, R2, R3, R4, C2, Ra, Rb
+      const double C1 = v.at(2), R2 = v.at(3), R3 = v.at(4), C2 = v.at(6);
+      const double K = 1 + v.at(8) / v.at(7), G = 1 / v.at(1) + 1 / R3 + 1 / v.at(5);
+      return quadratic(C1 * C2 * R2, C1 + C2 + C1 * R2 * (G - K / R3), G);
+    }
     case StageKind::summing: break;
   }
   return {};

@@ -64,6 +64,20 @@ Complex loopBandpass(const StageValues& v, Complex s) {
   return -(s / Rin) / (s * s * C1 + s / Rq + Rb / (Ra * R2 * C2 * R3));
 }
 
+// Sallen-Key band-pass (see stage_values.h): R1 in to node A, C1 from A to
+// the non-inverting input B, R2 from B to ground, R3 from A to the output,
+// R4 and C2 from A to ground, gain K = 1 + Rb/Ra. Node A's current balance
+// with V_B = V_A s C1 R2 / (1 + s C1 R2) and Vout = K V_B gives
+//   Vout/Vin = K s C1 R2 / R1 / (s^2 C1 C2 R2 + s (C1 + C2 + C1 R2 (G - K/R3)) + G),
+//   G = 1/R1 + 1/R3 + 1/R4.
+Complex skBandpass(const StageValues& v, Complex s) {
+  const double R1 = v.at(1), C1 = v.at(2), R2 = v.at(3), R3 = v.at(4), R4 = v.at(5),
+               C2 = v.at(6), Ra = v.at(7), Rb = v.at(8);
+  const double K = 1 + Rb / Ra, G = 1 / R1 + 1 / R3 + 1 / R4;
+  return K * s * C1 * R2 / R1 /
+         (s * s * C1 * C2 * R2 + s * (C1 + C2 + C1 * R2 * (G - K / R3)) + G);
+}
+
 }  // namespace
 
 StageKind stageKind(BandStage stage) {
@@ -71,6 +85,7 @@ StageKind stageKind(BandStage stage) {
     case BandStage::mfbBandpass: return StageKind::mfbBandpass;
     case BandStage::loopBandpass: return StageKind::loopBandpass;
     case BandStage::notch: return StageKind::notch;
+    case BandStage::skBandpass: return StageKind::skBandpass;
   }
   throw std::invalid_argument("not a band section");
 }
@@ -89,6 +104,7 @@ Complex stageTransfer(StageKind kind, const StageValues& v, Complex s) {
     case StageKind::notch: return notch(v, s);
     case StageKind::mfbBandpass: return mfbBandpass(v, s);
     case StageKind::loopBandpass: return loopBandpass(v, s);
+    case StageKind::skBandpass: return skBandpass(v, s);
     case StageKind::summing: break;
   }
   throw std::invalid_argument("the summing stage adds two chains");

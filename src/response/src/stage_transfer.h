@@ -1,8 +1,9 @@
 #pragma once
 // The transfer function of every stage the engine draws, in terms of its
 // components (value orders as in Backend/stage_values.h and ladder_values.h),
-// with ideal op-amps. Signs included: the multiple-feedback, notch, band-pass
-// and summing stages invert.
+// with ideal op-amps. Signs included: the multiple-feedback, notch, loop and
+// multiple-feedback band-pass and summing stages invert; the Sallen-Key
+// stages (the band-pass too) do not.
 #include "scaled.h"
 #include "korvelin/model.h"
 
@@ -10,7 +11,7 @@ namespace korvelin::response {
 
 enum class StageKind {
   rcLowpass, rcHighpass, skLowpass, skHighpass, mfbLowpass, mfbHighpass,
-  notch, summing, mfbBandpass, loopBandpass
+  notch, summing, mfbBandpass, loopBandpass, skBandpass
 };
 
 // The row kind of a band section.

@@ -13,6 +13,7 @@
 //   notch stage                k, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3
 //   multiple-feedback band-pass k, R1, C1, R2, R3, C2
 //   loop band-pass             k, Rin, C1, Rq, Ra, Rb, R2, C2, R3
+//   Sallen-Key band-pass       k, R1, C1, R2, R3, R4, C2, Ra, Rb
 //
 // A notch stage realises a section with a pair of zeros (Chebyshev II and
 // elliptic responses) in either topology: three op-amps, a lossy integrator
@@ -25,6 +26,14 @@
 // from A to ground, C2 from A to the output; the multiple-feedback lowpass's
 // places, part for part:
 //   Vout/Vin = -(s C1 R2 / R1) / (s^2 C1 C2 R2 + s (C1 + C2) + 1/R1 + 1/R3).
+//
+// The Sallen-Key band-pass: R1 from the input to node A, C1 from A to the
+// non-inverting input B, R2 from B to ground, R3 from A to the output (the
+// positive feedback), R4 and C2 from A to ground; the op-amp amplifies B by
+// K = 1 + Rb/Ra (Ra from its inverting input to ground, Rb to the output).
+// The Sallen-Key lowpass's places I-A, A-B, B-ground, A-O, and three more:
+//   Vout/Vin = K s C1 R2 / R1 / (s^2 C1 C2 R2 + s (C1 + C2 + C1 R2 (G - K/R3)) + G),
+//   G = 1/R1 + 1/R3 + 1/R4.
 //
 // The loop band-pass is the notch stage's loop with Rin in the place of Cf
 // and no Rm: the input reaches the lossy integrator's node through a resistor,

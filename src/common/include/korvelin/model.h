@@ -30,10 +30,12 @@ enum class BandForm { automatic, sections, halves };
 // The stage kinds of a band design realised as sections, one per table row
 // (value orders in Backend/stage_values.h):
 //   mfbBandpass   multiple-feedback band-pass (one op-amp)
+//   skBandpass    positive-feedback (Sallen-Key) band-pass with a gain of
+//                 its own (one op-amp)
 //   loopBandpass  the three-op-amp loop of the notch stage, taken with a
 //                 resistor input so that its output is a band-pass
 //   notch         the notch stage (any zero, any high-frequency gain)
-enum class BandStage { mfbBandpass, loopBandpass, notch };
+enum class BandStage { mfbBandpass, loopBandpass, notch, skBandpass };
 
 // The inputs of a design, as the window collects them: radio indices,
 // field texts exactly as typed, the output flags and the output folder.

@@ -42,6 +42,9 @@ StageRecipe recipeOf(const DrawingCall& call, const std::string& arch) {
     case Drawing::mfb_bandpass_stage:
     case Drawing::spice_mfb_bandpass:
       return kFeedbackBandpassSection;
+    case Drawing::sk_bandpass_stage:
+    case Drawing::spice_sk_bandpass:
+      return kSallenKeyBandpassSection;
     case Drawing::loop_bandpass_stage:
     case Drawing::spice_loop_bandpass:
       return kLoopBandpassSection;

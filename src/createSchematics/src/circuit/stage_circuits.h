@@ -101,6 +101,18 @@ inline constexpr std::array<PartRow, 8> kLoopBandpass{{{'R', N::in, N::n1},
                                                        {'R', N::v3, N::n2},
                                                        {'C', N::n2, N::v2},
                                                        {'R', N::v2, N::n1}}};
+// Sallen-Key band-pass (values R1 C1 R2 R3 R4 C2 Ra Rb): the Sallen-Key
+// places In-A, A-B, B-Gnd, A-Out, then R4 and C2 from A to ground and the
+// gain network Ra (N-Gnd), Rb (N-Out) of a non-inverting op-amp at B.
+inline constexpr std::array<PartRow, 8> kSallenKeyBandpass{{{'R', N::in, N::a},
+                                                            {'C', N::a, N::b},
+                                                            {'R', N::b, N::gnd},
+                                                            {'R', N::a, N::out},
+                                                            {'R', N::a, N::gnd},
+                                                            {'C', N::a, N::gnd},
+                                                            {'R', N::n, N::gnd},
+                                                            {'R', N::n, N::out}}};
+inline constexpr std::array<AmpRow, 1> kNonInvertingAtB{{{N::b, N::n, N::out}}};
 
 // Every band section numbers its parts with the notch stage's strides, the
 // widest of the three kinds, so that the stages of a chain of mixed kinds
@@ -108,6 +120,9 @@ inline constexpr std::array<PartRow, 8> kLoopBandpass{{{'R', N::in, N::n1},
 inline constexpr StageRecipe kFeedbackBandpassSection{
     kFeedbackBandpass, kInvertingAtN, countOf(kNotch, 'R'), static_cast<int>(kNotchAmps.size()),
     countOf(kNotch, 'C')};
+inline constexpr StageRecipe kSallenKeyBandpassSection{
+    kSallenKeyBandpass, kNonInvertingAtB, countOf(kNotch, 'R'),
+    static_cast<int>(kNotchAmps.size()), countOf(kNotch, 'C')};
 inline constexpr StageRecipe kLoopBandpassSection{kLoopBandpass, kNotchAmps, countOf(kNotch, 'R'),
                                                   static_cast<int>(kNotchAmps.size()),
                                                   countOf(kNotch, 'C')};

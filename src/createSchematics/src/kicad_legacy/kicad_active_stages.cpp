@@ -109,6 +109,14 @@ std::optional<std::string> draw_mfb_bandpass_stage(const TextRow& values, int st
   });
 }
 
+std::optional<std::string> draw_sk_bandpass_stage(const TextRow& values, int stagenumber,
+                                                  const StagePlacement& placement) {
+  return trapped([&] {
+    return bandpassSection(kicad::kSkBandpassParts, kicad::kSkBandpassWiring, values,
+                           kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement));
+  });
+}
+
 std::optional<std::string> draw_loop_bandpass_stage(const TextRow& values, int stagenumber,
                                                     const StagePlacement& placement) {
   return trapped([&] {

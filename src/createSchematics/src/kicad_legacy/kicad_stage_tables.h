@@ -113,4 +113,64 @@ inline constexpr std::array<LabelRow, 4> kMfbLabels = {{
 inline constexpr WiringTable kSkWiring{kSkWires, kSkJunctions, kSkLabels};
 inline constexpr WiringTable kMfbWiring{kMfbWires, kMfbJunctions, kMfbLabels};
 
+// The Sallen-Key band-pass of a band design (values R1 C1 R2 R3 R4 C2 Ra
+// Rb): the Sallen-Key places I-A (R1, moved left to make room), A-B (C1),
+// B-ground (R2) and A-O (R3, on a rail raised to y = 800 so that the gain
+// network fits below it); R4 and C2 from A to ground; Ra from the inverting
+// input's column N (x = 3800) to ground, Rb from N up to the rail. Its parts
+// are numbered with the notch stage's strides, so it has no more grounds than
+// a notch stage: R4 and C2 share one.
+inline constexpr std::array<PartSpot, 12> kSkBandpassParts = {{
+    {'R', 1850, 1900, 0},  // R1: I-A
+    {'C', 3400, 1900, 0},  // C1: A-B
+    {'R', 3800, 2300, 1},  // R2: B-ground
+    {'R', 3400, 800, 0},   // R3: A-O
+    {'R', 2850, 2300, 1},  // R4: A-ground
+    {'C', 2350, 2300, 1},  // C2: A-ground
+    {'R', 3400, 1550, 0},  // Ra: N-ground
+    {'R', 3800, 1250, 1},  // Rb: N-O
+    {'U', 4350, 1800, 0},
+    {'P', 3800, 2600, 0},
+    {'P', 2600, 2600, 0},  // R4 and C2 share it
+    {'P', 3100, 1650, 0},
+}};
+
+// Its wiring: the A row (y = 1900) with the shunt parts' tees, the A column
+// up to the rail, the output column x = 5250 from the rail down to the output
+// point. The last junction marks the tee where the input point lies on a
+// multiple-feedback stage's output column.
+inline constexpr std::array<WireRow, 25> kSkBandpassWires = {{
+    {900, 1900, 1700, 1900},
+    {2000, 1900, 2350, 1900},
+    {2350, 1900, 2850, 1900},
+    {2850, 1900, 3250, 1900},
+    {2350, 1900, 2350, 2150},
+    {2350, 2450, 2350, 2600},
+    {2350, 2600, 2600, 2600},
+    {2600, 2600, 2850, 2600},
+    {2850, 1900, 2850, 2150},
+    {2850, 2450, 2850, 2600},
+    {2850, 800, 2850, 1900},
+    {2850, 800, 3250, 800},
+    {3550, 800, 5250, 800},
+    {3800, 800, 3800, 1100},
+    {3800, 1400, 3800, 1700},
+    {3800, 1700, 4050, 1700},
+    {3550, 1550, 3800, 1550},
+    {3250, 1550, 3100, 1550},
+    {3100, 1550, 3100, 1650},
+    {3550, 1900, 3800, 1900},
+    {3800, 1900, 4050, 1900},
+    {3800, 1900, 3800, 2150},
+    {3800, 2450, 3800, 2600},
+    {4650, 1800, 5250, 1800},
+    {5250, 800, 5250, 1900},
+}};
+inline constexpr std::array<DotRow, 8> kSkBandpassJunctions = {{
+    {2350, 1900}, {2850, 1900}, {2600, 2600}, {3800, 800}, {3800, 1550}, {3800, 1900}, {5250, 1800},
+    {900, 1900, Presence::besideFeedback}}};
+// Labelled as the Sallen-Key stages: the op-amp stands where theirs does.
+inline constexpr WiringTable kSkBandpassWiring{kSkBandpassWires, kSkBandpassJunctions,
+                                               kSkLabels};
+
 }  // namespace korvelin::kicad

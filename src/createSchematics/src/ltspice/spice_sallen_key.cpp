@@ -86,6 +86,15 @@ std::optional<std::string> draw_spice_mfb_bandpass(const TextRow& values, int st
       placement);
 }
 
+std::optional<std::string> draw_spice_sk_bandpass(const TextRow& values, int stagenumber,
+                                                  const StagePlacement& placement,
+                                                  const circuit::StageDesignators& names) {
+  return drawLogged(
+      "failed in draw_spice_sk_bandpass",
+      []() -> const auto& { return spice::kSallenKeyBandpass; }, values, stagenumber, names,
+      placement);
+}
+
 std::optional<std::string> draw_spice_loop_bandpass(const TextRow& values, int stagenumber,
                                                     const StagePlacement& placement,
                                                     const circuit::StageDesignators& names) {

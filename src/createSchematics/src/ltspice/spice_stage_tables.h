@@ -100,6 +100,42 @@ inline constexpr StageLayout kSallenKeyHighpass{
 inline constexpr StageLayout kFirstOrderHighpass{
     kFirstOrderHighpassParts, kFirstOrderHighpassWires, kSallenKeyCommon,
     kSallenKeyPlus,           kSallenKeyMinus};
+// The band sections' Sallen-Key band-pass (entries R1, C1, R2, R3, R4, C2,
+// Ra, Rb), op-amp as above: R1 from the input to node A (column x = 32), C1
+// from A to B (x = 240, the non-inverting input's column), R2 from B to
+// ground, R3 from A to the rail y = -64 that reaches the output at x = 480,
+// C2 (x = -96) and R4 (x = 32) from A to ground; Rb from the rail down the
+// inverting input's column N (x = 272), Ra from N to ground.
+inline constexpr std::array<PartEntry, 13> kSallenKeyBandpassParts{{
+    {'R', 0, {-160, 112}, kLying},
+    {'C', 1, {144, 112}, kLying},
+    {'R', 2, {224, 144}, kStanding},
+    {'R', 3, {176, -80}, kLying},
+    {'R', 4, {16, 112}, kStanding},
+    {'C', 5, {-112, 128}, kStanding},
+    {'R', 6, {256, 48}, kLying},
+    {'R', 7, {256, -64}, kStanding},
+    {'U', 0, {352, 112}, 0},
+    {'P', kNoValue, {240, 256}, 0},
+    {'P', kNoValue, {32, 240}, 0},
+    {'P', kNoValue, {-96, 224}, 0},
+    {'P', kNoValue, {160, 64}, 0},
+}};
+
+inline constexpr std::array<WireEntry, 21> kSallenKeyBandpassWires{{
+    {{-256, 128}, {-288, 128}}, {{-96, 128}, {-176, 128}}, {{32, 128}, {-96, 128}},
+    {{80, 128}, {32, 128}},     {{-96, 192}, {-96, 224}},  {{32, 208}, {32, 240}},
+    {{32, -64}, {32, 128}},     {{80, -64}, {32, -64}},    {{272, -64}, {160, -64}},
+    {{480, -64}, {272, -64}},   {{272, -48}, {272, -64}},  {{272, 32}, {272, 64}},
+    {{272, 64}, {272, 96}},     {{320, 96}, {272, 96}},    {{240, 64}, {272, 64}},
+    {{480, 112}, {480, -64}},   {{480, 112}, {384, 112}},  {{240, 128}, {144, 128}},
+    {{320, 128}, {240, 128}},   {{240, 160}, {240, 128}},  {{240, 256}, {240, 240}},
+}};
+
+inline constexpr StageLayout kSallenKeyBandpass{
+    kSallenKeyBandpassParts, kSallenKeyBandpassWires, kSallenKeyCommon,
+    kSallenKeyPlus,          kSallenKeyMinus};
+
 // ---- multiple-feedback stages (op-amp anchor (352, 144), inverting) ----
 
 inline constexpr std::array<WireEntry, 2> kFeedbackCommon{{

@@ -104,6 +104,8 @@ std::string sectionCircuit(BandStage kind) {
   switch (kind) {
     case BandStage::mfbBandpass: return "Circuit: multiple-feedback band-pass (one op-amp)\n";
     case BandStage::loopBandpass: return "Circuit: three-op-amp loop, band-pass output\n";
+    case BandStage::skBandpass:
+      return "Circuit: Sallen-Key band-pass (one op-amp, gain 1 + Rb/Ra)\n";
     case BandStage::notch: return "Circuit: three-op-amp loop, notch output\n";
   }
   throw std::invalid_argument("an unknown band section kind");

@@ -27,7 +27,9 @@ enum class Drawing {
   mfb_bandpass_stage,
   loop_bandpass_stage,
   spice_mfb_bandpass,
-  spice_loop_bandpass
+  spice_loop_bandpass,
+  sk_bandpass_stage,
+  spice_sk_bandpass
 };
 
 // Where a stage sits and what feeds it, when that is not what its stage
