@@ -208,8 +208,9 @@ TEST(BandSectionValues, EveryStageRealisesItsSection) {
         EXPECT_NEAR(std::sqrt(a0 * a2) / a1, s.Q, 1e-9 * s.Q) << "stage " << k + 1;
         EXPECT_NEAR(std::abs(h), s.gain, 1e-9 * s.gain) << "stage " << k + 1;
       }
-      if (wide && std::string(topology) == "sk")
+      if (wide && std::string(topology) == "sk") {
         EXPECT_NE(std::find(stages.begin(), stages.end(), BandStage::skBandpass), stages.end());
+      }
     }
   }
 }

@@ -39,7 +39,8 @@ class ExitCodes : public ::testing::TestWithParam<ExitCase> {};
 // standard error), 1 when the request is refused or a file fails, 2 for a
 // usage error.
 TEST_P(ExitCodes, FollowOneRule) {
-  const auto dir = freshFolder("cli_exit_codes");
+  // A folder of its own: ctest runs the cases side by side.
+  const auto dir = freshFolder(std::string("cli_exit_codes_") + GetParam().name);
   { std::ofstream(dir / "plain_file") << "x"; }
   const auto r = runProgram(KORVELIN_CLI, GetParam().args, dir.string());
   EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
