@@ -192,8 +192,8 @@ std::vector<BandStage> stagesFor(const std::vector<BandSection>& sections, const
   std::vector<BandStage> stages;
   for (const auto& s : sections) {
     // The multiple-feedback band-pass needs its gain below 2 Q^2 (R3 > 0);
-    // at Q^2 its resistors still spread by no more than about 2 Q^2.
-    const bool mfb = ftopo == "mfb" && s.Q <= kMfbBandpassMaxQ && s.gain < s.Q * s.Q;
+    // at 1.9 Q^2 R3 is about 20 times its other resistors, still a part to buy.
+    const bool mfb = ftopo == "mfb" && s.Q <= kMfbBandpassMaxQ && s.gain < 1.9 * s.Q * s.Q;
     // The Sallen-Key band-pass reaches 3 Q - 1 at f0; its input divider
     // takes it down to the section's gain, with a margin.
     const bool sk = ftopo == "sk" && s.Q >= kSkBandpassMinQ && s.Q <= kSkBandpassMaxQ &&
