@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 
+#include "Backend/Backend.h"
 #include "case_runner.h"
 #include "full_responses.h"
 #include "scratch_folder.h"
@@ -189,7 +190,7 @@ void checkOutcomes(const std::vector<SectionCase>& cases, const std::vector<Case
     }
     if (!ok) ++failed;
   }
-  std::printf("%zu band designs of sections, %d failing; worst deviation above -40 dB:\n",
+  std::printf("%zu band designs, %d failing; worst deviation from the band transform above -40 dB:\n",
               cases.size(), failed);
   printWorstByFamily(worst);
 }
@@ -227,6 +228,30 @@ TEST(BandSectionsHighQ, NarrowBandHoldsTheTransform) {
     for (int ftopo = 0; ftopo < 2; ++ftopo)
       for (int fclass = 2; fclass <= 3; ++fclass)
         cases.push_back(sectionCase(kind, ftopo, fclass, 4, narrow, index++, Format::kicad));
+  simulateAndCheck(cases);
+}
+
+// "auto" on a wide band keeps the halves where they meet the band transform:
+// the engine picks them, and the written circuit holds the transform within
+// 0.1 dB where it is above -40 dB.
+TEST(BandFormAuto, WideBandPassKeepsHalvesThatMeetTheTransform) {
+  const DesignFrequency wide{"100", 100.0, "100k", 1e5};
+  std::vector<SectionCase> cases;
+  std::size_t index = 0;
+  for (const auto& kind : responseKinds())
+    for (int ftopo = 0; ftopo < 2; ++ftopo)
+      for (int order : {2, 4, 6}) {
+        if (kind.ftype == 3 || kind.ftype == 4) continue;  // their stop bands take the sections
+        SectionCase c = sectionCase(kind, ftopo, 2, order, wide, index++, Format::netlist);
+        c.sim.request.bandForm = korvelin::BandForm::automatic;
+        c.sim.name += " (auto)";
+        if (!korvelin::bandStages(c.sim.request).empty()) {
+          ADD_FAILURE() << c.sim.name << ": auto chose the sections";
+          continue;
+        }
+        cases.push_back(std::move(c));
+      }
+  ASSERT_FALSE(cases.empty());
   simulateAndCheck(cases);
 }
 
