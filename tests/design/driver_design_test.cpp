@@ -181,7 +181,7 @@ TEST_P(BandForms, ChooseTheRealisationThatMeetsTheTransform) {
     EXPECT_EQ(outcome.answer.code, -1);
     EXPECT_EQ(outcome.answer.message.rfind(c.answerPrefix, 0), 0u) << outcome.answer.message;
   }
-  if (std::string(c.answerPrefix).rfind("Sorry", 0) == 0) return;  // refused: nothing to look at
+  if (outcome.table.empty()) return;  // refused: nothing to look at
   const auto stages = bandStages(r);
   EXPECT_EQ(!stages.empty(), c.sections);
   if (c.sections) {
@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"OddBandStopAuto", 3, "3", "1k", "2k", BandForm::automatic, true, ""},
         BandCase{"OddBandPassSections", 2, "5", "1k", "1.5k", BandForm::sections, true, ""},
         BandCase{"BandStopHalvesMiss", 3, "2", "1k", "2k", BandForm::halves, false, kHalvesMiss},
-        BandCase{"EqualCornersSections", 2, "2", "1k", "1k", BandForm::sections, true, kTooNarrow},
+        BandCase{"EqualCornersSections", 2, "2", "1k", "1k", BandForm::sections, true,
+                 "Please choose two different corner frequencies"},
         BandCase{"BandTooNarrowForSections", 2, "8", "1k", "1.0001k", BandForm::sections, true,
                  kTooNarrow},
         // Sections beyond the Q limit: "auto" falls back on the halves, which warn.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <numeric>
 #include <stdexcept>
 
@@ -386,7 +385,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   // The band form is settled first: everything after follows the one chosen.
   ConvertedRequest r = request;
   if (activeBand(r) && r.bandForm != BandForm::halves && !(*r.ucorner > *r.lcorner))
-    return refused(tooNarrowBand({{1, std::numeric_limits<double>::infinity(), 0, 1}}));
+    return refused(refusals::kEqualCorners);
   const auto plan = sectionPlan(r, *poles);
   if (activeBand(r)) r.bandForm = plan ? BandForm::sections : BandForm::halves;
   if (plan)
