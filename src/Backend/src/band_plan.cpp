@@ -6,36 +6,35 @@
 #include <cstdio>
 #include <limits>
 
+#include "filter_response.h"
+
 namespace korvelin {
 namespace {
 
 using Complex = std::complex<double>;
 
-// ln H(j w) / H(0) of the normalised prototype, as ln|H| + j arg H, so that
-// high orders far from the band neither underflow nor lose their phase.
-Complex lnPrototypeAt(const PoleResult& p, double w) {
-  Complex ln = 0;
-  for (std::size_t k = 0; k < p.poles.size(); ++k) {
-    const double sigma = std::abs(p.poles[k].real()), m2 = std::norm(p.poles[k]);
-    ln -= std::log(Complex{m2 - w * w, 2 * sigma * w} / m2);
-    if (k < p.zeros.size()) {
-      const double z2 = p.zeros[k] * p.zeros[k];
-      ln += std::log(Complex{(z2 - w * w) / z2, 0});
-    }
+// The prototype's roots as the estimates take them: each pair and its
+// conjugate, the real pole, the zeros on the axis.
+estimates::PrototypeFactors factorsOf(const PoleResult& p) {
+  numerics::Zpk zpk;
+  for (const auto& pole : p.poles) {
+    const Complex left{-std::abs(pole.real()), std::abs(pole.imag())};
+    zpk.poles.push_back(left);
+    zpk.poles.push_back(std::conj(left));
   }
-  if (p.realPole > 0) ln -= std::log(Complex{p.realPole, w} / p.realPole);
-  return ln;
+  if (p.realPole > 0) zpk.poles.push_back(-p.realPole);
+  for (const double z : p.zeros) {
+    zpk.zeros.push_back({0, z});
+    zpk.zeros.push_back({0, -z});
+  }
+  return estimates::factorsOf(zpk);
 }
 
-// The halves as the active designs build them: band-pass a lowpass at the
-// upper corner times a highpass at the lower; band-stop a lowpass at the
-// lower corner plus a highpass at the upper (s -> wc / s lands at -wc / w).
-double halvesDb(const ConvertedRequest& r, const PoleResult& p, double f) {
-  const double f1 = *r.lcorner, f2 = *r.ucorner;
-  if (r.fclass == "bp")
-    return 20 / std::log(10.0) * (lnPrototypeAt(p, f / f2) + lnPrototypeAt(p, -f1 / f)).real();
-  const Complex sum = std::exp(lnPrototypeAt(p, f / f1)) + std::exp(lnPrototypeAt(p, -f2 / f));
-  return 20 * std::log10(std::abs(sum));
+// The halves as the active designs build them (see filter_response.h), in dB.
+double halvesDb(const ConvertedRequest& r, const estimates::PrototypeFactors& p, double f) {
+  const auto shape = r.fclass == "bp" ? estimates::Shape::bandpassHalves
+                                      : estimates::Shape::bandstopHalves;
+  return -estimates::attenuationDb(p, {shape, *r.lcorner, *r.ucorner}, f);
 }
 
 // Two decades beyond the corners, and densely across the band itself, where
@@ -85,9 +84,10 @@ HalvesMiss halvesMiss(const ConvertedRequest& r, const PoleResult& prototype,
   // The attenuation counts from the pass band's peak (an even-order elliptic
   // design keeps unity at the bottom of its ripple).
   const double floor = hasZeros(r) ? peak - *r.att + 0.01 : -std::numeric_limits<double>::infinity();
+  const auto factors = factorsOf(prototype);
   HalvesMiss miss;
   for (std::size_t i = 0; i < hz.size(); ++i) {
-    const double halves = halvesDb(r, prototype, hz[i]);
+    const double halves = halvesDb(r, factors, hz[i]);
     if (target[i] > -40) {
       const double d = std::abs(halves - target[i]);
       if (!(d <= miss.passDb)) miss.passDb = d, miss.passHz = hz[i];

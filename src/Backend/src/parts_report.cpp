@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Backend/notation.h"
+#include "band_plan.h"
 #include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "numerics/format.h"
@@ -44,8 +45,7 @@ std::string percent(double got, double want) {
 
 // A band design of a lowpass and a highpass half names its stages by half.
 bool halvesDesign(const ConvertedRequest& r) {
-  return (r.fclass == "bp" || r.fclass == "bs") && r.ftopo != "lum" &&
-         r.bandForm != BandForm::sections;
+  return activeBand(r) && r.bandForm != BandForm::sections;
 }
 
 std::string stageErrors(const ValueTable& exact, const ValueTable& written,
@@ -136,7 +136,7 @@ std::string requestLines(const ConvertedRequest& r, series::Series s) {
   } else {
     line("Cutoff frequency [Hz]", figure(*r.fc));
   }
-  if ((r.fclass == "bp" || r.fclass == "bs") && r.ftopo != "lum")
+  if (activeBand(r))
     line("Band realisation", r.bandForm == BandForm::sections ? "sections" : "halves");
   if (r.ftype == "bes") line("Bessel normalisation", r.op == "mag" ? "magnitude" : r.op);
   if (r.ftype == "ch1" || r.ftype == "ell") line("Pass-band ripple [dB]", numerics::ShortestDecimal(*r.rip));

@@ -27,17 +27,14 @@ std::optional<std::string> draw_active_stage_at(const std::string& arch, const s
 // table row (index, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3).
 std::optional<std::string> draw_notch_stage(const TextRow& values, int stagenumber,
                                             int labeloffset, const StagePlacement& placement);
-// KiCad: the band sections' band-pass stages, numbered with the notch
-// stage's strides. The multiple-feedback band-pass's `values` is its table
-// row (index, R1, C1, R2, R3, C2), the loop band-pass's (index, Rin, C1, Rq,
-// Ra, Rb, R2, C2, R3), the Sallen-Key band-pass's (index, R1, C1, R2, R3, R4,
-// C2, Ra, Rb).
-std::optional<std::string> draw_mfb_bandpass_stage(const TextRow& values, int stagenumber,
-                                                   const StagePlacement& placement);
-std::optional<std::string> draw_sk_bandpass_stage(const TextRow& values, int stagenumber,
-                                                  const StagePlacement& placement);
-std::optional<std::string> draw_loop_bandpass_stage(const TextRow& values, int stagenumber,
-                                                    const StagePlacement& placement);
+// KiCad: a band-pass stage of the band sections (`kind` mfbBandpass,
+// skBandpass or loopBandpass), numbered with the notch stage's strides.
+// `values` is its table row: (index, R1, C1, R2, R3, C2) for the
+// multiple-feedback band-pass, (index, Rin, C1, Rq, Ra, Rb, R2, C2, R3) for
+// the loop band-pass, (index, R1, C1, R2, R3, R4, C2, Ra, Rb) for the
+// Sallen-Key band-pass.
+std::optional<std::string> draw_bandpass_section(BandStage kind, const TextRow& values,
+                                                 int stagenumber, const StagePlacement& placement);
 // KiCad: the summing stage of a band-stop design; `values` is its table row
 // (index, the two input resistors, the feedback resistor).
 // After notch stages its parts are numbered past theirs.
@@ -71,18 +68,12 @@ std::optional<std::string> draw_spice_summing(const TextRow& values, int stagenu
 std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumber,
                                             const StagePlacement& placement,
                                             const circuit::StageDesignators& names);
-// LTspice: the band sections' band-pass stages; `values` without the stage
-// index (R1, C1, R2, R3, C2; Rin, C1, Rq, Ra, Rb, R2, C2, R3; R1, C1, R2, R3,
-// R4, C2, Ra, Rb).
-std::optional<std::string> draw_spice_mfb_bandpass(const TextRow& values, int stagenumber,
-                                                   const StagePlacement& placement,
-                                                   const circuit::StageDesignators& names);
-std::optional<std::string> draw_spice_sk_bandpass(const TextRow& values, int stagenumber,
-                                                  const StagePlacement& placement,
-                                                  const circuit::StageDesignators& names);
-std::optional<std::string> draw_spice_loop_bandpass(const TextRow& values, int stagenumber,
-                                                    const StagePlacement& placement,
-                                                    const circuit::StageDesignators& names);
+// LTspice: a band-pass stage of the band sections, as for KiCad; `values`
+// without the stage index.
+std::optional<std::string> draw_spice_bandpass_section(BandStage kind, const TextRow& values,
+                                                       int stagenumber,
+                                                       const StagePlacement& placement,
+                                                       const circuit::StageDesignators& names);
 // LTspice: the whole LC ladder.
 std::optional<std::string> draw_spice_lum(const std::string& fclass, const TextTable& values,
                                           int order);

@@ -4,6 +4,19 @@
 #include "stage_slot.h"
 
 namespace korvelin {
+namespace {
+
+// The band-pass section a band-pass drawing draws.
+BandStage bandpassKind(detail::Drawing drawing) {
+  using detail::Drawing;
+  if (drawing == Drawing::mfb_bandpass_stage || drawing == Drawing::spice_mfb_bandpass)
+    return BandStage::mfbBandpass;
+  if (drawing == Drawing::sk_bandpass_stage || drawing == Drawing::spice_sk_bandpass)
+    return BandStage::skBandpass;
+  return BandStage::loopBandpass;
+}
+
+}  // namespace
 
 std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std::string& arch,
                                          const TextTable& table, int order) {
@@ -39,26 +52,16 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
     case Drawing::spice_lum:
       return draw_spice_lum(c.fclass, table, order);
     case Drawing::mfb_bandpass_stage:
-      return draw_mfb_bandpass_stage(c.values, c.stagenumber,
-                                     placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::loop_bandpass_stage:
-      return draw_loop_bandpass_stage(c.values, c.stagenumber,
-                                      placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::sk_bandpass_stage:
-      return draw_sk_bandpass_stage(c.values, c.stagenumber,
-                                    placementOf(c.placement, c.stagenumber, c.columns));
-    case Drawing::spice_sk_bandpass:
-      return draw_spice_sk_bandpass(c.values, c.stagenumber,
-                                    placementOf(c.placement, c.stagenumber, c.columns),
-                                    circuit::stageDesignators(c, arch));
+      return draw_bandpass_section(bandpassKind(c.drawing), c.values, c.stagenumber,
+                                   placementOf(c.placement, c.stagenumber, c.columns));
     case Drawing::spice_mfb_bandpass:
-      return draw_spice_mfb_bandpass(c.values, c.stagenumber,
-                                     placementOf(c.placement, c.stagenumber, c.columns),
-                                     circuit::stageDesignators(c, arch));
     case Drawing::spice_loop_bandpass:
-      return draw_spice_loop_bandpass(c.values, c.stagenumber,
-                                      placementOf(c.placement, c.stagenumber, c.columns),
-                                      circuit::stageDesignators(c, arch));
+    case Drawing::spice_sk_bandpass:
+      return draw_spice_bandpass_section(bandpassKind(c.drawing), c.values, c.stagenumber,
+                                         placementOf(c.placement, c.stagenumber, c.columns),
+                                         circuit::stageDesignators(c, arch));
   }
   return std::nullopt;
 }

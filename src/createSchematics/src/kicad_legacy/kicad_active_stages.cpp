@@ -101,27 +101,20 @@ std::string bandpassSection(std::span<const PartSpot> parts, const kicad::Wiring
 
 }  // namespace
 
-std::optional<std::string> draw_mfb_bandpass_stage(const TextRow& values, int stagenumber,
-                                                   const StagePlacement& placement) {
+std::optional<std::string> draw_bandpass_section(BandStage kind, const TextRow& values,
+                                                 int stagenumber, const StagePlacement& placement) {
   return trapped([&] {
-    return bandpassSection(kicad::kMfbBandpassParts, kicad::kMfbWiring, values,
-                           kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement));
-  });
-}
-
-std::optional<std::string> draw_sk_bandpass_stage(const TextRow& values, int stagenumber,
-                                                  const StagePlacement& placement) {
-  return trapped([&] {
-    return bandpassSection(kicad::kSkBandpassParts, kicad::kSkBandpassWiring, values,
-                           kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement));
-  });
-}
-
-std::optional<std::string> draw_loop_bandpass_stage(const TextRow& values, int stagenumber,
-                                                    const StagePlacement& placement) {
-  return trapped([&] {
-    return bandpassSection(kicad::kLoopBandpassParts, kicad::kNotchWiring, values,
-                           kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement));
+    const auto place = kicad::placeAt(stagenumber, 0, kicad::kActiveRowPitch, placement);
+    switch (kind) {
+      case BandStage::mfbBandpass:
+        return bandpassSection(kicad::kMfbBandpassParts, kicad::kMfbWiring, values, place);
+      case BandStage::skBandpass:
+        return bandpassSection(kicad::kSkBandpassParts, kicad::kSkBandpassWiring, values, place);
+      case BandStage::loopBandpass:
+        return bandpassSection(kicad::kLoopBandpassParts, kicad::kNotchWiring, values, place);
+      case BandStage::notch: break;
+    }
+    throw std::invalid_argument("a notch section is drawn as a notch stage");
   });
 }
 

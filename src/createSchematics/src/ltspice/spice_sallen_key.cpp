@@ -77,31 +77,21 @@ std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumb
       stagenumber, names, placement);
 }
 
-std::optional<std::string> draw_spice_mfb_bandpass(const TextRow& values, int stagenumber,
-                                                   const StagePlacement& placement,
-                                                   const circuit::StageDesignators& names) {
-  return drawLogged(
-      "failed in draw_spice_mfb_bandpass",
-      []() -> const auto& { return spice::kFeedbackBandpass; }, values, stagenumber, names,
-      placement);
-}
-
-std::optional<std::string> draw_spice_sk_bandpass(const TextRow& values, int stagenumber,
-                                                  const StagePlacement& placement,
-                                                  const circuit::StageDesignators& names) {
-  return drawLogged(
-      "failed in draw_spice_sk_bandpass",
-      []() -> const auto& { return spice::kSallenKeyBandpass; }, values, stagenumber, names,
-      placement);
-}
-
-std::optional<std::string> draw_spice_loop_bandpass(const TextRow& values, int stagenumber,
-                                                    const StagePlacement& placement,
-                                                    const circuit::StageDesignators& names) {
-  return drawLogged(
-      "failed in draw_spice_loop_bandpass",
-      []() -> const auto& { return spice::kLoopBandpass; }, values, stagenumber, names,
-      placement);
+std::optional<std::string> draw_spice_bandpass_section(BandStage kind, const TextRow& values,
+                                                       int stagenumber,
+                                                       const StagePlacement& placement,
+                                                       const circuit::StageDesignators& names) {
+  const auto layout = [kind]() -> const spice::StageLayout& {
+    switch (kind) {
+      case BandStage::mfbBandpass: return spice::kFeedbackBandpass;
+      case BandStage::skBandpass: return spice::kSallenKeyBandpass;
+      case BandStage::loopBandpass: return spice::kLoopBandpass;
+      case BandStage::notch: break;
+    }
+    throw std::invalid_argument("a notch section is drawn as a notch stage");
+  };
+  return drawLogged("failed in draw_spice_bandpass_section", layout, values, stagenumber, names,
+                    placement);
 }
 
 }  // namespace korvelin
