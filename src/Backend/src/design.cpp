@@ -425,6 +425,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
 
   DesignNotes notes{parts.head, stages.sectionBlock + parts.block, series::nameOf(chosen)};
   notes.bandStages = stages.bandStages;
+  notes.opAmp = r.opAmp;
   const std::string problems =
       write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, notes, outcome.files)
             : "";

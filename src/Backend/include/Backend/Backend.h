@@ -35,6 +35,8 @@ struct ConvertedRequest {
   // An active band design's realisation; the design resolves "automatic" to
   // one of the two before it computes values.
   BandForm bandForm = BandForm::automatic;
+  // The op-amp of the design; none for an ideal op-amp (no gain-bandwidth given).
+  std::optional<OpAmp> opAmp;
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
   std::string unreadable;   // the refusal naming the first typed field that is no number

@@ -66,6 +66,18 @@ struct DesignRequest {
   // E24, E48 or E96.
   std::string series = "exact";
   BandForm bandForm = BandForm::automatic;
+  // The op-amp every active stage is built with: its gain-bandwidth product
+  // in the fields' notation ("3Meg"; empty or "ideal" for an ideal op-amp)
+  // and its open-loop DC gain in dB.
+  std::string gbw;
+  std::string aol = "100";
+};
+
+// A one-pole op-amp, A(s) = a0 / (1 + s a0 / (2 pi gbwHz)): the op-amp of
+// the written models and of the pre-distortion.
+struct OpAmp {
+  double gbwHz = 0;  // gain-bandwidth product
+  double a0 = 1e5;   // open-loop DC gain (V/V)
 };
 
 // One pole per conjugate pair, as |sigma| + j*omega (both parts positive).

@@ -25,6 +25,9 @@ struct DesignNotes {
   std::string reportTail;
   std::string series = "exact";
   std::vector<BandStage> bandStages{};  // initialised, so initialiser lists may leave it out
+  // The op-amp the design was made for; none for an ideal op-amp. Every file
+  // that simulates carries its one-pole model instead of the ideal one.
+  std::optional<OpAmp> opAmp{};
 };
 
 // Writes one output file of one design in the format `app` ("eeschema",
