@@ -62,6 +62,11 @@ struct DesignOutcome {
   std::vector<std::string> files;
 };
 
+// The op-amp a request names: none for an ideal op-amp (a gain-bandwidth
+// left empty or "ideal") and none for fields that do not read as a sound
+// op-amp (the design refuses those, naming the field).
+std::optional<OpAmp> requestOpAmp(const DesignRequest& request);
+
 // The stage kinds of an active band design realised as sections, one per
 // table row, with "automatic" resolved as the design resolves it; empty for
 // every other design and for a request that does not design.
