@@ -223,7 +223,7 @@ std::vector<Complex> nearest(const std::vector<Complex>& wanted, std::vector<Com
 }  // namespace
 
 std::optional<Roots> dominantRoots(StageCircuit kind, const StageValues& v,
-                                   const std::optional<OpAmp>& amp) {
+                                   const std::optional<OpAmp>& amp, double agreeAt) {
   const auto ideal = stageRoots(kind, v, std::nullopt);
   if (!amp || !ideal) return ideal;
   auto all = stageRoots(kind, v, amp);
@@ -235,11 +235,12 @@ std::optional<Roots> dominantRoots(StageCircuit kind, const StageValues& v,
   d.zeros = nearest(ideal->zeros, all->zeros, scale);
   if (d.poles.size() != ideal->poles.size() || d.zeros.size() != ideal->zeros.size())
     return std::nullopt;
-  // E(0) = prod(-z) / prod(-p) over the op-amps' own roots.
-  Complex e0 = 1.0;
-  for (const auto& z : all->zeros) e0 *= -z;
-  for (const auto& p : all->poles) e0 /= -p;
-  d.k = all->k * e0;
+  // E over the op-amps' own roots (those left in the pools), normalised by
+  // prod(-z) / prod(-p), its value at DC, which is real.
+  Roots extra{1.0, all->poles, all->zeros};
+  const Complex e0 = extra.at(0.0);
+  const Complex e = agreeAt > 0 ? std::abs(extra.at(Complex{0, agreeAt})) * (e0.real() < 0 ? -1.0 : 1.0) : e0;
+  d.k = all->k * e;
   return d;
 }
 

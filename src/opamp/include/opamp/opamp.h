@@ -53,10 +53,12 @@ std::optional<Roots> stageRoots(StageCircuit kind, const StageValues& v,
 
 // The part of a stage that its ideal form describes: of the roots with
 // `amp`, those nearest the roots the same values give with ideal op-amps,
-// each refined to full precision; the op-amps' further roots are folded
-// into k at DC, so that the dominant part and the whole stage agree at low
-// frequency:  H(s) = dominant(s) * E(s), E(0) = 1.
+// each refined to full precision. The op-amps' further roots E(s) are
+// folded into k so that the dominant part and the whole stage agree in
+// magnitude at the angular frequency `agreeAt` (0: at DC, where they then
+// agree exactly; a highpass or band-pass stage agrees where it passes):
+//   H(s) = dominant(s) * E(s),  |E(j agreeAt)| = 1.
 std::optional<Roots> dominantRoots(StageCircuit kind, const StageValues& v,
-                                   const std::optional<OpAmp>& amp);
+                                   const std::optional<OpAmp>& amp, double agreeAt = 0);
 
 }  // namespace korvelin::opamp
