@@ -13,6 +13,7 @@
 #include "Backend/poles.h"
 #include "Backend/stage_values.h"
 #include "band_plan.h"
+#include "opamp_design.h"
 #include "parts_report.h"
 #include "standard_values.h"
 #include "numerics/elliptic.h"
@@ -386,7 +387,8 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   ConvertedRequest r = request;
   if (activeBand(r) && r.bandForm != BandForm::halves && !(*r.ucorner > *r.lcorner))
     return refused(refusals::kEqualCorners);
-  const auto plan = sectionPlan(r, *poles);
+  auto plan = sectionPlan(r, *poles);
+  if (plan) stagesForOpAmp(r, *plan);
   if (activeBand(r)) r.bandForm = plan ? BandForm::sections : BandForm::halves;
   if (plan)
     if (const std::string narrow = tooNarrowBand(plan->sections); !narrow.empty())
@@ -396,12 +398,23 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   LadderSynthesis synthesis;
   const StagePlan stages =
       plan ? sectionStages(r, *plan) : cascadeStages(r, order, *poles, *sections, synthesis);
-  const auto& values = stages.values;
+  std::optional<ValueTable> values = stages.values;
   if (const auto refusal = zeroLadderRefusal(r, order, values, synthesis)) return refused(*refusal);
   if (values)
     if (const auto row = unusableRow(*values, r.ftopo == "lum")) return refused(unusableValues(*row));
   const auto chosen = series::named(r.series).value_or(series::Series::exact);
   const auto& kinds = stages.kinds;
+  // With a real op-amp every stage is pre-distorted for it before the
+  // values are snapped: the snapping keeps each stage's figures.
+  std::string opAmpBlock;
+  const bool realOpAmp = r.opAmp && r.ftopo != "lum" && values;
+  if (realOpAmp) {
+    OpAmpStages made = stagesForOpAmp(r, *values, kinds, stages.bandStages);
+    if (!made.refusal.empty()) return refused(made.refusal);
+    if (!made.warnings.empty()) warnings.add(made.warnings);
+    values = std::move(made.values);
+    opAmpBlock = std::move(made.block);
+  }
   const auto written = onSeries(r, values, kinds, chosen);
   if (written)
     if (const auto found = unwritableValue(*written, r.ftopo == "lum"))
@@ -419,11 +432,20 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   }
   if (valueWarnings.any) warnings.add(valueWarnings.text);
   const auto deviation =
-      check && chosen != series::Series::exact ? check(outcome.table) : std::nullopt;
+      check && (chosen != series::Series::exact || realOpAmp) ? check(outcome.table) : std::nullopt;
   const PartsText parts = partsText(r, *values, *written, kinds, chosen, deviation);
   outcome.summary = parts.summary;
+  if (realOpAmp && deviation) {
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "Worst deviation from the ideal over the pass band with this op-amp: %.3f dB\n",
+                  deviation->passDb);
+    opAmpBlock += line;
+    outcome.summary += line;
+  }
 
-  DesignNotes notes{parts.head, stages.sectionBlock + parts.block, series::nameOf(chosen)};
+  DesignNotes notes{parts.head, stages.sectionBlock + parts.block + opAmpBlock,
+                    series::nameOf(chosen)};
   notes.bandStages = stages.bandStages;
   notes.opAmp = r.opAmp;
   const std::string problems =

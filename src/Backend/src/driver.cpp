@@ -134,6 +134,7 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.bom = r.bom;
   c.series = r.series;
   c.bandForm = r.bandForm;
+  c.opAmp = requestOpAmp(r);
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
     // The current folder, resolved now: the files must not land in "/".

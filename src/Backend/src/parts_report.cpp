@@ -12,12 +12,6 @@
 #include "numerics/format.h"
 
 namespace korvelin {
-namespace {
-
-// The op-amp's margin over the stage's own gain-bandwidth demand.
-constexpr double kGbwMargin = 100.0;
-// The output swing the slew rate is given for.
-constexpr double kPeakVolts = 10.0;
 
 // Three significant figures and an SI prefix: "160 kHz", "1.88 MHz".
 std::string eng(double value, const char* unit) {
@@ -32,6 +26,13 @@ std::string eng(double value, const char* unit) {
                 unit);
   return text;
 }
+
+namespace {
+
+// The op-amp's margin over the stage's own gain-bandwidth demand.
+constexpr double kGbwMargin = 100.0;
+// The output swing the slew rate is given for.
+constexpr double kPeakVolts = 10.0;
 
 std::string fixed(const char* format, double value) {
   char text[48];

@@ -15,6 +15,9 @@
 
 namespace korvelin {
 
+// Three significant figures and an SI prefix: "160 kHz", "1.88 MHz".
+std::string eng(double value, const char* unit);
+
 struct PartsText {
   std::string head;     // for the report's head, under its class and topology lines
   std::string block;    // for the end of the text report
