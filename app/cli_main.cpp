@@ -122,6 +122,10 @@ void addDesignOptions(CLI::App& app, DesignRequest& r) {
   addText(app, "--impedance", r.timp, "Source and load impedance of ladders [Ohm]");
   addSeries(app, r.series);
   addBandForm(app, r.bandForm);
+  addText(app, "--gbw", r.gbw,
+          "Gain-bandwidth product of the op-amps [Hz] (\"3Meg\"); empty or \"ideal\" for ideal "
+          "op-amps. The stages are designed for it and the files simulate it");
+  addText(app, "--aol", r.aol, "Open-loop DC gain of the op-amps [dB], used with --gbw");
 }
 
 int report(const StatusPair& answer) {
@@ -159,11 +163,13 @@ int main(int argc, char** argv) {
                    "Show the engine's value tables and poles on standard error");
   addText(*design, "--name", r.tname, "Output file name, without suffix");
   design->add_option("--out", r.tpath, "Output folder (default: the working directory)");
-  design->add_flag("--kicad", r.kicad, "Write a KiCad schematic (.sch) and idealOpAmp.lib");
+  design->add_flag("--kicad", r.kicad,
+                   "Write a KiCad schematic (.sch) and its op-amp model (idealOpAmp.lib, or "
+                   "onePoleOpAmp.lib with --gbw)");
   design->add_flag("--ltspice", r.spice, "Write an LTspice schematic (.asc)");
   design->add_flag("--text", r.ptxt, "Write a component list (.txt)");
   design->add_flag("--kicad-sch", r.kicadSch,
-                   "Write a KiCad 6+ schematic (.kicad_sch) and idealOpAmp.lib");
+                   "Write a KiCad 6+ schematic (.kicad_sch) and its op-amp model, as --kicad");
   design->add_flag("--netlist", r.netlist,
                    "Write a SPICE netlist (.cir) that ngspice -b simulates as it is");
   design->add_flag("--bom", r.bom,

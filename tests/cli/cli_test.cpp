@@ -79,7 +79,7 @@ TEST(Cli, HelpListsEveryOption) {
   for (const char* option : {"--order", "--fc", "--fs", "--att", "--ripple", "--resistor",
                              "--lower", "--upper", "--impedance", "--name", "--out", "--class",
                              "--type", "--topology", "--bessel", "--kicad", "--ltspice", "--text",
-                             "--bom"})
+                             "--bom", "--gbw", "--aol"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -88,7 +88,7 @@ TEST(Cli, AnyTextInAnyFieldGetsAnAnswer) {
                                           "-0",   std::string(10000, '9'), "\xff\xfe",
                                           "1k5k", "-1e999"};
   for (const char* field : {"--order", "--fc", "--fs", "--att", "--ripple", "--resistor",
-                            "--lower", "--upper", "--impedance"}) {
+                            "--lower", "--upper", "--impedance", "--gbw", "--aol"}) {
     for (const auto& text : texts) {
       const auto r = cli({"design", std::string(field) + "=" + text, "--text"});
       EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << field << " " << text.substr(0, 20);

@@ -32,6 +32,8 @@ DesignRequest unusual() {
   r.tname = "Anti-alias 1";
   r.series = "E24";
   r.bandForm = korvelin::BandForm::sections;
+  r.gbw = " 3Meg ";
+  r.aol = "80";
   r.kicad = r.netlist = r.bom = true;
   r.spice = r.ptxt = r.kicadSch = false;
   return r;
@@ -46,7 +48,8 @@ void expectSame(const DesignRequest& a, const DesignRequest& b) {
   for (auto field : {&DesignRequest::order, &DesignRequest::fc, &DesignRequest::fs,
                      &DesignRequest::att, &DesignRequest::rip, &DesignRequest::CV,
                      &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
-                     &DesignRequest::tname, &DesignRequest::series})
+                     &DesignRequest::tname, &DesignRequest::series, &DesignRequest::gbw,
+                     &DesignRequest::aol})
     EXPECT_EQ(a.*field, b.*field);
   for (auto flag : {&DesignRequest::kicad, &DesignRequest::spice, &DesignRequest::ptxt,
                     &DesignRequest::netlist, &DesignRequest::kicadSch, &DesignRequest::bom})
@@ -122,6 +125,66 @@ TEST(DesignFile, AFileWithoutABandFormReadsAsAuto) {
   EXPECT_FALSE(design_file::bandFormNamed("automatic"));
 }
 
+// The op-amp fields are written as typed wherever the op-amp is not the
+// default one, and a design with the default op-amp is saved as it was before
+// the fields were there.
+struct OpAmpCase {
+  const char* name;
+  const char* gbw;
+  const char* aol;
+  bool written;  // the file holds both fields
+};
+
+void PrintTo(const OpAmpCase& c, std::ostream* os) {
+  *os << c.name << " (\"" << c.gbw << "\", \"" << c.aol << "\")";
+}
+
+class OpAmpFields : public ::testing::TestWithParam<OpAmpCase> {};
+
+TEST_P(OpAmpFields, WrittenAsTypedUnlessTheDefaultAndReadBack) {
+  DesignRequest r = unusual();
+  r.gbw = GetParam().gbw;
+  r.aol = GetParam().aol;
+  const std::string text = design_file::toText(r);
+  const bool gbw = text.find("  \"gbw\": \"" + std::string(GetParam().gbw) + "\",\n") != std::string::npos;
+  const bool aol = text.find("  \"aol\": \"" + std::string(GetParam().aol) + "\",\n") != std::string::npos;
+  EXPECT_EQ(gbw, GetParam().written) << text;
+  EXPECT_EQ(aol, GetParam().written) << text;
+  if (!GetParam().written) {
+    EXPECT_EQ(text.find("\"gbw\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"aol\""), std::string::npos) << text;
+  }
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  expectSame(*loaded.request, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OpAmpFields,
+                         ::testing::Values(OpAmpCase{"default", "", "100", false},
+                                           OpAmpCase{"ideal_typed", "ideal", "100", true},
+                                           OpAmpCase{"gain_only", "", "80", true},
+                                           OpAmpCase{"bandwidth_only", "3Meg", "100", true},
+                                           OpAmpCase{"both", " 1e7", "90 ", true},
+                                           OpAmpCase{"not_numbers", "fast", "high", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files written before the op-amp was kept have neither field: they load with
+// the default op-amp, every other field as it was.
+TEST(DesignFile, AFileWithoutOpAmpFieldsReadsAsTheDefaultOpAmp) {
+  DesignRequest r = unusual();
+  std::string text = design_file::toText(r);
+  for (const std::string line : {"  \"gbw\": \" 3Meg \",\n", "  \"aol\": \"80\",\n"}) {
+    const auto at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.erase(at, line.size());
+  }
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  r.gbw = DesignRequest{}.gbw;
+  r.aol = DesignRequest{}.aol;
+  expectSame(*loaded.request, r);
+}
+
 struct BrokenCase {
   const char* name;
   const char* replace;  // a piece of the valid file's text...
@@ -180,6 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "not \"Halves\"."},
         BrokenCase{"BandFormAsNumber", "\"band_form\": \"auto\"", "\"band_form\": 2",
                    "The design file's field \"band_form\" must be a text."},
+        BrokenCase{"GainBandwidthAsNumber", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"gbw\": 3000000,\n",
+                   "The design file's field \"gbw\" must be a text."},
+        BrokenCase{"OpenLoopGainAsNumber", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"aol\": 100,\n",
+                   "The design file's field \"aol\" must be a text."},
         BrokenCase{"OutputAsText", "\"kicad\": false", "\"kicad\": \"yes\"",
                    "The design file's field \"outputs.kicad\" must be true or false."},
         BrokenCase{"OutputMissing", "    \"kicad\": false,\n", "",

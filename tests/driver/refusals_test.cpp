@@ -159,7 +159,8 @@ TEST(Netlists, AnyTextInAnyFieldGetsAnAnswer) {
   using Field = std::string DesignRequest::*;
   const Field fields[] = {&DesignRequest::order,   &DesignRequest::fc,      &DesignRequest::fs,
                           &DesignRequest::att,     &DesignRequest::rip,     &DesignRequest::CV,
-                          &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp};
+                          &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
+                          &DesignRequest::gbw,     &DesignRequest::aol};
   testing::LogCapture quiet;
   for (const auto field : fields) {
     for (const auto& text : texts) {

@@ -1,7 +1,9 @@
 // Request checks: each refusal, and which one wins when several apply.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "Backend/Backend.h"
 
@@ -143,6 +145,61 @@ TEST(SanitycheckBound, RefusesOrdersAboveTheLimitNamingIt) {
   EXPECT_NE(answer.message.find("100"), std::string::npos);
   r.order = 1e300;
   EXPECT_EQ(sanitycheck(r), answer);
+}
+
+// An op-amp put into a request by hand is held to what the fields allow: a
+// positive, finite gain-bandwidth and an open-loop gain from 0 dB (1 V/V) to
+// kMaxOpenLoopDb.
+struct OpAmpCase {
+  const char* name;
+  OpAmp opAmp;
+  const char* field;  // the field the refusal names; nullptr: accepted
+};
+
+void PrintTo(const OpAmpCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.opAmp.gbwHz << " Hz, " << c.opAmp.a0 << " V/V)";
+}
+
+class SanitycheckOpAmp : public ::testing::TestWithParam<OpAmpCase> {};
+
+TEST_P(SanitycheckOpAmp, ChecksTheNumbersAsTheFieldsDo) {
+  ConvertedRequest r = soundRequest();
+  r.opAmp = GetParam().opAmp;
+  const StatusPair answer = sanitycheck(r);
+  if (!GetParam().field) {
+    EXPECT_EQ(answer, (StatusPair{1, ""}));
+    return;
+  }
+  EXPECT_EQ(answer.code, -1);
+  EXPECT_NE(answer.message.find(GetParam().field), std::string::npos) << answer.message;
+}
+
+const double kLargestGain = std::pow(10.0, kMaxOpenLoopDb / 20);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SanitycheckOpAmp,
+    ::testing::Values(
+        OpAmpCase{"sound", {3e6, 1e5}, nullptr},
+        OpAmpCase{"largest_gain", {3e6, kLargestGain}, nullptr},
+        OpAmpCase{"unity_gain", {3e6, 1}, nullptr},
+        OpAmpCase{"no_bandwidth", {0, 1e5}, "op-amp gain-bandwidth"},
+        OpAmpCase{"negative_bandwidth", {-3e6, 1e5}, "op-amp gain-bandwidth"},
+        OpAmpCase{"infinite_bandwidth", {INFINITY, 1e5}, "op-amp gain-bandwidth"},
+        OpAmpCase{"nan_bandwidth", {NAN, 1e5}, "op-amp gain-bandwidth"},
+        OpAmpCase{"gain_below_unity", {3e6, 0.5}, "op-amp open-loop gain"},
+        OpAmpCase{"nan_gain", {3e6, NAN}, "op-amp open-loop gain"},
+        OpAmpCase{"gain_above_limit", {3e6, kLargestGain * 1.001}, "op-amp open-loop gain"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The refusal of the typed op-amp fields comes after those of the other
+// fields' values and before the output choice.
+TEST(SanitycheckOpAmpRefusal, ComesAfterTheFieldsAndBeforeTheFormat) {
+  ConvertedRequest r = soundRequest();
+  r.opAmpRefusal = "the op-amp fields' refusal";
+  r.kicad = false;
+  EXPECT_EQ(sanitycheck(r), (StatusPair{-1, r.opAmpRefusal}));
+  r.fc = -1;
+  EXPECT_NE(sanitycheck(r).message, r.opAmpRefusal);
 }
 
 }  // namespace

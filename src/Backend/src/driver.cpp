@@ -1,8 +1,11 @@
 // The request driver: texts in, codes and numbers checked, design handed on.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "Backend/Backend.h"
 #include "Backend/notation.h"
@@ -93,8 +96,58 @@ double typedOrder(const std::string& text) {
   return *number;
 }
 
-bool blank(const std::string& text) {
-  return text.find_first_not_of(" \t\n\r\f\v") == std::string::npos;
+constexpr const char* kBlanks = " \t\n\r\f\v";
+
+bool blank(const std::string& text) { return text.find_first_not_of(kBlanks) == std::string::npos; }
+
+// A gain-bandwidth left empty or typed "ideal" (in any case, blanks around
+// it) asks for an ideal op-amp.
+bool idealOpAmpText(const std::string& text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return true;
+  const auto word = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  constexpr std::string_view kIdeal = "ideal";
+  return word.size() == kIdeal.size() &&
+         std::equal(word.begin(), word.end(), kIdeal.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// The op-amp of the typed fields: none for an ideal one or a design without
+// op-amps (`used` false: a ladder), else a one-pole op-amp of the
+// gain-bandwidth (Hz) and the open-loop gain (dB, 100 when left empty). A
+// text that reads as no number is refused whether or not the op-amp is
+// used, as every field's is; the numbers only when it is. The refusal goes
+// to `refusal`.
+std::optional<OpAmp> typedOpAmp(const DesignRequest& r, bool used, std::string& refusal) {
+  const bool ideal = idealOpAmpText(r.gbw);
+  const std::optional<double> gbw = ideal ? std::nullopt : cEEn(r.gbw);
+  const std::optional<double> aolDb = blank(r.aol) ? kDefaultOpenLoopDb : cEEn(r.aol);
+  if (!ideal && !gbw)
+    refusal = refusals::kGbwNotANumber;
+  else if (!aolDb)
+    refusal = refusals::kAolNotANumber;
+  else if (ideal || !used)
+    return std::nullopt;
+  else if (!positiveFinite(gbw))
+    refusal = refusals::kGbwNotPositive;
+  else if (!positiveFinite(aolDb))
+    refusal = refusals::kAolNotPositive;
+  else if (*aolDb > kMaxOpenLoopDb)
+    refusal = refusals::aolTooLarge(kMaxOpenLoopDb);
+  else
+    return OpAmp{*gbw, std::pow(10.0, *aolDb / 20)};
+  return std::nullopt;
+}
+
+// An op-amp whose numbers could not have come from the fields: a request
+// built without convert() is checked as the typed one is.
+std::optional<std::string> unusableOpAmp(const std::optional<OpAmp>& opAmp) {
+  if (!opAmp) return std::nullopt;
+  if (!(std::isfinite(opAmp->gbwHz) && opAmp->gbwHz > 0)) return refusals::kGbwNotPositive;
+  if (!(std::isfinite(opAmp->a0) && opAmp->a0 >= 1)) return refusals::kAolNotPositive;
+  if (opAmp->a0 > std::pow(10.0, kMaxOpenLoopDb / 20)) return refusals::aolTooLarge(kMaxOpenLoopDb);
+  return std::nullopt;
 }
 
 ConvertedRequest convert(const DesignRequest& r) {
@@ -134,7 +187,7 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.bom = r.bom;
   c.series = r.series;
   c.bandForm = r.bandForm;
-  c.opAmp = requestOpAmp(r);
+  c.opAmp = typedOpAmp(r, c.ftopo != "lum", c.opAmpRefusal);
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
     // The current folder, resolved now: the files must not land in "/".
@@ -159,6 +212,11 @@ bool anyAbsent(const ConvertedRequest& r) {
 }
 
 }  // namespace
+
+std::optional<OpAmp> requestOpAmp(const DesignRequest& request) {
+  std::string refusal;
+  return typedOpAmp(request, true, refusal);
+}
 
 const CodeTables& getDict() {
   static const CodeTables tables{
@@ -185,6 +243,8 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
     if (oddActive && r.fclass == "bs") return {-1, kOddBandStop};
     if (const auto field = unusableField(r)) return {-1, *field};
     if (*r.lcorner > *r.ucorner) return {-1, kCornerOrder};
+    if (!r.opAmpRefusal.empty()) return {-1, r.opAmpRefusal};
+    if (const auto refusal = unusableOpAmp(r.opAmp)) return {-1, *refusal};
     if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch && !r.bom)
       return {-1, kNoFormat};
     if (!plainFileName(r.tname)) return {-1, kBadName};

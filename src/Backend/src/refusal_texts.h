@@ -37,6 +37,26 @@ inline std::string notANumber(const std::string& field) {
          "an exponent (\"1.5e3\").";
 }
 
+// The op-amp fields: the gain-bandwidth product in Hz ("ideal", or nothing,
+// for an ideal op-amp) and the open-loop DC gain in dB.
+inline constexpr const char* kGbwNotANumber =
+    "The op-amp gain-bandwidth is not a number: type the gain-bandwidth product in Hz with an "
+    "SI prefix (\"3Meg\") or an exponent (\"3e6\"), or \"ideal\" for an ideal op-amp.";
+inline constexpr const char* kGbwNotPositive =
+    "Please choose an op-amp gain-bandwidth that is a positive, finite number of Hz (\"3Meg\"), "
+    "or \"ideal\" for an ideal op-amp";
+inline constexpr const char* kAolNotANumber =
+    "The op-amp open-loop gain is not a number: type it in dB (\"100\"), or leave it empty for "
+    "100 dB.";
+inline constexpr const char* kAolNotPositive =
+    "Please choose an op-amp open-loop gain that is a positive, finite number of dB (\"100\")";
+
+// The open-loop gain above the largest one the program takes.
+inline std::string aolTooLarge(double limitDb) {
+  return "Please choose an op-amp open-loop gain of at most " +
+         std::to_string(static_cast<int>(limitDb)) + " dB";
+}
+
 // An elliptic design whose stop band would begin so close above its cutoff
 // that double precision no longer places its poles.
 inline std::string tooNarrowElliptic(int order) {

@@ -1,5 +1,6 @@
 // drawScemeAP: one output file of one design, assembled in memory from its
 // template (or the text report) and the stage drawings, then written whole.
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -9,7 +10,9 @@
 #include "createSchematics/detail/assembly.h"
 #include "createSchematics/detail/bom.h"
 #include "createSchematics/detail/drawing_plan.h"
+#include "createSchematics/detail/kicad_records.h"
 #include "createSchematics/detail/spice_deck.h"
+#include "createSchematics/detail/spice_records.h"
 #include "kicad_sch/sexpr_schematic.h"
 #include "kicad_legacy/kicad_sheet.h"
 #include "kicad_legacy/kicad_sources.h"
@@ -46,10 +49,25 @@ struct Job {
                              // the band sections
   FileSet* files = nullptr;  // where the files are staged
 
+  // The circuit, every op-amp an instance of the design's op-amp model.
   circuit::Circuit circuit() const {
-    return circuit::describeCircuit(arch, fclass, values, order, ftype, notes.bandStages);
+    auto c = circuit::describeCircuit(arch, fclass, values, order, ftype, notes.bandStages);
+    for (auto& part : c.parts)
+      if (part.kind == circuit::Kind::opAmp) part.value = opAmpModelName(notes.opAmp);
+    return c;
+  }
+  std::size_t opAmps() const {
+    const auto parts = circuit().parts;
+    return static_cast<std::size_t>(std::count_if(parts.begin(), parts.end(), [](const auto& p) {
+      return p.kind == circuit::Kind::opAmp;
+    }));
   }
 };
+
+// Where an LTspice sheet defines the one-pole model: left of the template's
+// sources, clear of the stage drawings however many rows they take.
+constexpr int kSpiceModelX = -1760;
+constexpr int kSpiceModelY = 96;
 
 // The plain netlist, written from the circuit description; its sweep spans
 // the design frequencies (the corners of a band design).
@@ -58,7 +76,7 @@ std::string netlistText(const Job& job) {
   const netlist::DeckInfo info{
       job.filename + ": " + job.ftype + " " + job.fclass + " " + job.arch + " filter of order " +
           std::to_string(job.order),
-      band ? job.lcorner : job.fc, band ? job.ucorner : job.fc};
+      band ? job.lcorner : job.fc, band ? job.ucorner : job.fc, job.notes.opAmp};
   return netlist::spiceDeck(job.circuit(), info);
 }
 
@@ -107,11 +125,28 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
   return text;
 }
 
-// The legacy KiCad schematic, which the KiCad 6+ file shows converted.
+// The legacy KiCad schematic, which the KiCad 6+ file shows converted. The
+// op-amps are drawn naming the ideal model; a design for a real op-amp names
+// its one-pole model instead.
 std::string kicadLegacyText(const Job& job) {
   const auto sheet =
       kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
-  return closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
+  std::string text =
+      closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
+  if (!job.notes.opAmp) return text;
+  return withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
+                                opAmpModelFile(job.notes.opAmp), job.opAmps());
+}
+
+// The LTspice schematic. Its op-amps are LTspice's universal op-amp with its
+// own model; a design for a real op-amp draws them as instances of its
+// one-pole model, which the sheet defines.
+std::string spiceText(const Job& job) {
+  std::string text = spiceStart(job) + drawings(job, "spice");
+  if (const std::size_t opAmps = job.opAmps(); job.notes.opAmp && opAmps > 0)
+    text = withSpiceOpAmpModel(text, opAmpModelName(job.notes.opAmp), opAmps) +
+           spiceDirective(kSpiceModelX, kSpiceModelY, ltspiceOpAmpModelText(*job.notes.opAmp));
+  return closeText("spice", std::move(text));
 }
 
 std::string failed(const std::string& file, const std::string& reason) {
@@ -148,14 +183,14 @@ std::string writeKicad(const Job& job, const std::string& tpath) {
     const std::string cache = job.target.substr(0, job.target.size() - 4) + "-cache.lib";
     answer += attempt(cache, [&] { job.files->stage(cache, kicad::symbolCacheFor(schematic)); });
   }
-  return answer + attempt(tpath, [&] { writeOpAmpModel(*job.files, tpath); });
+  return answer + attempt(tpath, [&] { writeOpAmpModel(*job.files, tpath, job.notes.opAmp); });
 }
 
 std::string fileText(const Job& job) {
   if (job.app == "ptxt") return reportText(job);
   if (job.app == "bom") return bomFileText(job);
   if (job.app == "netlist") return netlistText(job);
-  return closeText(job.app, spiceStart(job) + drawings(job, job.app));
+  return spiceText(job);
 }
 
 std::string writeOutputs(const Job& job, const std::string& tpath) {

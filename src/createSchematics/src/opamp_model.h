@@ -1,15 +1,34 @@
 #pragma once
-// idealOpAmp.lib: the SPICE model every KiCad op-amp symbol names.
+// The SPICE model every op-amp of a design's files is an instance of: the
+// ideal amplifier (idealOpAmp.lib), or, for a design made for a real
+// op-amp, its one-pole model (onePoleOpAmp.lib),
+//   A(s) = a0 / (1 + s a0 / (2 pi gbw)).
+// Both have the pins of KiCad's op-amp symbol: in+ in- out v+ v-; the supply
+// pins are not used.
+#include <optional>
 #include <string>
 
 #include "korvelin/file_set.h"
+#include "korvelin/model.h"
 
 namespace korvelin {
 
-// The model's four lines, the last without a line end.
-const std::string& opAmpModelText();
+// The subcircuit's name: "idealOpAmp" without an op-amp, else "onePoleOpAmp".
+std::string opAmpModelName(const std::optional<OpAmp>& opAmp);
 
-// Stages idealOpAmp.lib in `tpath`; throws WriteFailure naming it.
-void writeOpAmpModel(FileSet& files, const std::string& tpath);
+// The file KiCad symbols name the model by: its name and ".lib".
+std::string opAmpModelFile(const std::optional<OpAmp>& opAmp);
+
+// The model's lines, the last without a line end. The ideal model is four
+// lines; the one-pole model opens with a comment that gives its figures.
+std::string opAmpModelText(const std::optional<OpAmp>& opAmp = std::nullopt);
+
+// The one-pole model with its pins in LTspice's order for a five-pin
+// op-amp symbol: in+ in- v+ v- out.
+std::string ltspiceOpAmpModelText(const OpAmp& opAmp);
+
+// Stages the model file in `tpath`; throws WriteFailure naming it.
+void writeOpAmpModel(FileSet& files, const std::string& tpath,
+                     const std::optional<OpAmp>& opAmp = std::nullopt);
 
 }  // namespace korvelin

@@ -77,6 +77,17 @@ constexpr const char* kBandFormKey = "band_form";
 constexpr std::pair<BandForm, const char*> kBandForms[] = {
     {BandForm::automatic, "auto"}, {BandForm::sections, "sections"}, {BandForm::halves, "halves"}};
 
+// The op-amp the stages are built with, as typed: the gain-bandwidth and the
+// open-loop gain. Both keys are optional, as files written before them lack
+// them; a design with the default (ideal) op-amp is saved without them, so
+// that its file stays as it was.
+const TextField kOpAmpFields[] = {{"gbw", &DesignRequest::gbw}, {"aol", &DesignRequest::aol}};
+
+bool defaultOpAmp(const DesignRequest& r) {
+  const DesignRequest defaults;
+  return r.gbw == defaults.gbw && r.aol == defaults.aol;
+}
+
 // A refusal of the file's content; its text names what is wrong.
 struct Refused {
   std::string message;
@@ -120,6 +131,7 @@ std::vector<std::string> topLevelKeys() {
   for (const auto& f : kChoiceFields) keys.emplace_back(f.key);
   for (const auto& f : kTextFields) keys.emplace_back(f.key);
   keys.emplace_back(kBandFormKey);
+  for (const auto& f : kOpAmpFields) keys.emplace_back(f.key);
   return keys;
 }
 
@@ -183,6 +195,8 @@ DesignRequest requestOf(const ordered_json& file) {
     }
     r.bandForm = *form;
   }
+  for (const auto& f : kOpAmpFields)
+    if (file.contains(f.key)) r.*f.member = textOf(file.at(f.key), f.key);
   readOutputs(file, r);
   r.tpath.clear();
   return r;
@@ -237,6 +251,8 @@ std::string toText(const DesignRequest& r) {
   file["bessel"] = besselName(r.op);
   for (const auto& f : kTextFields) file[f.key] = r.*f.member;
   file[kBandFormKey] = bandFormName(r.bandForm);
+  if (!defaultOpAmp(r))
+    for (const auto& f : kOpAmpFields) file[f.key] = r.*f.member;
   ordered_json outputs = ordered_json::object();
   for (const auto& f : kOutputFields) outputs[f.key] = r.*f.member;
   file["outputs"] = outputs;

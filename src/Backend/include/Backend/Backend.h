@@ -14,6 +14,10 @@ namespace korvelin {
 inline constexpr int kMaxOrder = 100;
 // The highest order of a Legendre (optimum-L) design.
 inline constexpr int kMaxLegendreOrder = 25;
+// The open-loop gain of an op-amp whose field is left empty, and the
+// largest one taken (dB).
+inline constexpr double kDefaultOpenLoopDb = 100;
+inline constexpr double kMaxOpenLoopDb = 200;
 
 // Radio-box index to code, for the type, topology and class boxes.
 struct CodeTables {
@@ -35,8 +39,12 @@ struct ConvertedRequest {
   // An active band design's realisation; the design resolves "automatic" to
   // one of the two before it computes values.
   BandForm bandForm = BandForm::automatic;
-  // The op-amp of the design; none for an ideal op-amp (no gain-bandwidth given).
+  // The op-amp of the design; none for an ideal op-amp (no gain-bandwidth
+  // given) and for a ladder, which has none.
   std::optional<OpAmp> opAmp;
+  // The refusal naming the op-amp field whose text gives no op-amp; empty
+  // when the fields give one, or an ideal one.
+  std::string opAmpRefusal;
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
   std::string unreadable;   // the refusal naming the first typed field that is no number

@@ -52,11 +52,15 @@ struct SpiceField {
 inline constexpr std::string_view kKindLetter = "<letter>";
 inline constexpr std::string_view kPartValue = "<value>";
 
+// The fields that name an op-amp's subcircuit and the file that holds it;
+// the op-amp records are written naming the ideal model.
+inline constexpr std::string_view kSpiceModelField = "Spice_Model";
+inline constexpr std::string_view kSpiceLibraryField = "Spice_Lib_File";
 inline constexpr std::array<SpiceField, 4> kOpAmpSpiceFields = {{
     {"X", "Spice_Primitive"},
-    {"idealOpAmp", "Spice_Model"},
+    {"idealOpAmp", kSpiceModelField},
     {"Y", "Spice_Netlist_Enabled"},
-    {"idealOpAmp.lib", "Spice_Lib_File"},
+    {"idealOpAmp.lib", kSpiceLibraryField},
 }};
 inline constexpr std::array<SpiceField, 3> kPassiveSpiceFields = {{
     {kKindLetter, "Spice_Primitive"},
@@ -75,8 +79,9 @@ struct SymbolName {
   std::string_view symbol;
   std::string_view referencePrefix;  // written before the designator number
 };
+inline constexpr SymbolName kOpAmpSymbol{'U', "Simulation_SPICE", "OPAMP", "U"};
 inline constexpr std::array<SymbolName, 2> kSpecialSymbols = {{
-    {'U', "Simulation_SPICE", "OPAMP", "U"},
+    kOpAmpSymbol,
     {'P', "power", "GND", "#PWR0"},
 }};
 inline constexpr std::string_view kDeviceLibrary = "Device";

@@ -3,6 +3,7 @@
 #include "createSchematics/detail/kicad_records.h"
 
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
 #include "kicad_field_layouts.h"
@@ -105,7 +106,48 @@ std::string componentRecord(const std::string& name, const std::string& value, i
   return text;
 }
 
+// The field line `line` ("F 5 \"text\" H 4350 1800 50  0001 C CNN
+// \"Spice_Model\"") with the text `text`, when it is the field `name`.
+bool replaceField(std::string& line, std::string_view name, const std::string& text) {
+  const std::string tail = quoted(std::string(name));
+  if (!line.starts_with("F ") || !line.ends_with(tail)) return false;
+  const auto open = line.find('"');
+  const auto close = line.find('"', open + 1);
+  if (close == std::string::npos || close + 1 >= line.size() - tail.size()) return false;
+  line = line.substr(0, open) + quoted(text) + line.substr(close + 1);
+  return true;
+}
+
 }  // namespace
+
+std::string withEeschemaOpAmpModel(const std::string& sheet, const std::string& model,
+                                  const std::string& library, std::size_t opAmps) {
+  const auto& opAmp = kicad::kOpAmpSymbol;
+  const std::string symbolLine =
+      "L " + std::string(opAmp.library) + ":" + std::string(opAmp.symbol) + " ";
+  std::istringstream in(sheet);
+  std::string text;
+  std::size_t found = 0, models = 0, libraries = 0;
+  bool inOpAmp = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(symbolLine)) {
+      inOpAmp = true;
+      ++found;
+    } else if (line == "$EndComp") {
+      inOpAmp = false;
+    } else if (inOpAmp) {
+      if (replaceField(line, kicad::kSpiceModelField, model)) ++models;
+      if (replaceField(line, kicad::kSpiceLibraryField, library)) ++libraries;
+    }
+    text += line;
+    if (!in.eof()) text += '\n';
+  }
+  if (found != opAmps || models != opAmps || libraries != opAmps)
+    throw std::logic_error("the sheet has " + std::to_string(found) + " op-amps naming " +
+                           std::to_string(models) + " models in " + std::to_string(libraries) +
+                           " libraries, not " + std::to_string(opAmps));
+  return text;
+}
 
 std::optional<std::string> create_eeschema_component(const std::string& name,
                                                      const std::string& value, int x, int y,

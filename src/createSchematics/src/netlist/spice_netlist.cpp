@@ -40,6 +40,16 @@ bool usesOpAmps(const circuit::Circuit& c) {
                      [](const circuit::Part& p) { return p.kind == Kind::opAmp; });
 }
 
+// The op-amp subcircuit the deck defines, which every op-amp must name.
+std::string opAmpModel(const circuit::Circuit& c, const std::optional<OpAmp>& opAmp) {
+  const std::string name = opAmpModelName(opAmp);
+  for (const auto& part : c.parts)
+    if (part.kind == Kind::opAmp && part.value != name)
+      throw std::invalid_argument(part.name + " names the model " + part.value + ", not " + name);
+  return std::string("* The ") + (opAmp ? "one-pole" : "ideal") + " op-amp of " +
+         opAmpModelFile(opAmp) + "\n" + opAmpModelText(opAmp) + "\n";
+}
+
 std::string sweep(const DeckInfo& info) {
   if (!(info.lowestHz > 0) || !(info.highestHz >= info.lowestHz))
     throw std::invalid_argument("design frequencies that give no sweep");
@@ -60,7 +70,7 @@ std::string spiceDeck(const circuit::Circuit& c, const DeckInfo& info) {
   std::string deck = titleLine(info.title);
   deck += "* The filter, its AC source of 1 V on " + c.input + " and the output " + c.output +
           "; run it with: ngspice -b <this file>\n";
-  if (usesOpAmps(c)) deck += "* The ideal op-amp of idealOpAmp.lib\n" + opAmpModelText() + "\n";
+  if (usesOpAmps(c)) deck += opAmpModel(c, info.opAmp);
   for (const auto& source : c.sources) deck += elementLine(source);
   for (const auto& part : c.parts) deck += elementLine(part);
   deck += sweep(info);

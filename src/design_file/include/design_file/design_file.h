@@ -11,6 +11,9 @@
 //   "band_form": "auto", "sections" or "halves" (how an active band design is
 //     realised); always written, and a file without it (written before the
 //     choice was there) reads as "auto",
+//   "gbw", "aol": the op-amp's gain-bandwidth and open-loop gain, texts as
+//     typed; written only for a design whose op-amp is not the default
+//     (ideal) one, and a file without them reads as the default,
 //   "outputs": {"kicad", "kicad_sch", "ltspice", "netlist", "text", "bom"}: true
 //     or false.
 // The output folder is not part of a design: it belongs to the machine.

@@ -29,6 +29,14 @@ struct SheetElement {
 std::optional<std::string> create_eeschema_component(const std::string& name,
                                                      const std::string& value, int x, int y, int r);
 
+// `sheet`, the text of a legacy schematic, with every op-amp record naming
+// the SPICE model `model` in the library file `library` (its Spice_Model and
+// Spice_Lib_File fields) instead of the ideal model its writer names. Throws
+// std::logic_error unless it finds `opAmps` op-amp records, every one with
+// both fields.
+std::string withEeschemaOpAmpModel(const std::string& sheet, const std::string& model,
+                                  const std::string& library, std::size_t opAmps);
+
 // The record of one wire, junction or label (`etype` "wire", "junction",
 // "label") for `app` "eeschema" (KiCad) or "spice" (LTspice). An unknown app
 // or element type is reported on standard output and gives an empty text; an

@@ -26,4 +26,17 @@ std::optional<std::string> create_spice_component(const std::string& name,
 std::optional<std::string> spice_wireelement(const std::vector<int>& coords,
                                              const std::string& net, const std::string& etype);
 
+// `sheet`, the text of an LTspice schematic, with every op-amp drawn as
+// LTspice's generic five-pin op-amp (its pins where the universal op-amp
+// the writer draws has them), whose value names the subcircuit `model` the
+// sheet must define. Throws std::logic_error unless it finds `opAmps`
+// op-amps.
+std::string withSpiceOpAmpModel(const std::string& sheet, const std::string& model,
+                                std::size_t opAmps);
+
+// A SPICE directive on the sheet at x, y: its lines (`text`, ended by "\n"
+// but the last) as LTspice keeps them in one text, joined by the two
+// characters "\n".
+std::string spiceDirective(int x, int y, const std::string& text);
+
 }  // namespace korvelin
