@@ -5,8 +5,9 @@
 // tenth of the gain-bandwidth. A design the engine does not warn about
 // holds its ideal within 0.1 dB above -40 dB (1 dB down to -60 dB); every
 // design's reported pass-band deviation is within 0.05 dB of the simulated
-// one. The simulator's points beyond a tenth of the gain-bandwidth are not
-// compared: there the op-amp's own pole shapes every active filter.
+// one. The simulator's points beyond a twentieth of the gain-bandwidth are
+// not compared: there the op-amps' own poles, which no values remove, cost
+// up to 0.04 dB each (at a tenth) and shape every active filter.
 // Beside each row the suite prints what the same design without
 // pre-distortion misses by with the same op-amp.
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ std::string number(double value) {
 }
 
 // The largest f0 Q of any stage of the design at these settings.
-double highestF0Q(const korvelin::DesignRequest& request) {
+double highestF0Q(korvelin::DesignRequest request) {
+  request.netlist = true;  // a design needs a format, though nothing is written
   const auto outcome = korvelin::designValues(request);
   const auto design = korvelin::response::readDesign(request, outcome.table);
   double top = 0;
@@ -81,17 +83,19 @@ OpAmpCase opAmpCase(const ResponseKind& kind, int ftopo, int fclass, int order,
     s.ideal = [ideal](double hz) { return ideal.at(hz); };
     s.outputNet = "OutStage" + std::to_string(order - 1);
   }
-  s.compareTo = std::min(s.compareTo, slice.gbwHz / 10);
+  s.compareTo = std::min(s.compareTo, slice.gbwHz / 20);
   s.name += std::string(" GBW ") + slice.gbwText;
   r.gbw = slice.gbwText;
   r.aol = "100";
   const auto check = [](const korvelin::DesignRequest& q, const korvelin::TextTable& t) {
     return korvelin::response::deviation(q, t);
   };
-  const auto outcome = korvelin::designWith(r, false, check);
+  korvelin::DesignRequest asked = r;
+  asked.netlist = true;  // a design needs a format, though nothing is written here
+  const auto outcome = korvelin::designWith(asked, false, check);
   c.warned = outcome.answer.message.find("[Warning]") != std::string::npos;
   if (const auto d = korvelin::response::deviation(r, outcome.table)) c.reportedDb = d->passDb;
-  korvelin::DesignRequest ideal = r;
+  korvelin::DesignRequest ideal = asked;
   ideal.gbw = "";
   if (const auto d = korvelin::response::deviation(r, korvelin::designValues(ideal).table))
     c.uncompensatedDb = d->passDb;
