@@ -295,3 +295,34 @@ TEST(OpAmpComparison, PlotsDashedWithLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the fields hold, an op-amp read from them gives curves of the
+// grid's length and plots, without a throw: a gain-bandwidth of a
+// femtohertz or of 1e300 Hz, a gain of barely one.
+TEST(OpAmpFields, ExtremeOpAmpsStillGiveAPlot) {
+  auto request = responsetest::requestOf({"extreme", 3, 4, 0, "4", BandForm::halves});
+  const auto table = korvelin::designValues(request).table;
+  ASSERT_FALSE(table.empty());
+  for (const auto& [gbw, aol] : {std::pair{"1f", "100"}, {"1e300", "100"}, {"1Meg", "0.001"},
+                                 {"1e-300", "200"}}) {
+    request.gbw = gbw;
+    request.aol = aol;
+    const auto d = korvelin::response::readDesign(request, table);
+    ASSERT_TRUE(d) << gbw;
+    ASSERT_TRUE(d->opAmp) << gbw << " " << aol;
+    const auto uncompensated = korvelin::response::uncompensatedDesign(request);
+    ASSERT_TRUE(uncompensated);
+    auto r = korvelin::response::evaluate(*d, korvelin::response::defaultGrid(*d, 10), 2);
+    korvelin::response::compareOpAmps(r, *d, *uncompensated);
+    for (const auto* curve : {&r.circuit, &r.circuitIdealOpAmp, &r.withoutPredistortion})
+      EXPECT_EQ(curve->magDb.size(), r.hz.size()) << gbw;
+    const auto plot = korvelin::response::plotOf(r, *d, korvelin::response::Quantity::magnitude,
+                                                 std::nullopt);
+    EXPECT_EQ(plot.series.size(), 4u) << gbw;
+    EXPECT_NE(korvelin::response::svgDocument(plot).find("</svg>"), std::string::npos) << gbw;
+  }
+}
+
+}  // namespace
