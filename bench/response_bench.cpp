@@ -1,6 +1,8 @@
 // The whole response of a tenth-order design: 1,000 frequencies, ideal and
 // circuit magnitude, phase and group delay, and 1,000 samples of the step
-// response. The window redraws with it; the goal is well under 1 ms.
+// response. The window redraws with it; the goal is well under 1 ms with
+// ideal op-amps. With a one-pole op-amp every stage is its nodal circuit,
+// solved at every frequency: a design shown once, so a few milliseconds do.
 #include <benchmark/benchmark.h>
 
 #include "Backend/Backend.h"
@@ -8,8 +10,9 @@
 
 namespace {
 
-korvelin::response::Design tenthOrder(int fclass, int ftype, int ftopo) {
+korvelin::response::Design tenthOrder(int fclass, int ftype, int ftopo, const char* gbw) {
   korvelin::DesignRequest r;
+  r.gbw = gbw;
   r.fclass = fclass;
   r.ftype = ftype;
   r.ftopo = ftopo;
@@ -19,8 +22,8 @@ korvelin::response::Design tenthOrder(int fclass, int ftype, int ftopo) {
   return korvelin::response::readDesign(r, outcome.table).value();
 }
 
-void run(benchmark::State& state, int fclass, int ftype, int ftopo) {
-  const auto design = tenthOrder(fclass, ftype, ftopo);
+void run(benchmark::State& state, int fclass, int ftype, int ftopo, const char* gbw = "") {
+  const auto design = tenthOrder(fclass, ftype, ftopo, gbw);
   // Four decades at 250 points each: 1,001 frequencies.
   const korvelin::response::Grid grid{10.0, 1e5, 250};
   for (auto _ : state) benchmark::DoNotOptimize(korvelin::response::evaluate(design, grid, 1000));
@@ -29,9 +32,13 @@ void run(benchmark::State& state, int fclass, int ftype, int ftopo) {
 void BM_ResponseChebyshevSallenKeyLowpass10(benchmark::State& s) { run(s, 0, 2, 0); }
 void BM_ResponseEllipticBandStop10(benchmark::State& s) { run(s, 3, 4, 1); }
 void BM_ResponseButterworthLadderBandPass10(benchmark::State& s) { run(s, 2, 0, 2); }
+void BM_ResponseChebyshevSallenKeyLowpass10OnePole(benchmark::State& s) { run(s, 0, 2, 0, "10Meg"); }
+void BM_ResponseEllipticBandStop10OnePole(benchmark::State& s) { run(s, 3, 4, 1, "10Meg"); }
 
 BENCHMARK(BM_ResponseChebyshevSallenKeyLowpass10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResponseEllipticBandStop10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResponseButterworthLadderBandPass10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResponseChebyshevSallenKeyLowpass10OnePole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResponseEllipticBandStop10OnePole)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

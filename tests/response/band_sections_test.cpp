@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 #include <numbers>
 #include <optional>
@@ -18,6 +17,7 @@
 
 #include "nodal.h"
 #include "response_fixture.h"
+#include "stage_netlists.h"
 
 namespace {
 
@@ -252,82 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Band sections as drawn ---------------------------------------------
 
-// Each section's netlist, wired as Backend/stage_values.h describes it; the
-// returned node is the stage's output.
-int mfbBandpassNetlist(Netlist& n, const korvelin::StageValues& v) {
-  const int a = n.node(), minus = n.node(), out = n.node();
-  n.resistor(Netlist::kInput, a, v.at(1));
-  n.capacitor(a, minus, v.at(2));
-  n.resistor(minus, out, v.at(3));
-  n.resistor(a, Netlist::kGround, v.at(4));
-  n.capacitor(a, out, v.at(5));
-  n.opAmp(Netlist::kGround, minus, out);
-  return out;
-}
-
-// Sallen-Key band-pass (k, R1, C1, R2, R3, R4, C2, Ra, Rb): R1 in to node A,
-// C1 from A to the non-inverting input B, R2 from B to ground, R3 from A to
-// the output, R4 and C2 from A to ground; Ra from the inverting input to
-// ground, Rb from there to the output.
-int skBandpassNetlist(Netlist& n, const korvelin::StageValues& v) {
-  const int a = n.node(), b = n.node(), minus = n.node(), out = n.node();
-  n.resistor(Netlist::kInput, a, v.at(1));
-  n.capacitor(a, b, v.at(2));
-  n.resistor(b, Netlist::kGround, v.at(3));
-  n.resistor(a, out, v.at(4));
-  n.resistor(a, Netlist::kGround, v.at(5));
-  n.capacitor(a, Netlist::kGround, v.at(6));
-  n.resistor(minus, Netlist::kGround, v.at(7));
-  n.resistor(minus, out, v.at(8));
-  n.opAmp(b, minus, out);
-  return out;
-}
-
-// The three-op-amp loop: a lossy integrator (C1 with Rq) whose output is the
-// stage's, an inverter (Ra in, Rb across), an integrator (R2 in, C2 across)
-// returning to the first through R3. `input` connects the stage input to the
-// first integrator's node (Rin, or the notch's Cf); `inverterInput`, when
-// given, the input to the inverter's node (the notch's Rm).
-struct LoopNodes {
-  int first, inverter;
-};
-int loopNetlist(Netlist& n, const korvelin::StageValues& v, std::size_t c1,
-                const std::function<void(const LoopNodes&)>& inputs) {
-  const double C1 = v.at(c1), Rq = v.at(c1 + 1), Ra = v.at(c1 + 2), Rb = v.at(c1 + 3);
-  const std::size_t rest = v.size() - 3;  // R2, C2, R3 close every row
-  const double R2 = v.at(rest), C2 = v.at(rest + 1), R3 = v.at(rest + 2);
-  const int first = n.node(), out = n.node(), inverter = n.node(), inverted = n.node(),
-            integrator = n.node(), integrated = n.node();
-  n.capacitor(first, out, C1);
-  n.resistor(first, out, Rq);
-  n.opAmp(Netlist::kGround, first, out);
-  n.resistor(out, inverter, Ra);
-  n.resistor(inverter, inverted, Rb);
-  n.opAmp(Netlist::kGround, inverter, inverted);
-  n.resistor(inverted, integrator, R2);
-  n.capacitor(integrator, integrated, C2);
-  n.opAmp(Netlist::kGround, integrator, integrated);
-  n.resistor(integrated, first, R3);
-  inputs({first, inverter});
-  return out;
-}
-
+// Each section alone, its netlist as drawn (stage_netlists.h).
 Complex sectionByNodes(BandStage kind, const korvelin::StageValues& v, Complex s) {
   Netlist n;
-  int out = 0;
-  switch (kind) {
-    case BandStage::mfbBandpass: out = mfbBandpassNetlist(n, v); break;
-    case BandStage::skBandpass: out = skBandpassNetlist(n, v); break;
-    case BandStage::loopBandpass:  // k, Rin, C1, Rq, Ra, Rb, R2, C2, R3
-      out = loopNetlist(n, v, 2, [&](const LoopNodes& at) { n.resistor(Netlist::kInput, at.first, v.at(1)); });
-      break;
-    case BandStage::notch:  // k, Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3
-      out = loopNetlist(n, v, 2, [&](const LoopNodes& at) {
-        n.capacitor(Netlist::kInput, at.first, v.at(1));
-        n.resistor(Netlist::kInput, at.inverter, v.at(6));
-      });
-      break;
-  }
+  const int out = responsetest::stageNetlist(n, responsetest::stageOf(kind), Netlist::kInput, v);
   return n.voltage(out, s);
 }
 

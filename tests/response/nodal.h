@@ -1,10 +1,15 @@
 #pragma once
-// A small nodal analysis for the tests: resistors, capacitors and ideal
-// op-amps between numbered nodes, driven by a unit voltage at the input node.
-// It solves Kirchhoff's current law numerically, so the stage transfer
-// functions it gives owe nothing to the closed forms under test.
+// A small nodal analysis for the tests: resistors, capacitors and op-amps
+// between numbered nodes, driven by a unit voltage at the input node. The
+// op-amps are ideal, or all of them one-pole amplifiers of finite gain,
+//   A(s) = a0 / (1 + s a0 / (2 pi gbw)),
+// with no input current and no output resistance. It solves Kirchhoff's
+// current law numerically, so the transfer functions it gives owe nothing to
+// the closed forms and op-amp models under test.
 #include <complex>
 #include <cmath>
+#include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,15 +18,25 @@ namespace responsetest {
 
 using Complex = std::complex<double>;
 
+// A one-pole op-amp: its open-loop DC gain (V/V) and gain-bandwidth product (Hz).
+struct OnePole {
+  double a0 = 0, gbwHz = 0;
+};
+
 class Netlist {
  public:
   static constexpr int kGround = 0, kInput = 1;
+
+  Netlist() = default;
+  // Every op-amp of the netlist the given one-pole amplifier; none: ideal.
+  explicit Netlist(std::optional<OnePole> amp) : amp_(amp) {}
 
   // A new node's number.
   int node() { return nodes_++; }
   void resistor(int a, int b, double ohms) { elements_.push_back({a, b, 1.0 / ohms, false}); }
   void capacitor(int a, int b, double farads) { elements_.push_back({a, b, farads, true}); }
-  // Ideal: no input current, the output holds plus and minus at one voltage.
+  // No input current. Ideal, the output holds plus and minus at one voltage;
+  // one-pole, the output is A(s) times their difference.
   void opAmp(int plus, int minus, int out) { opAmps_.push_back({plus, minus, out}); }
 
   // The voltage of `node` at the complex frequency s, the input at 1 V.
@@ -47,16 +62,21 @@ class Netlist {
         }
       }
     }
+    // Ideal: V+ - V- = 0. One-pole: A(s) (V+ - V-) - Vout = 0.
+    const Complex gain = amp_ ? amp_->a0 / (1.0 + s * amp_->a0 / (2 * std::numbers::pi * amp_->gbwHz))
+                              : Complex(1.0);
     for (std::size_t k = 0; k < opAmps_.size(); ++k) {
       const auto& o = opAmps_[k];
       const int column = free + static_cast<int>(k);
       if (isFree(o.out)) a[index(o.out)][column] -= 1.0;  // the op-amp feeds its output node
       auto& row = a[column];
-      for (const auto& [n, sign] : {std::pair{o.plus, 1.0}, std::pair{o.minus, -1.0}}) {
+      std::vector<std::pair<int, Complex>> terms{{o.plus, gain}, {o.minus, -gain}};
+      if (amp_) terms.push_back({o.out, -1.0});
+      for (const auto& [n, factor] : terms) {
         if (isFree(n)) {
-          row[index(n)] += sign;
+          row[index(n)] += factor;
         } else {
-          row[size] -= sign * known(n);
+          row[size] -= factor * known(n);
         }
       }
     }
@@ -94,6 +114,7 @@ class Netlist {
     return x;
   }
 
+  std::optional<OnePole> amp_;
   int nodes_ = 2;  // ground and the input
   std::vector<Element> elements_;
   std::vector<OpAmp> opAmps_;

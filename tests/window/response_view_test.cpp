@@ -31,12 +31,8 @@ class ResponseViewTest : public WindowTest {
     return hz;
   }
   void chooseQuantity(int index) {
-    auto* choice = window->view->quantity;
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(index);
-    event.SetEventObject(choice);
-    choice->ProcessWindowEvent(event);
+    window->view->quantity->SetSelection(index);
+    sendClick(window->view->quantity, wxEVT_CHOICE, index);
   }
   std::string filesLine() const { return window->view->filesLine->GetLabel().utf8_string(); }
   schematics_test::ScratchFolder folder;

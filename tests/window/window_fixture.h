@@ -60,10 +60,15 @@ class WindowTest : public ::testing::Test {
   void choose(int radio, int selection) {
     auto* box = window->radios[radio];
     box->SetSelection(selection);
-    wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
-    event.SetInt(selection);
-    event.SetEventObject(box);
-    box->ProcessWindowEvent(event);
+    sendClick(box, wxEVT_RADIOBOX, selection);
+  }
+
+  // The event a click on `control` sends once the control holds `value`.
+  static void sendClick(wxControl* control, wxEventType type, int value) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(value);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
   }
 
   // Presses a button as a click would and, for "Create Netlists", waits for

@@ -2,8 +2,34 @@
 
 #include <stdexcept>
 
+#include "opamp/opamp.h"
+
 namespace korvelin::response {
 namespace {
+
+opamp::StageCircuit circuitOf(StageKind kind) {
+  switch (kind) {
+    case StageKind::rcLowpass: return opamp::StageCircuit::rcLowpass;
+    case StageKind::rcHighpass: return opamp::StageCircuit::rcHighpass;
+    case StageKind::skLowpass: return opamp::StageCircuit::skLowpass;
+    case StageKind::skHighpass: return opamp::StageCircuit::skHighpass;
+    case StageKind::mfbLowpass: return opamp::StageCircuit::mfbLowpass;
+    case StageKind::mfbHighpass: return opamp::StageCircuit::mfbHighpass;
+    case StageKind::notch: return opamp::StageCircuit::notch;
+    case StageKind::summing: return opamp::StageCircuit::summing;
+    case StageKind::mfbBandpass: return opamp::StageCircuit::mfbBandpass;
+    case StageKind::loopBandpass: return opamp::StageCircuit::loopBandpass;
+    case StageKind::skBandpass: return opamp::StageCircuit::skBandpass;
+  }
+  throw std::invalid_argument("not a stage kind");
+}
+
+// One stage as built: the closed form with ideal op-amps, the stage's
+// nodal circuit with the design's one-pole op-amps.
+Complex stageValue(const Design& d, StageKind kind, const StageValues& v, Complex s) {
+  if (!d.opAmp) return stageTransfer(kind, v, s);
+  return opamp::stageTransfer(circuitOf(kind), v, s, d.opAmp);
+}
 
 StageKind sectionKind(const Design& d, bool lowpass) {
   if (!d.prototype.zeros.empty()) return StageKind::notch;
@@ -36,20 +62,23 @@ Scaled circuitValue(const Design& d, const std::vector<StageKind>& kinds, Comple
     throw std::invalid_argument("the value table does not match the design's stages");
   if (d.fclass != "bs" || !d.bandStages.empty()) {
     Scaled h;
-    for (std::size_t i = 0; i < kinds.size(); ++i) h.multiply(stageTransfer(kinds[i], d.values[i], s));
+    for (std::size_t i = 0; i < kinds.size(); ++i) h.multiply(stageValue(d, kinds[i], d.values[i], s));
     return h;
   }
   // Band-stop: the lowpass chain, the highpass chain, then the summer.
   const std::size_t sections = d.prototype.poles.size();
   Scaled low, high;
   for (std::size_t i = 0; i < sections; ++i) {
-    low.multiply(stageTransfer(kinds[i], d.values[i], s));
-    high.multiply(stageTransfer(kinds[sections + i], d.values[sections + i], s));
+    low.multiply(stageValue(d, kinds[i], d.values[i], s));
+    high.multiply(stageValue(d, kinds[sections + i], d.values[sections + i], s));
   }
   const SummingWeights w = summingWeights(d.values.back());
   low.multiply(-w.lowpass);
   high.multiply(-w.highpass);
-  return low + high;
+  Scaled sum = low + high;
+  // A real op-amp sums with the loss of its noise gain.
+  if (d.opAmp) sum.multiply(opamp::summingLoss(d.values.back(), s, d.opAmp));
+  return sum;
 }
 
 }  // namespace korvelin::response

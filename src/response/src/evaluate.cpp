@@ -109,16 +109,18 @@ Curve realisedIdeal(const Design& d, const std::vector<double>& hz) {
   return curveOf(hz, [&](double w) { return idealPoint(ideal, w); });
 }
 
+Curve circuitCurve(const Design& d, const std::vector<double>& hz) {
+  const auto kinds = stageKinds(d);
+  const auto value = [&](Complex s) { return circuitValue(d, kinds, s); };
+  return curveOf(hz, [&](double w) { return circuitPoint(value, w); });
+}
+
 Response evaluateAt(const Design& d, std::vector<double> hz, int stepPoints) {
   Response r;
   r.hz = std::move(hz);
   const IdealFunction ideal = idealFunction(d);
   r.ideal = curveOf(r.hz, [&](double w) { return idealPoint(ideal, w); });
-  if (!d.values.empty()) {
-    const auto kinds = stageKinds(d);
-    const auto value = [&](Complex s) { return circuitValue(d, kinds, s); };
-    r.circuit = curveOf(r.hz, [&](double w) { return circuitPoint(value, w); });
-  }
+  if (!d.values.empty()) r.circuit = circuitCurve(d, r.hz);
   r.step = stepResponse(ideal, stepPoints);
   return r;
 }

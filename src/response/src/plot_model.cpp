@@ -59,16 +59,33 @@ std::pair<double, double> finiteRange(const std::vector<const std::vector<double
 struct Picked {
   const char* title;
   const char* unit;
-  const std::vector<double>* ideal;
-  const std::vector<double>* circuit;
+  std::vector<double> Curve::*values;
 };
 
-Picked pick(const Response& r, Quantity q) {
+Picked pick(Quantity q) {
   switch (q) {
-    case Quantity::phase: return {"Phase", "Phase [deg]", &r.ideal.phaseDeg, &r.circuit.phaseDeg};
-    case Quantity::delay: return {"Group delay", "Group delay [s]", &r.ideal.delayS, &r.circuit.delayS};
-    default: return {"Magnitude", "Magnitude [dB]", &r.ideal.magDb, &r.circuit.magDb};
+    case Quantity::phase: return {"Phase", "Phase [deg]", &Curve::phaseDeg};
+    case Quantity::delay: return {"Group delay", "Group delay [s]", &Curve::delayS};
+    default: return {"Magnitude", "Magnitude [dB]", &Curve::magDb};
   }
+}
+
+// The curves of a response in drawing order: the ideal wide and solid, then
+// the circuit and the op-amp comparison thin and dashed over it. Curves the
+// response does not hold are left out.
+std::vector<Series> curvesOf(const Response& r, const Picked& p) {
+  const std::pair<const char*, const Curve*> curves[] = {
+      {"ideal", &r.ideal},
+      {"circuit", &r.circuit},
+      {"circuit, ideal op-amp", &r.circuitIdealOpAmp},
+      {"without pre-distortion", &r.withoutPredistortion}};
+  std::vector<Series> series;
+  for (const auto& [label, curve] : curves) {
+    const auto& y = curve->*p.values;
+    if (curve != &r.ideal && y.empty()) continue;
+    series.push_back({label, r.hz, y, curve != &r.ideal});
+  }
+  return series;
 }
 
 void addFrequencyMarks(PlotModel& plot, const Design& d) {
@@ -123,7 +140,7 @@ std::optional<Requirement> requirementOf(const DesignRequest& request, const Des
 PlotModel plotOf(const Response& r, const Design& d, Quantity q,
                 const std::optional<Requirement>& requirement) {
   if (q == Quantity::step) return stepPlot(r);
-  const Picked p = pick(r, q);
+  const Picked p = pick(q);
   PlotModel plot;
   plot.title = p.title;
   const double from = r.hz.empty() ? 1 : r.hz.front(), to = r.hz.empty() ? 10 : r.hz.back();
@@ -131,16 +148,14 @@ PlotModel plotOf(const Response& r, const Design& d, Quantity q,
   const bool magnitude = q == Quantity::magnitude;
   const double att = requirement ? requirement->attDb : 60;
   const double floor = magnitude ? -std::max(att + 40, 100.0) : -1e300;
-  std::vector<const std::vector<double>*> lists{p.ideal};
-  if (p.circuit && !p.circuit->empty()) lists.push_back(p.circuit);
+  plot.series = curvesOf(r, p);
+  std::vector<const std::vector<double>*> lists;
+  for (const auto& s : plot.series) lists.push_back(&s.y);
   auto [low, high] = finiteRange(lists, floor);
   if (magnitude) low = std::max(low, floor), high = std::max(high + 3, 5.0);
   // The stop-band requirement stays in view, a little above the bottom.
   if (magnitude && requirement) low = std::min(low, -requirement->attDb - 10);
   plot.y = linearAxis(low, high, p.unit);
-  // The ideal wide and solid, the circuit thin and dashed over it.
-  plot.series.push_back({"ideal", r.hz, *p.ideal, false});
-  if (p.circuit && !p.circuit->empty()) plot.series.push_back({"circuit", r.hz, *p.circuit, true});
   addFrequencyMarks(plot, d);
   if (magnitude) plot.requirement = requirement;
   return plot;

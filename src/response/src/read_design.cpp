@@ -122,6 +122,8 @@ std::optional<Design> readDesign(const DesignRequest& r, const TextTable& table)
     // Resolved as the engine resolves it: the rows' kinds of a band design
     // realised as sections, none for one of halves.
     d.bandStages = bandStages(r);
+    // A ladder has no op-amp to build.
+    if (d.ftopo != "lum") d.opAmp = requestOpAmp(r);
     return d;
   } catch (const std::exception&) {
     return std::nullopt;

@@ -2,6 +2,7 @@
 // curves clipped to the frame, marks and a legend.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "response/plot.h"
@@ -9,7 +10,13 @@
 namespace korvelin::response {
 namespace {
 
-constexpr const char* kColours[] = {"#1f5fbf", "#d0501a"};  // ideal, circuit
+// The ideal, the circuit, the circuit with ideal op-amps, the design
+// without pre-distortion; each comparison curve with a dash of its own.
+constexpr const char* kColours[] = {"#1f5fbf", "#d0501a", "#5a5a5a", "#8e3fae"};
+constexpr const char* kDashes[] = {"", "7,4", "2,3", "10,3,2,3"};
+constexpr std::size_t kStyles = std::size(kColours);
+// Legend text is 12 px: about 7 px a character.
+constexpr double kLegendCharacter = 7;
 
 struct Frame {
   double left, top, width, height;
@@ -75,21 +82,41 @@ void marks(std::ostream& out, const PlotModel& p, const Frame& f) {
   text(out, x1 + 3, y - 4, "stop band: " + engineering(-r.attDb) + " dB", "start", 11);
 }
 
+std::string dashOf(const Series& s, std::size_t k) {
+  if (!s.dashed) return "";
+  return std::string(" stroke-dasharray=\"") + kDashes[k % kStyles] + "\"";
+}
+
 void curves(std::ostream& out, const PlotModel& p, const Frame& f) {
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const auto& s = p.series[k];
-    out << "<polyline fill=\"none\" clip-path=\"url(#frame)\" stroke=\"" << kColours[k % 2]
-        << "\" stroke-width=\"" << (s.dashed ? 1.5 : 3) << "\""
-        << (s.dashed ? " stroke-dasharray=\"7,4\"" : "") << " points=\"";
+    out << "<polyline fill=\"none\" clip-path=\"url(#frame)\" stroke=\"" << kColours[k % kStyles]
+        << "\" stroke-width=\"" << (s.dashed ? 1.5 : 3) << "\"" << dashOf(s, k) << " points=\"";
     for (std::size_t i = 0; i < s.x.size(); ++i) {
       if (!std::isfinite(s.y[i])) continue;
       const double y = std::clamp(f.y(p.y, s.y[i]), f.top - 5, f.top + f.height + 5);
       out << f.x(p.x, s.x[i]) << "," << y << " ";
     }
     out << "\"/>\n";
-    const double ly = f.top + 20 + 18 * k, lx = f.left + f.width - 120;
+  }
+}
+
+// The legend in the frame's top right corner, on white so that the curves
+// beneath do not cross the labels.
+void legend(std::ostream& out, const PlotModel& p, const Frame& f) {
+  std::size_t longest = 0;
+  for (const auto& s : p.series) longest = std::max(longest, s.label.size());
+  const double width = 46 + kLegendCharacter * static_cast<double>(longest);
+  const double lx = f.left + f.width - width;
+  out << "<rect x=\"" << lx - 6 << "\" y=\"" << f.top + 8 << "\" width=\"" << width
+      << "\" height=\"" << 18.0 * static_cast<double>(p.series.size()) + 6
+      << "\" fill=\"white\" stroke=\"#cccccc\"/>\n";
+  for (std::size_t k = 0; k < p.series.size(); ++k) {
+    const auto& s = p.series[k];
+    const double ly = f.top + 20 + 18.0 * static_cast<double>(k);
     line(out, lx, ly, lx + 30, ly,
-         (std::string("stroke=\"") + kColours[k % 2] + "\" stroke-width=\"2\"").c_str());
+         (std::string("stroke=\"") + kColours[k % kStyles] + "\" stroke-width=\"2\"" + dashOf(s, k))
+             .c_str());
     text(out, lx + 36, ly + 4, s.label, "start");
   }
 }
@@ -109,6 +136,7 @@ std::string svgDocument(const PlotModel& p, int width, int height) {
   grid(out, p, f);
   marks(out, p, f);
   curves(out, p, f);
+  legend(out, p, f);
   out << "<rect x=\"" << f.left << "\" y=\"" << f.top << "\" width=\"" << f.width
       << "\" height=\"" << f.height << "\" fill=\"none\" stroke=\"black\"/>\n</svg>\n";
   return out.str();

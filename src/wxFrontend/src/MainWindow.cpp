@@ -92,6 +92,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
   for (int k = 0; k < kEntries; ++k) entrys[k]->Show(window::kEntries[k].shownAtStart);
   radios[window::kBesselRadio]->Hide();
   enableBandForm();
+  enableOpAmp();
   SetSizer(top);
   SetAutoLayout(true);
   top->SetSizeHints(this);
@@ -156,20 +157,19 @@ wxSizer* MainWindow::buildButtonColumn() {
   outputRow->Add(options, 1, wxEXPAND | wxALL);
   genButt = new wxButton(this, wxID_ANY, "Create Netlists");
   outputRow->Add(genButt, 1, wxEXPAND | wxALL);
-  // The series row keeps its own height: the column's rows share the rest.
-  auto* seriesRow = new wxBoxSizer(wxHORIZONTAL);
-  seriesRow->Add(new wxStaticText(this, wxID_ANY, "Standard values:"), 0,
-                 wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  // The design's options, label beside field, each row of its own height:
+  // the column's other rows share the rest.
+  auto* optionRows = new wxFlexGridSizer(2);
+  optionRows->AddGrowableCol(1);
+  const auto addOption = [&](const char* label, wxWindow* field) {
+    optionRows->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    optionRows->Add(field, 1, wxEXPAND | wxALL, 2);
+  };
   wxArrayString seriesNames;
   for (const auto& name : series::names()) seriesNames.Add(name);
   seriesChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, seriesNames);
   seriesChoice->SetSelection(0);
-  seriesRow->Add(seriesChoice, 1, wxEXPAND | wxALL, 2);
-  column->Add(seriesRow, 0, wxEXPAND);
-  // The band realisation beside it, in a row of its own height too.
-  auto* bandRow = new wxBoxSizer(wxHORIZONTAL);
-  bandRow->Add(new wxStaticText(this, wxID_ANY, "Band realisation:"), 0,
-               wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  addOption("Standard values:", seriesChoice);
   wxArrayString forms;
   for (const BandForm form : kBandForms) forms.Add(design_file::bandFormName(form));
   bandFormChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, forms);
@@ -178,8 +178,15 @@ wxSizer* MainWindow::buildButtonColumn() {
       "How an active band-pass or band-stop design is realised: second-order band sections, "
       "lowpass and highpass halves, or automatically the halves where they meet the band "
       "transform, else the sections.");
-  bandRow->Add(bandFormChoice, 1, wxEXPAND | wxALL, 2);
-  column->Add(bandRow, 0, wxEXPAND);
+  addOption("Band realisation:", bandFormChoice);
+  gbwEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.gbw));
+  gbwEntry->SetHint("ideal");
+  gbwEntry->SetToolTip(window::kGbwTooltip);
+  addOption(window::kGbwLabel, gbwEntry);
+  aolEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.aol));
+  aolEntry->SetToolTip(window::kAolTooltip);
+  addOption(window::kAolLabel, aolEntry);
+  column->Add(optionRows, 0, wxEXPAND);
   column->Add(outputRow, 1, wxEXPAND);
   return column;
 }
@@ -219,6 +226,12 @@ void MainWindow::bindEvents() {
       &MainWindow::on_mouse_overTI,   &MainWindow::on_mouse_overOF};
   for (int k = 0; k < kEntries; ++k) infolabel[k]->Bind(wxEVT_MOTION, tooltipHandlers[k], this);
   for (auto* entry : entrys) entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { refreshPreview(false); });
+  for (auto* entry : {gbwEntry, aolEntry})
+    entry->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+      markModified();
+      enableOpAmp();
+      e.Skip();
+    });
   radios[window::kBesselRadio]->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { refreshPreview(true); });
   Bind(wxEVT_MENU, &MainWindow::OnExit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainWindow::OnOpenDesign, this, wxID_OPEN);
@@ -258,6 +271,8 @@ DesignRequest MainWindow::gatherRequest() const {
   r.series = seriesChoice->GetStringSelection().utf8_string();
   r.bandForm = design_file::bandFormNamed(bandFormChoice->GetStringSelection().utf8_string())
                    .value_or(BandForm::automatic);
+  r.gbw = text(gbwEntry);
+  r.aol = text(aolEntry);
   return r;
 }
 
@@ -327,8 +342,13 @@ void MainWindow::setFormEnabled(bool enabled) {
   genButt->Enable(enabled);
   if (enabled) {
     enableBandForm();
+    enableOpAmp();
   } else {
     bandFormChoice->Disable();
+    gbwEntry->Disable();
+    aolEntry->Disable();
+    // Only the box: the curves shown stay until the new design replaces them.
+    view->compare->Disable();
   }
 }
 
@@ -338,6 +358,13 @@ bool MainWindow::activeBandDesign() const {
 }
 
 void MainWindow::enableBandForm() { bandFormChoice->Enable(activeBandDesign()); }
+
+void MainWindow::enableOpAmp() {
+  const bool active = radios[2]->GetSelection() != 2;
+  gbwEntry->Enable(active);
+  aolEntry->Enable(active);
+  view->enableComparison(active && requestOpAmp(gatherRequest()).has_value());
+}
 
 // The estimates answer for the realisation the design would get: the chosen
 // one for an active band design, the band transform for every other.
@@ -414,6 +441,7 @@ void MainWindow::applyVisibility() {
   radios[window::kBesselRadio]->Show(type == 1);
   entrys[window::kImpedanceEntry]->Show(topology == 2);
   enableBandForm();
+  enableOpAmp();
   Layout();
   refreshPreview(true);
 }

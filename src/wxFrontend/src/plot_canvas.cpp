@@ -4,14 +4,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "wxFrontend/ResponseView.h"
 
 namespace korvelin {
 namespace {
 
-const wxColour kIdeal(31, 95, 191), kCircuit(208, 80, 26), kMark(42, 138, 42),
-    kRequirement(192, 0, 0), kGrid(215, 215, 215), kMinorGrid(238, 238, 238);
+const wxColour kMark(42, 138, 42), kRequirement(192, 0, 0), kGrid(215, 215, 215),
+    kMinorGrid(238, 238, 238);
+
+// The pen of the k-th curve: the ideal wide and solid; the circuit, the
+// circuit with ideal op-amps and the design without pre-distortion thin,
+// each in a colour and dash of its own.
+wxPen curvePen(std::size_t k, bool dashed) {
+  static const wxColour colours[] = {{31, 95, 191}, {208, 80, 26}, {90, 90, 90}, {142, 63, 174}};
+  constexpr wxPenStyle dashes[] = {wxPENSTYLE_SOLID, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT,
+                                   wxPENSTYLE_DOT_DASH};
+  const std::size_t style = k % std::size(colours);
+  if (!dashed) return wxPen(colours[style], 3);
+  return wxPen(colours[style], style == 1 ? 1 : 2, dashes[style]);
+}
 
 struct Frame {
   wxRect r;
@@ -76,8 +89,7 @@ void drawCurves(wxDC& dc, const response::PlotModel& p, const Frame& f) {
   dc.SetClippingRegion(f.r);
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const auto& s = p.series[k];
-    const bool ideal = k == 0;
-    dc.SetPen(ideal ? wxPen(kIdeal, 3) : wxPen(kCircuit, 1, wxPENSTYLE_LONG_DASH));
+    dc.SetPen(curvePen(k, s.dashed));
     std::vector<wxPoint> points;
     points.reserve(s.x.size());
     for (std::size_t i = 0; i < s.x.size(); ++i)
@@ -85,9 +97,18 @@ void drawCurves(wxDC& dc, const response::PlotModel& p, const Frame& f) {
     if (points.size() > 1) dc.DrawLines(static_cast<int>(points.size()), points.data());
   }
   dc.DestroyClippingRegion();
+  // The legend in the frame's top right corner, as wide as its longest label.
+  int longest = 0;
+  for (const auto& s : p.series)
+    longest = std::max(longest, dc.GetTextExtent(wxString::FromUTF8(s.label)).x);
+  const int line = std::max(16, dc.GetCharHeight() + 2), left = f.r.GetRight() - longest - 44;
+  // On white, so that the curves beneath do not cross the labels.
+  dc.SetPen(wxPen(kGrid));
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawRectangle(left - 4, f.r.y + 2, longest + 44, line * static_cast<int>(p.series.size()) + 4);
   for (std::size_t k = 0; k < p.series.size(); ++k) {
-    const int y = f.r.y + 10 + 16 * static_cast<int>(k), x = f.r.GetRight() - 110;
-    dc.SetPen(k == 0 ? wxPen(kIdeal, 3) : wxPen(kCircuit, 1, wxPENSTYLE_LONG_DASH));
+    const int y = f.r.y + 4 + line / 2 + line * static_cast<int>(k), x = left;
+    dc.SetPen(curvePen(k, p.series[k].dashed));
     dc.DrawLine(x, y, x + 28, y);
     dc.DrawText(wxString::FromUTF8(p.series[k].label), x + 34, y - dc.GetCharHeight() / 2);
   }

@@ -1,5 +1,6 @@
 // The plot, the written files and the stage table under the window's choices.
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -27,7 +28,20 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   quantity = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, choices);
   quantity->SetSelection(0);
   quantity->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { redraw(); });
-  column->Add(quantity, 0, wxALL, 2);
+  compare = new wxCheckBox(this, wxID_ANY, "Compare op-amps");
+  compare->SetToolTip(
+      "Adds to the plot of a design made for a real op-amp: its values with ideal op-amps "
+      "(\"circuit, ideal op-amp\") and the design made for ideal op-amps built with the real "
+      "one (\"without pre-distortion\").");
+  compare->Disable();
+  compare->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+    if (updateComparison()) redraw();
+  });
+  // The choice and the box share one row: the plot keeps its place.
+  auto* above = new wxBoxSizer(wxHORIZONTAL);
+  above->Add(quantity, 0, wxALL, 2);
+  above->Add(compare, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+  column->Add(above, 0);
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
   filesLine = new wxStaticText(this, wxID_ANY, "No files written yet.", wxDefaultPosition,
@@ -61,15 +75,40 @@ void ResponseView::showDesign(const DesignRequest& request, const TextTable& tab
 }
 
 void ResponseView::show(const DesignRequest& request, const TextTable& table) {
+  request_ = request;
   design_ = response::readDesign(request, table);
   response_.reset();
   requirement_.reset();
+  compared_ = false;
   if (design_) {
     const auto grid = response::defaultGrid(*design_, kPointsPerDecade);
     response_ = response::evaluate(*design_, grid);
     requirement_ = response::requirementOf(request, *design_, grid);
   }
+  updateComparison();
   redraw();
+}
+
+void ResponseView::enableComparison(bool enabled) {
+  if (compare->IsEnabled() == enabled) return;
+  compare->Enable(enabled);
+  if (updateComparison()) redraw();
+}
+
+bool ResponseView::updateComparison() {
+  const bool wanted = compare->IsEnabled() && compare->GetValue() && design_ && response_ &&
+                      design_->opAmp && !design_->values.empty();
+  if (wanted == compared_) return false;
+  if (wanted) {
+    const wxBusyCursor computing;
+    const auto uncompensated = response::uncompensatedDesign(request_);
+    response::compareOpAmps(*response_, *design_, uncompensated.value_or(response::Design{}));
+  } else {
+    response_->circuitIdealOpAmp = {};
+    response_->withoutPredistortion = {};
+  }
+  compared_ = wanted;
+  return true;
 }
 
 void ResponseView::redraw() {

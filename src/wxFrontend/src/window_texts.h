@@ -73,6 +73,19 @@ inline constexpr std::array<RadioSpec, 4> kRadios{{
     {"Bessel Normalisation", {"Phase", "Magnitude", "Delay"}, 3},
 }};
 
+// The op-amp fields beside the standard values and the band realisation.
+inline constexpr const char* kGbwLabel = "Op-amp GBW:";
+inline constexpr const char* kGbwTooltip =
+    "The gain-bandwidth product of the op-amp every active stage is built with, in Hz: "
+    "\"3Meg\", \"10Meg\", \"1.5G\" or a plain number. Empty or \"ideal\" for an ideal op-amp.\n"
+    "With an op-amp given the stages are pre-distorted for it, the files carry its one-pole "
+    "model and the circuit curve shows the circuit with it.\n"
+    "Not available for lumped filters.";
+inline constexpr const char* kAolLabel = "Open-loop gain (dB):";
+inline constexpr const char* kAolTooltip =
+    "The op-amp's open-loop gain at DC in dB (100 dB is a gain of 100000).\n"
+    "Used only when an op-amp GBW is given.";
+
 // Entry boxes and the normalisation box that follow the selections.
 inline constexpr int kRippleEntry = 4;
 inline constexpr int kLowerCornerEntry = 6;

@@ -13,7 +13,9 @@ namespace korvelin::response {
 enum class Quantity { magnitude, phase, delay, step };
 
 struct Series {
-  std::string label;  // "ideal", "circuit"
+  // "ideal", "circuit", and with the op-amp comparison "circuit, ideal
+  // op-amp" and "without pre-distortion"; every curve but the ideal dashed.
+  std::string label;
   std::vector<double> x, y;
   bool dashed = false;
 };

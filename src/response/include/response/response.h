@@ -2,7 +2,8 @@
 // The response of a design: the ideal transfer function (the prototype's
 // poles and zeros placed by class) and the circuit as written (every stage's
 // own transfer function in terms of its components, read back from the
-// engineering texts of the value table, so the rounding is included).
+// engineering texts of the value table, so the rounding is included, and
+// built with the request's op-amp: ideal, or one-pole).
 // Magnitude, unwrapped phase and group delay on a logarithmic grid, and the
 // step response of the ideal. Pure functions: no simulator, no files.
 #include <optional>
@@ -29,6 +30,9 @@ struct Design {
   // row (the engine's bandStages). Empty for one realised as lowpass and
   // highpass halves, and for every other design.
   std::vector<BandStage> bandStages;
+  // The op-amp every active stage of the circuit is built with (the
+  // request's, see requestOpAmp); none for ideal op-amps.
+  std::optional<OpAmp> opAmp;
 };
 
 // Reads the request's fields as the engine does and the table's texts (empty
@@ -57,6 +61,11 @@ struct Response {
   Curve ideal;
   Curve circuit;  // empty when the design has no value table
   Step step;      // of the ideal
+  // What pre-distortion for the design's op-amp buys, once compareOpAmps has
+  // added it (empty until then): the circuit's own values with ideal
+  // op-amps, and the design made for ideal op-amps built with the real one.
+  Curve circuitIdealOpAmp;
+  Curve withoutPredistortion;
 };
 
 // The whole response on `grid`; the step response has `stepPoints` samples.
@@ -65,6 +74,18 @@ struct Response {
 Response evaluate(const Design& design, const Grid& grid, int stepPoints = 1000);
 // The same at chosen frequencies (ascending, Hz).
 Response evaluateAt(const Design& design, std::vector<double> hz, int stepPoints = 1000);
+
+// The design the request gives for ideal op-amps: the engine's values for
+// the request with its gain-bandwidth cleared, read as readDesign reads
+// them. No result when the engine refuses it or its table cannot be read.
+std::optional<Design> uncompensatedDesign(const DesignRequest& request);
+
+// Adds to `response` (of `design`, at its frequencies) the two curves that
+// show what pre-distortion buys: `design`'s values with ideal op-amps, and
+// `uncompensated`'s values built with `design`'s op-amp. Nothing is added
+// when `design` has no op-amp or no values, nor the second curve when
+// `uncompensated` has no values or they do not fit its stages.
+void compareOpAmps(Response& response, const Design& design, const Design& uncompensated);
 
 // The ideal the circuit is built to, at chosen frequencies (ascending, Hz):
 // the plotted ideal, except for an active band design realised as halves,

@@ -113,6 +113,11 @@ class MainWindow : public wxFrame {
   // How an active band design is realised: "auto", "sections", "halves";
   // enabled for band-pass and band-stop designs of an active topology.
   wxChoice* bandFormChoice = nullptr;
+  // The op-amp of the active stages: its gain-bandwidth product (empty or
+  // "ideal" for an ideal op-amp) and open-loop gain in dB, as typed; enabled
+  // for active topologies.
+  wxTextCtrl* gbwEntry = nullptr;
+  wxTextCtrl* aolEntry = nullptr;
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table
@@ -126,6 +131,9 @@ class MainWindow : public wxFrame {
   void applyVisibility();
   // The band realisation applies to active band designs only.
   void enableBandForm();
+  // The op-amp fields apply to active topologies; the op-amp comparison to
+  // those whose fields name an op-amp.
+  void enableOpAmp();
   void showTooltip(int entry);
   void showFailure(const StatusPair& answer);
   static wxString doneText(const std::string& message);

@@ -2,6 +2,9 @@
 // The window's view of a design: the response plot (magnitude, phase, group
 // delay or step response, chosen above the plot), the files written, and the
 // stage table with every stage's kind, pole frequency, Q, zero and parts.
+// Beside the choice, "Compare op-amps" adds what pre-distortion for the
+// design's op-amp buys to the plot.
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
@@ -40,7 +43,15 @@ class ResponseView : public wxPanel {
   void showDesign(const DesignRequest& request, const TextTable& table,
                   const std::vector<std::string>& files);
 
+  // Allows the op-amp comparison: the window enables it while its fields name
+  // an op-amp for an active design. Ticked and enabled, a shown design with
+  // an op-amp gets the curves of its values with ideal op-amps and of the
+  // design made for ideal op-amps built with its op-amp (a second design,
+  // run only then).
+  void enableComparison(bool enabled);
+
   wxChoice* quantity = nullptr;  // Magnitude, Phase, Group delay, Step response
+  wxCheckBox* compare = nullptr;  // "Compare op-amps"
   PlotCanvas* canvas = nullptr;
   wxStaticText* filesLine = nullptr;
   wxListCtrl* stages = nullptr;
@@ -49,7 +60,12 @@ class ResponseView : public wxPanel {
   void show(const DesignRequest& request, const TextTable& table);
   void redraw();
   void fillStages(const std::vector<response::StageRow>& rows);
+  // Adds the comparison curves when they are wanted and not there yet, drops
+  // them when they are no longer wanted; true when either happened.
+  bool updateComparison();
 
+  DesignRequest request_;  // the request of what is shown
+  bool compared_ = false;  // the comparison curves are in response_
   std::optional<response::Design> design_;
   std::optional<response::Response> response_;
   std::optional<response::Requirement> requirement_;
