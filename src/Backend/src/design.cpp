@@ -442,6 +442,14 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
                   deviation->passDb);
     opAmpBlock += line;
     outcome.summary += line;
+    // Stages within their allowance may still add up beyond it.
+    if (deviation->passDb > 0.1 && warnings.text.find("from its ideal in the pass band") == std::string::npos) {
+      std::snprintf(line, sizeof line,
+                    "[Warning] With this op-amp the pass band strays by %.3f dB from the ideal: "
+                    "choose a faster op-amp.\n",
+                    deviation->passDb);
+      warnings.add(line);
+    }
   }
 
   DesignNotes notes{parts.head, stages.sectionBlock + parts.block + opAmpBlock,
