@@ -63,6 +63,8 @@ korvelin::DesignRequest requestOf(std::uint8_t choice, std::uint8_t extra,
   r.ucorner = field(f, 7, "2k");
   r.timp = field(f, 8, "50");
   r.tname = field(f, 9, "F");
+  r.gbw = field(f, 10, "");
+  r.aol = field(f, 11, "100");
   r.kicad = extra & 4;
   r.spice = extra & 8;
   r.ptxt = extra & 16;

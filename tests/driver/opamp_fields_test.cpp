@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Backend/Backend.h"
+#include "Backend/notation.h"
 #include "log_capture.h"
 #include "scratch_folder.h"
 
@@ -112,6 +113,16 @@ double modelValue(const std::string& model, const std::string& element) {
   return std::stod(m[1]);
 }
 
+// A figure of the model's comment, "3 MHz" or "97.5 dB", as a number.
+double figure(const std::string& text, const std::string& unit) {
+  if (!text.ends_with(unit)) throw std::runtime_error("no " + unit + " in " + text);
+  std::string number = text.substr(0, text.size() - unit.size());
+  std::erase(number, ' ');
+  const auto value = cEEn(number);
+  if (!value) throw std::runtime_error("no figure in " + text);
+  return *value;
+}
+
 class AcceptedOpAmp : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedOpAmp, DesignsWithTheOpAmpItReads) {
@@ -130,6 +141,16 @@ TEST_P(AcceptedOpAmp, DesignsWithTheOpAmpItReads) {
   EXPECT_NEAR(modelValue(model, "Rx n1 0"), a0, a0 * 1e-9) << model;
   const double farads = 1 / (2 * std::numbers::pi * c.gbwHz);
   EXPECT_NEAR(modelValue(model, "Cx n1 0"), farads, farads * 1e-9) << model;
+  // Its comment gives the figures to four significant digits, a reader's units.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      model, m,
+      std::regex(R"(^\* One-pole op-amp: gain-bandwidth (\S+ \S*Hz), open-loop gain (\S+ dB), )"
+                 R"(pole at (\S+ \S*Hz)\n)")))
+      << model;
+  EXPECT_NEAR(figure(m[1].str(), "Hz"), c.gbwHz, c.gbwHz * 5e-4) << m[1];
+  EXPECT_NEAR(figure(m[2].str(), "dB"), c.aolDb, c.aolDb * 5e-4) << m[2];
+  EXPECT_NEAR(figure(m[3].str(), "Hz"), c.gbwHz / a0, c.gbwHz / a0 * 5e-4) << m[3];
   // The deck simulates the same model.
   const std::string deck = schematics_test::readFile(folder.path() / "MyFilter.cir");
   EXPECT_NE(deck.find(model), std::string::npos) << deck;

@@ -130,6 +130,31 @@ TEST(KicadComponentRecord, SpiceFieldsNameTheModelFileAndTheValue) {
   EXPECT_EQ(lineStarting(coil, "F 5 "), "F 5 \"3.3\xb5\" H 10 20 50  0001 C CNN \"Spice_Model\"");
 }
 
+// A design for a real op-amp: every op-amp names the other model and its
+// file, nothing else of the sheet changes, and a sheet with other op-amps
+// than the design has is no sheet of that design.
+TEST(KicadOpAmpModel, EveryOpAmpNamesTheModelAndNothingElseChanges) {
+  const std::string sheet = component("U1", "", 4350, 1800, 0) +
+                            component("R1", "idealOpAmp", 0, 0, 0) +
+                            component("U2", "", 8700, 1800, 0) + "$EndSCHEMATC";
+  const std::string named = withEeschemaOpAmpModel(sheet, "onePoleOpAmp", "onePoleOpAmp.lib", 2);
+  std::string expected = sheet;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"idealOpAmp.lib\" H 4350",
+                                                                     "\"onePoleOpAmp.lib\" H 4350"},
+                                 {"\"idealOpAmp.lib\" H 8700", "\"onePoleOpAmp.lib\" H 8700"},
+                                 {"\"idealOpAmp\" H 4350", "\"onePoleOpAmp\" H 4350"},
+                                 {"\"idealOpAmp\" H 8700", "\"onePoleOpAmp\" H 8700"}}) {
+    const auto at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  }
+  EXPECT_EQ(named, expected);
+  for (const std::size_t opAmps : {1, 3})
+    EXPECT_THROW(withEeschemaOpAmpModel(sheet, "onePoleOpAmp", "onePoleOpAmp.lib", opAmps),
+                 std::logic_error)
+        << opAmps;
+}
+
 TEST(KicadComponentRecord, EmptyNameFailsBeforeTheCounterMoves) {
   testing::LogCapture log;
   const auto before = uid;

@@ -48,6 +48,28 @@ TEST(SpiceRecords, ComponentRecordsByKindAndTurn) {
   }
 }
 
+// A design for a real op-amp: every op-amp becomes LTspice's generic op-amp,
+// its anchor 64 higher so that its pins stay where they were, naming the
+// model; nothing else of the sheet changes.
+TEST(SpiceRecords, OpAmpsNameTheModelAsTheGenericOpAmp) {
+  const std::string sheet = "Version 4\n" + *create_spice_component("U1", "", 352, 112, 0) +
+                            *create_spice_component("R1", "10.0k", 0, 112, 1) +
+                            *create_spice_component("U2", "", -848, 608, 0) + "FLAG 0 0 V+";
+  EXPECT_EQ(korvelin::withSpiceOpAmpModel(sheet, "onePoleOpAmp", 2),
+            "Version 4\n"
+            "SYMBOL Opamps\\opamp2 352 48 R0\nSYMATTR InstName U1\nSYMATTR Value onePoleOpAmp\n"
+            "SYMBOL res 0 112 R0\nSYMATTR InstName R1\nSYMATTR Value 10.0k\n"
+            "SYMBOL Opamps\\opamp2 -848 544 R0\nSYMATTR InstName U2\nSYMATTR Value onePoleOpAmp\n"
+            "FLAG 0 0 V+");
+  EXPECT_THROW(korvelin::withSpiceOpAmpModel(sheet, "onePoleOpAmp", 1), std::logic_error);
+}
+
+// A directive of several lines is one text, its lines joined by "\n".
+TEST(SpiceRecords, DirectiveJoinsItsLines) {
+  EXPECT_EQ(korvelin::spiceDirective(-1760, 96, "* a model\n.SUBCKT m a b\nR1 a b 1\n.ends"),
+            "TEXT -1760 96 Left 2 !* a model\\n.SUBCKT m a b\\nR1 a b 1\\n.ends\n");
+}
+
 TEST(SpiceRecords, ComponentWithoutNameYieldsNoResult) {
   LogCapture log;
   EXPECT_EQ(create_spice_component("", "1k", 0, 0, 0), std::nullopt);

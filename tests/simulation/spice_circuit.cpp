@@ -1,10 +1,16 @@
 #include "spice_circuit.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "asc_netlist.h"
 #include "kicad_netlist.h"
+#include "kicad_sch_reader.h"
 #include "spice_value.h"
 
 namespace simulation {
@@ -67,7 +73,10 @@ const std::map<std::string, std::pair<std::string, std::vector<std::string>>> kA
     {"ind", {"L", {"1", "2"}}},
     {"voltage", {"V", {"+", "-"}}},
     {"Opamps\\UniversalOpamp2", {"X", {"In+", "In-", "Out", "V+", "V-"}}},
+    {"Opamps\\opamp2", {"X", {"In+", "In-", "V+", "V-", "Out"}}},
 };
+
+constexpr const char* kGenericOpAmp = "Opamps\\opamp2";
 
 std::string ascNode(const korvelin::testing::AscSchematic& s, int net, const std::string& prefix) {
   const auto& names = s.nets.at(static_cast<std::size_t>(net)).names;
@@ -85,7 +94,7 @@ std::string ascLine(const korvelin::testing::AscSchematic& s,
   std::vector<std::string> words{letter + prefix + c.name};
   for (const auto& role : roles) words.push_back(ascNode(s, c.netOf(role), prefix));
   if (letter == "X")
-    words.push_back(kLtspiceOpAmp);
+    words.push_back(c.symbol == kGenericOpAmp ? c.value : kLtspiceOpAmp);
   else if (letter == "V")
     words.push_back(c.value);
   else
@@ -93,15 +102,41 @@ std::string ascLine(const korvelin::testing::AscSchematic& s,
   return join(words);
 }
 
+// The directives of the sheet that define subcircuits, line by line.
+std::vector<std::string> definedModels(const korvelin::testing::AscSchematic& s) {
+  std::vector<std::string> lines;
+  for (const auto& directive : s.directives) {
+    std::string upper = directive;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find(".SUBCKT") == std::string::npos) continue;
+    std::istringstream in(directive);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  return lines;
+}
+
+kicad::Netlist kicadNetlist(const std::filesystem::path& sch) {
+  if (sch.extension() != ".kicad_sch") return kicad::readNetlistFile(sch.string());
+  std::ifstream in(sch, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + sch.string());
+  return kicad::Netlist(kicad::readSexprSheet(std::string(std::istreambuf_iterator<char>(in), {})));
+}
+
 }  // namespace
 
 SpiceCircuit kicadCircuit(const std::filesystem::path& sch, const std::string& prefix,
                           const std::string& outputNet) {
-  const auto netlist = kicad::readNetlistFile(sch.string());
+  const auto netlist = kicadNetlist(sch);
   SpiceCircuit circuit;
   for (std::size_t i = 0; i < netlist.sheet().components.size(); ++i) {
-    if (netlist.sheet().components[i].library == "power") continue;
+    const auto& c = netlist.sheet().components[i];
+    if (c.library == "power") continue;
     circuit.lines.push_back(kicadLine(netlist, i, prefix));
+    const std::string library = field(c, "Spice_Lib_File");
+    if (library.empty()) continue;
+    const std::string path = (sch.parent_path() / library).string();
+    if (std::find(circuit.libraries.begin(), circuit.libraries.end(), path) == circuit.libraries.end())
+      circuit.libraries.push_back(path);
   }
   const auto out = netlist.netNamed(outputNet);
   if (!out) throw std::runtime_error(sch.string() + " has no net " + outputNet);
@@ -114,6 +149,7 @@ SpiceCircuit ltspiceCircuit(const std::filesystem::path& asc, const std::string&
   const auto schematic = korvelin::testing::readAscFile(asc);
   SpiceCircuit circuit;
   for (const auto& c : schematic.components) circuit.lines.push_back(ascLine(schematic, c, prefix));
+  circuit.models = definedModels(schematic);
   const auto out = schematic.netNamed(outputNet);
   if (!out) throw std::runtime_error(asc.string() + " has no net " + outputNet);
   circuit.output = ascNode(schematic, *out, prefix);

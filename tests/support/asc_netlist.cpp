@@ -26,6 +26,10 @@ const std::map<std::string, std::vector<PinSpot>, std::less<>>& pinTables() {
       {"Opamps\\UniversalOpamp2",
        {{"In-", {-32, -16}}, {"In+", {-32, 16}}, {"Out", {32, 0}}, {"V+", {0, -32}},
         {"V-", {0, 32}}}},
+      // LTspice's generic five-pin op-amp: the same pins, its anchor 64 higher.
+      {"Opamps\\opamp2",
+       {{"In-", {-32, 48}}, {"In+", {-32, 80}}, {"Out", {32, 64}}, {"V+", {0, 32}},
+        {"V-", {0, 96}}}},
   };
   return tables;
 }
@@ -62,6 +66,21 @@ std::string rest(std::istringstream& in) {
   return text;
 }
 
+// A directive's text with the two characters "\n" that join its lines
+// turned back into line ends.
+std::string unescaped(const std::string& text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      lines += '\n';
+      ++i;
+    } else {
+      lines += text[i];
+    }
+  }
+  return lines;
+}
+
 void readLine(const std::string& line, AscSchematic& s) {
   std::istringstream in(line);
   std::string keyword;
@@ -80,6 +99,12 @@ void readLine(const std::string& line, AscSchematic& s) {
     if (!(in >> c.orientation)) throw std::runtime_error("no orientation in: " + line);
     c.pins = pinsOf(c.symbol, c.anchor, c.orientation);
     s.components.push_back(std::move(c));
+  } else if (keyword == "TEXT") {
+    readPoint(in, line);
+    std::string justification, size;
+    in >> justification >> size;
+    const std::string text = rest(in);
+    if (text.starts_with("!")) s.directives.push_back(unescaped(text.substr(1)));
   } else if (keyword == "SYMATTR" && !s.components.empty()) {
     std::string attribute;
     in >> attribute;

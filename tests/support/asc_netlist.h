@@ -62,6 +62,9 @@ struct AscSchematic {
   std::vector<AscWire> wires;
   std::vector<AscFlag> flags;
   std::vector<AscNet> nets;
+  // The SPICE directives on the sheet (TEXT "!..."), each with its lines
+  // ended by "\n" but the last, as LTspice hands them to its netlist.
+  std::vector<std::string> directives;
 
   // The net that carries the FLAG name `name`, if any.
   std::optional<int> netNamed(std::string_view name) const;

@@ -5,12 +5,14 @@
 #include <numbers>
 #include <utility>
 
+#include "createSchematics/circuit.h"
 #include "numerics/format.h"
 
 namespace korvelin {
 namespace {
 
-constexpr const char* kIdealName = "idealOpAmp";
+// The ideal model is the subcircuit the circuit description names.
+constexpr const char* kIdealName = circuit::kOpAmpModel;
 constexpr const char* kOnePoleName = "onePoleOpAmp";
 
 // Ten significant digits: the model's values carry the figures the stages

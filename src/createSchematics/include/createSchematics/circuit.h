@@ -22,7 +22,9 @@ inline constexpr const char* kGround = "GND";
 inline constexpr const char* kInput = "SignalIn";
 inline constexpr const char* kSupplyPlus = "V+";
 inline constexpr const char* kSupplyMinus = "V-";
-// The subcircuit every op-amp is an instance of (idealOpAmp.lib).
+// The subcircuit every op-amp of a description is an instance of
+// (idealOpAmp.lib); the files of a design for a real op-amp name its
+// one-pole model instead.
 inline constexpr const char* kOpAmpModel = "idealOpAmp";
 
 struct Part {

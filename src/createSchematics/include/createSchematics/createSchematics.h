@@ -33,7 +33,8 @@ struct DesignNotes {
 // Writes one output file of one design in the format `app` ("eeschema",
 // "spice", "ptxt", "netlist" (the plain SPICE deck), "kicad_sch" (KiCad 6
 // and later) or "bom" (the bill of materials, <filename>-bom.csv); a KiCad
-// run of either kind also writes idealOpAmp.lib beside it.
+// run of either kind also writes the op-amp model beside it: idealOpAmp.lib,
+// or onePoleOpAmp.lib for a design with `notes.opAmp`.
 // Returns an empty text when every file was written, otherwise one line per
 // file that was not written, naming it and the reason, for example
 // "Could not write /path/MyFilter.sch: Permission denied\n". A failed call
