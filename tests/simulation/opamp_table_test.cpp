@@ -2,12 +2,14 @@
 // model and simulated in ngspice as written: every type, both topologies,
 // every class (band designs as sections), orders 2 to 8, op-amps of 1 MHz
 // and 10 MHz, each at the cutoff where its highest stage's f0 Q reaches a
-// tenth of the gain-bandwidth. A design the engine does not warn about
+// tenth of the gain-bandwidth and at a tenth of that. A design the engine does not warn about
 // holds its ideal within 0.1 dB above -40 dB (1 dB down to -60 dB); every
 // design's reported pass-band deviation is within 0.05 dB of the simulated
 // one. The simulator's points beyond a twentieth of the gain-bandwidth are
 // not compared: there the op-amps' own poles, which no values remove, cost
-// up to 0.04 dB each (at a tenth) and shape every active filter.
+// up to 0.04 dB each (at a tenth) and shape every active filter; nor those
+// of a highpass or band-stop beyond the decade above its (upper) cutoff
+// that the engine checks: the op-amps end every such pass band.
 // Beside each row the suite prints what the same design without
 // pre-distortion misses by with the same op-amp.
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <map>
 
 #include "Backend/Backend.h"
@@ -62,18 +65,23 @@ struct OpAmpCase {
   double reportedDb = 0;      // the report's pass-band deviation with the op-amp
   double uncompensatedDb = 0; // the same design without pre-distortion, same op-amp
   bool heldInPassBandOnly = false;  // a band-stop with notches: only its report is compared
+  SimCase compared;  // the sweep's part held to the ideal
 };
 
 OpAmpCase opAmpCase(const ResponseKind& kind, int ftopo, int fclass, int order,
-                    const OpAmpSlice& slice) {
+                    const OpAmpSlice& slice, double reach) {
   // Placed at 1 kHz first (band designs 1 kHz to 2 kHz), then moved up so
-  // that the highest stage's f0 Q is a tenth of the gain-bandwidth.
+  // that the highest stage's f0 Q is `reach` times the gain-bandwidth.
   const DesignFrequency base{"1k", 1e3, "2k", 2e3};
   SimCase probe = activeCase(kind, ftopo, fclass, order, base, resistorValues()[1], Format::netlist);
   if (fclass >= 2) probe.request.bandForm = korvelin::BandForm::sections;
-  const double scale = slice.gbwHz / 10 / highestF0Q(probe.request);
-  const DesignFrequency placed{number(1e3 * scale), 1e3 * scale, number(2e3 * scale), 2e3 * scale};
-  OpAmpCase c{activeCase(kind, ftopo, fclass, order, placed, resistorValues()[1], Format::netlist)};
+  const double scale = slice.gbwHz * reach / highestF0Q(probe.request);
+  // The frequencies as typed, so that the design's band edges fall on the
+  // simulator's points exactly.
+  const std::string lower = number(1e3 * scale), upper = number(2e3 * scale);
+  const DesignFrequency placed{lower, std::stod(lower), upper, std::stod(upper)};
+  OpAmpCase c{activeCase(kind, ftopo, fclass, order, placed, resistorValues()[1], Format::netlist),
+              false, 0, 0, false, {}};
   SimCase& s = c.sim;
   auto& r = s.request;
   if (fclass >= 2) {
@@ -84,18 +92,27 @@ OpAmpCase opAmpCase(const ResponseKind& kind, int ftopo, int fclass, int order,
     s.ideal = [ideal](double hz) { return ideal.at(hz); };
     s.outputNet = "OutStage" + std::to_string(order - 1);
   }
-  s.compareTo = std::min(s.compareTo, slice.gbwHz / 20);
+  // The simulator sweeps the whole range; the ideal is held up to a
+  // twentieth of the gain-bandwidth.
+  SimCase& held = c.compared;
+  held = s;
+  held.compareTo = std::min(held.compareTo, slice.gbwHz / 20);
   // A notch stage's zero pair leaves the frequency axis with a real op-amp
   // (no part of the stage sets its damping): designs with transmission
   // zeros are held to their ideal over the pass band only.
   const bool zeros = kind.ftype == 3 || kind.ftype == 4;
   const auto bands = korvelin::passBands(className(fclass), placed.hz, placed.hz, placed.upper());
+  // A highpass (or a band-stop's upper band) passes on up to where the
+  // op-amps roll it off: it is held over the pass band the engine checks
+  // and warns about, a decade beyond the (upper) cutoff.
+  if (fclass == 1 || fclass == 3) held.compareTo = std::min(held.compareTo, bands.back().toHz);
   if (zeros) {
-    s.compareFrom = std::max(s.compareFrom, bands.front().fromHz);
-    s.compareTo = std::min(s.compareTo, bands.back().toHz);
+    held.compareFrom = std::max(held.compareFrom, bands.front().fromHz);
+    held.compareTo = std::min(held.compareTo, bands.back().toHz);
   }
   c.heldInPassBandOnly = zeros && fclass == 3;  // its pass bands lie either side of the notches
   s.name += std::string(" GBW ") + slice.gbwText;
+  held.name = s.name;
   r.gbw = slice.gbwText;
   r.aol = "100";
   const auto check = [](const korvelin::DesignRequest& q, const korvelin::TextTable& t) {
@@ -134,7 +151,8 @@ TEST_P(OpAmpTable, PredistortedDesignsSimulateToTheirIdeal) {
     if (kind.label.rfind("bes", 0) == 0 && kind.label != "bes-phase") continue;
     for (int ftopo : {0, 1})
       for (int order = 2; order <= 8; ++order)
-        cases.push_back(opAmpCase(kind, ftopo, slice.fclass, order, slice));
+        for (const double reach : {0.1, 0.01})
+          cases.push_back(opAmpCase(kind, ftopo, slice.fclass, order, slice, reach));
   }
   std::vector<SimCase> sims;
   for (const auto& c : cases) sims.push_back(c.sim);
@@ -144,7 +162,7 @@ TEST_P(OpAmpTable, PredistortedDesignsSimulateToTheirIdeal) {
   double worstUncompensated = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
-    const auto& cmp = outcomes[i].comparison;
+    const auto cmp = compareTrace(outcomes[i].trace, c.compared);
     const double simulated = simulatedPassDeviation(outcomes[i].trace, c.sim, slice.fclass);
     std::printf("%-60s %s simulated %.3f dB, reported %.3f dB, without pre-distortion %.3f dB\n",
                 c.sim.name.c_str(), c.warned ? "warned " : "clean  ", simulated, c.reportedDb,
@@ -155,10 +173,7 @@ TEST_P(OpAmpTable, PredistortedDesignsSimulateToTheirIdeal) {
     } else if (!c.heldInPassBandOnly) {
       EXPECT_TRUE(cmp.passes()) << c.sim.name << ": " << cmp.describe();
     }
-    // The report samples 200 points a decade, the simulator 100: where a
-    // slow op-amp rolls the band's edge off steeply they differ by a few per cent.
-    EXPECT_NEAR(c.reportedDb, simulated, std::max(kReportTolerance, 0.04 * c.reportedDb))
-        << c.sim.name;
+    EXPECT_NEAR(c.reportedDb, simulated, kReportTolerance) << c.sim.name;
   }
   std::printf("%d of %zu designs warned; without pre-distortion the worst misses by %.2f dB\n",
               warned, cases.size(), worstUncompensated);
@@ -166,11 +181,9 @@ TEST_P(OpAmpTable, PredistortedDesignsSimulateToTheirIdeal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slices, OpAmpTable,
-    // Highpass and band-pass designs at these cutoffs do not yet hold the
-    // figures above (the op-amps' roll-off over a highpass pass band, the
-    // band-pass skirt near a twentieth of the gain-bandwidth): they join
-    // the table once they do.
     ::testing::Values(OpAmpSlice{0, 1e6, "1Meg"}, OpAmpSlice{0, 10e6, "10Meg"},
+                      OpAmpSlice{1, 1e6, "1Meg"}, OpAmpSlice{1, 10e6, "10Meg"},
+                      OpAmpSlice{2, 1e6, "1Meg"}, OpAmpSlice{2, 10e6, "10Meg"},
                       OpAmpSlice{3, 1e6, "1Meg"}, OpAmpSlice{3, 10e6, "10Meg"}),
     [](const ::testing::TestParamInfo<OpAmpSlice>& info) {
       return std::string(className(info.param.fclass)) + "_GBW_" + info.param.gbwText;

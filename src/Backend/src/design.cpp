@@ -442,12 +442,22 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
                   deviation->passDb);
     opAmpBlock += line;
     outcome.summary += line;
-    // Stages within their allowance may still add up beyond it.
-    if (deviation->passDb > 0.1 && warnings.text.find("from its ideal in the pass band") == std::string::npos) {
+    // Stages within their allowance may still add up beyond it, in the pass
+    // band or where the response falls through its top 40 dB.
+    std::snprintf(line, sizeof line,
+                  "Worst deviation from the ideal where it lies above -40 dB: %.3f dB at %s\n",
+                  deviation->aboveFloorDb, eng(deviation->aboveFloorHz, "Hz").c_str());
+    opAmpBlock += line;
+    const bool skirt = deviation->aboveFloorDb > deviation->passDb;
+    const double worst = skirt ? deviation->aboveFloorDb : deviation->passDb;
+    if (worst > 0.1 && warnings.text.find("from its ideal in the band it passes") == std::string::npos) {
+      const std::string where =
+          skirt ? "at " + eng(deviation->aboveFloorHz, "Hz") + ", where it lies above -40 dB"
+                : "over the pass band";
       std::snprintf(line, sizeof line,
-                    "[Warning] With this op-amp the pass band strays by %.3f dB from the ideal: "
+                    "[Warning] With this op-amp the response strays by %.3f dB from the ideal %s: "
                     "choose a faster op-amp.\n",
-                    deviation->passDb);
+                    worst, where.c_str());
       warnings.add(line);
     }
   }

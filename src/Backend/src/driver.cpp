@@ -15,6 +15,7 @@
 #include "korvelin/log.h"
 #include "series/series.h"
 #include "band_plan.h"
+#include "opamp_design.h"
 
 namespace korvelin {
 namespace {
@@ -290,7 +291,9 @@ std::vector<BandStage> bandStages(const DesignRequest& request) {
     if (!(order >= 1 && order <= limit && order == std::floor(order))) return {};
     const auto poles = designPoles(r, static_cast<int>(order));
     if (!poles) return {};
-    const auto plan = sectionPlan(r, *poles);
+    // As the design chooses them, the op-amp's part included.
+    auto plan = sectionPlan(r, *poles);
+    if (plan) stagesForOpAmp(r, *plan);
     return plan ? plan->stages : std::vector<BandStage>{};
   } catch (const std::exception& e) {
     log::critical("Failed in bandStages", e.what());

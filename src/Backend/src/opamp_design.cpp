@@ -14,7 +14,13 @@
 namespace korvelin {
 namespace {
 
-std::vector<Band> bandsOf(const ConvertedRequest& r) {
+// Where a stage must follow its ideal with the op-amp: the pass bands, and
+// for a band-pass section also its skirts to an octave beyond the corners,
+// which fall through the top 40 dB a user reads (a notch section's zeros
+// lie there, where no ratio to its ideal means anything).
+std::vector<Band> bandsOf(const ConvertedRequest& r, RowKind kind) {
+  const bool bandPass = kind == RowKind::mfbBand || kind == RowKind::loopBand || kind == RowKind::skBand;
+  if (r.fclass == "bp" && bandPass) return {{*r.lcorner / 2, *r.ucorner * 2}};
   return passBands(r.fclass, *r.fc, *r.lcorner, *r.ucorner);
 }
 
@@ -73,7 +79,8 @@ std::string tooSlow(const ConvertedRequest& r, const ValueTable& ideal,
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const double f0 = stageFigures(kinds[k], ideal[k]).f0;
     highest = std::max(highest, f0);
-    if (f0 > amp.gbwHz) needed = std::max(needed, sufficientGbw(kinds[k], ideal[k], amp, bandsOf(r)));
+    if (f0 > amp.gbwHz)
+      needed = std::max(needed, sufficientGbw(kinds[k], ideal[k], amp, bandsOf(r, kinds[k])));
   }
   if (!(amp.gbwHz < highest)) return "";
   return "Sorry, an op-amp gain-bandwidth of " + eng(amp.gbwHz, "Hz") +
@@ -85,7 +92,6 @@ std::string tooSlow(const ConvertedRequest& r, const ValueTable& ideal,
 
 void stagesForOpAmp(const ConvertedRequest& r, SectionPlan& plan) {
   if (!r.opAmp) return;
-  const auto bands = bandsOf(r);
   for (std::size_t k = 0; k < plan.stages.size() && k < plan.sections.size(); ++k) {
     const BandStage stage = plan.stages[k];
     if (stage != BandStage::mfbBandpass && stage != BandStage::skBandpass) continue;
@@ -93,7 +99,7 @@ void stagesForOpAmp(const ConvertedRequest& r, SectionPlan& plan) {
       const auto one = sectionValues({plan.sections[k]}, {tried}, *r.CV);
       if (!one) return HUGE_VAL;
       const RowKind kind = sectionRowKinds({tried}, {false}).front();
-      return predistortStage(kind, one->front(), *r.opAmp, bands).deviationDb;
+      return predistortStage(kind, one->front(), *r.opAmp, bandsOf(r, kind)).deviationDb;
     };
     const double own = deviation(stage);
     if (own > kStageDeviationDb && deviation(BandStage::loopBandpass) < own)
@@ -109,14 +115,13 @@ OpAmpStages stagesForOpAmp(const ConvertedRequest& r, const ValueTable& ideal,
   out.refusal = tooSlow(r, ideal, kinds);
   if (!out.refusal.empty()) return out;
   const OpAmp& amp = *r.opAmp;
-  const auto bands = bandsOf(r);
   const bool band = activeBand(r) && r.bandForm == BandForm::halves;
   const auto names = namesOf(r, ideal, bandStages);
   out.block = "\nOp-amp: " + opAmpText(amp) +
               "\nPre-distortion for this op-amp (every stage's values before -> after, and how "
               "far the stage as written lies from its ideal over the pass band):\n";
   for (std::size_t k = 0; k < kinds.size() && k < ideal.size(); ++k) {
-    const PredistortedStage stage = predistortStage(kinds[k], ideal[k], amp, bands);
+    const PredistortedStage stage = predistortStage(kinds[k], ideal[k], amp, bandsOf(r, kinds[k]));
     out.values[k] = stage.values;
     const std::string label = stageLabel(kinds[k], k, band);
     out.block += label + (stage.predistorted ? ": pre-distorted" : ": not pre-distorted") +
@@ -124,7 +129,7 @@ OpAmpStages stagesForOpAmp(const ConvertedRequest& r, const ValueTable& ideal,
                  partChanges(ideal[k], stage.values, k < names.size() ? names[k] : std::vector<std::string>{});
     if (stage.deviationDb > kStageDeviationDb)
       out.warnings += "[Warning] " + label + " strays by " + decibels(stage.deviationDb) +
-                      " from its ideal in the pass band with an op-amp of gain-bandwidth " +
+                      " from its ideal in the band it passes with an op-amp of gain-bandwidth " +
                       eng(amp.gbwHz, "Hz") + "; one of at least " +
                       eng(stage.sufficientGbwHz, "Hz") + " would keep it within " +
                       decibels(kStageDeviationDb) + ".\n";

@@ -92,8 +92,13 @@ std::vector<Band> passBands(const std::string& fclass, double fc, double lcorner
 
 // How far the written circuit's magnitude lies from the ideal: the worst
 // over the pass bands and at the stop-band frequency (dB, absolute).
+// Also the worst wherever the ideal lies above kReadFloorDb, from a decade
+// below the lowest pass-band edge to a decade above the highest (a highpass
+// and a band-stop to their pass band's top), and where it occurs.
+inline constexpr double kReadFloorDb = -40;
 struct Deviation {
   double passDb = 0, stopDb = 0, stopHz = 0;
+  double aboveFloorDb = 0, aboveFloorHz = 0;
 };
 // Computes a Deviation from the request and the table's texts. The engine
 // has no circuit evaluator of its own: the response library provides it
