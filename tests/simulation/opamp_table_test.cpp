@@ -10,6 +10,7 @@
 // up to 0.04 dB each (at a tenth) and shape every active filter; nor those
 // of a highpass or band-stop beyond the decade above its (upper) cutoff
 // that the engine checks: the op-amps end every such pass band.
+// All-pole lowpass and band-pass designs at the lower cutoff must not warn.
 // Beside each row the suite prints what the same design without
 // pre-distortion misses by with the same op-amp.
 #include <gtest/gtest.h>
@@ -66,6 +67,9 @@ struct OpAmpCase {
   double uncompensatedDb = 0; // the same design without pre-distortion, same op-amp
   bool heldInPassBandOnly = false;  // a band-stop with notches: only its report is compared
   SimCase compared;  // the sweep's part held to the ideal
+  // An all-pole lowpass or band-pass at a hundredth of the gain-bandwidth:
+  // its op-amp is fast enough for pre-distortion to leave no warning.
+  bool mustBeClean = false;
 };
 
 OpAmpCase opAmpCase(const ResponseKind& kind, int ftopo, int fclass, int order,
@@ -110,7 +114,8 @@ OpAmpCase opAmpCase(const ResponseKind& kind, int ftopo, int fclass, int order,
     held.compareFrom = std::max(held.compareFrom, bands.front().fromHz);
     held.compareTo = std::min(held.compareTo, bands.back().toHz);
   }
-  c.heldInPassBandOnly = zeros && fclass == 3;  // its pass bands lie either side of the notches
+  c.heldInPassBandOnly = zeros && fclass == 3;
+  c.mustBeClean = !zeros && (fclass == 0 || fclass == 2) && reach <= 0.01;  // its pass bands lie either side of the notches
   s.name += std::string(" GBW ") + slice.gbwText;
   held.name = s.name;
   r.gbw = slice.gbwText;
@@ -168,6 +173,7 @@ TEST_P(OpAmpTable, PredistortedDesignsSimulateToTheirIdeal) {
                 c.sim.name.c_str(), c.warned ? "warned " : "clean  ", simulated, c.reportedDb,
                 c.uncompensatedDb);
     worstUncompensated = std::max(worstUncompensated, c.uncompensatedDb);
+    EXPECT_FALSE(c.mustBeClean && c.warned) << c.sim.name << " warns at a hundredth of its op-amp";
     if (c.warned) {
       ++warned;
     } else if (!c.heldInPassBandOnly) {
