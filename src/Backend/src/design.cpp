@@ -388,7 +388,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   if (activeBand(r) && r.bandForm != BandForm::halves && !(*r.ucorner > *r.lcorner))
     return refused(refusals::kEqualCorners);
   auto plan = sectionPlan(r, *poles);
-  if (plan) stagesForOpAmp(r, *plan);
+  if (plan) sectionStagesForOpAmp(r, *plan);
   if (activeBand(r)) r.bandForm = plan ? BandForm::sections : BandForm::halves;
   if (plan)
     if (const std::string narrow = tooNarrowBand(plan->sections); !narrow.empty())
@@ -407,11 +407,13 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   // With a real op-amp every stage is pre-distorted for it before the
   // values are snapped: the snapping keeps each stage's figures.
   std::string opAmpBlock;
+  bool stageStrays = false;  // a stage's own warning already tells the op-amp is too slow
   const bool realOpAmp = r.opAmp && r.ftopo != "lum" && values;
   if (realOpAmp) {
     OpAmpStages made = stagesForOpAmp(r, *values, kinds, stages.bandStages);
     if (!made.refusal.empty()) return refused(made.refusal);
-    if (!made.warnings.empty()) warnings.add(made.warnings);
+    stageStrays = !made.warnings.empty();
+    if (stageStrays) warnings.add(made.warnings);
     values = std::move(made.values);
     opAmpBlock = std::move(made.block);
   }
@@ -450,7 +452,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
     opAmpBlock += line;
     const bool skirt = deviation->aboveFloorDb > deviation->passDb;
     const double worst = skirt ? deviation->aboveFloorDb : deviation->passDb;
-    if (worst > 0.1 && warnings.text.find("from its ideal in the band it passes") == std::string::npos) {
+    if (worst > 0.1 && !stageStrays) {
       const std::string where =
           skirt ? "at " + eng(deviation->aboveFloorHz, "Hz") + ", where it lies above -40 dB"
                 : "over the pass band";

@@ -293,7 +293,7 @@ std::vector<BandStage> bandStages(const DesignRequest& request) {
     if (!poles) return {};
     // As the design chooses them, the op-amp's part included.
     auto plan = sectionPlan(r, *poles);
-    if (plan) stagesForOpAmp(r, *plan);
+    if (plan) sectionStagesForOpAmp(r, *plan);
     return plan ? plan->stages : std::vector<BandStage>{};
   } catch (const std::exception& e) {
     log::critical("Failed in bandStages", e.what());

@@ -90,7 +90,7 @@ std::string tooSlow(const ConvertedRequest& r, const ValueTable& ideal,
 
 }  // namespace
 
-void stagesForOpAmp(const ConvertedRequest& r, SectionPlan& plan) {
+void sectionStagesForOpAmp(const ConvertedRequest& r, SectionPlan& plan) {
   if (!r.opAmp) return;
   for (std::size_t k = 0; k < plan.stages.size() && k < plan.sections.size(); ++k) {
     const BandStage stage = plan.stages[k];

@@ -15,7 +15,7 @@ namespace korvelin {
 // A band-pass section whose multiple-feedback or Sallen-Key stage the
 // op-amp cannot carry within the allowance becomes a loop band-pass, whose
 // op-amps each work at a noise gain near 2.
-void stagesForOpAmp(const ConvertedRequest& r, SectionPlan& plan);
+void sectionStagesForOpAmp(const ConvertedRequest& r, SectionPlan& plan);
 
 struct OpAmpStages {
   ValueTable values;    // as written (before standard values)
