@@ -437,24 +437,31 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
       check && (chosen != series::Series::exact || realOpAmp) ? check(outcome.table) : std::nullopt;
   const PartsText parts = partsText(r, *values, *written, kinds, chosen, deviation);
   outcome.summary = parts.summary;
-  if (realOpAmp && deviation) {
+  // What the op-amp leaves is measured on the exact values: what snapping to
+  // a series costs on top is the series block's, and no faster op-amp mends it.
+  std::optional<Deviation> opAmpDeviation = deviation;
+  if (realOpAmp && check && chosen != series::Series::exact) {
+    Warnings repeated;  // the exact values' size warnings were given with the written ones
+    opAmpDeviation = check(convertTable(values, stages.rows.Qs, plan.has_value(), repeated));
+  }
+  if (realOpAmp && opAmpDeviation) {
     char line[120];
     std::snprintf(line, sizeof line,
                   "Worst deviation from the ideal over the pass band with this op-amp: %.3f dB\n",
-                  deviation->passDb);
+                  opAmpDeviation->passDb);
     opAmpBlock += line;
     outcome.summary += line;
     // Stages within their allowance may still add up beyond it, in the pass
     // band or where the response falls through its top 40 dB.
     std::snprintf(line, sizeof line,
                   "Worst deviation from the ideal where it lies above -40 dB: %.3f dB at %s\n",
-                  deviation->aboveFloorDb, eng(deviation->aboveFloorHz, "Hz").c_str());
+                  opAmpDeviation->aboveFloorDb, eng(opAmpDeviation->aboveFloorHz, "Hz").c_str());
     opAmpBlock += line;
-    const bool skirt = deviation->aboveFloorDb > deviation->passDb;
-    const double worst = skirt ? deviation->aboveFloorDb : deviation->passDb;
+    const bool skirt = opAmpDeviation->aboveFloorDb > opAmpDeviation->passDb;
+    const double worst = skirt ? opAmpDeviation->aboveFloorDb : opAmpDeviation->passDb;
     if (worst > 0.1 && !stageStrays) {
       const std::string where =
-          skirt ? "at " + eng(deviation->aboveFloorHz, "Hz") + ", where it lies above -40 dB"
+          skirt ? "at " + eng(opAmpDeviation->aboveFloorHz, "Hz") + ", where it lies above -40 dB"
                 : "over the pass band";
       std::snprintf(line, sizeof line,
                     "[Warning] With this op-amp the response strays by %.3f dB from the ideal %s: "
