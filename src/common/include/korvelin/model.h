@@ -37,6 +37,17 @@ enum class BandForm { automatic, sections, halves };
 //   notch         the notch stage (any zero, any high-frequency gain)
 enum class BandStage { mfbBandpass, loopBandpass, notch, skBandpass };
 
+// The footprints the KiCad schematics give their parts, from KiCad's own
+// footprint libraries: none, surface-mount resistors and capacitors of one
+// size (with inductors and op-amps of the same family: SOIC-8), or through
+// hole (axial resistors, box film capacitors, DIP-8 op-amps).
+enum class Footprints { none, smd0603, smd0805, smd1206, tht };
+
+// How the KiCad schematics package their op-amps: one op-amp in each 8-pin
+// package, or two in each (the last package's spare half wired as a
+// grounded follower when the count is odd).
+enum class OpAmpPackage { single, dual };
+
 // The inputs of a design, as the window collects them: radio indices,
 // field texts exactly as typed, the output flags and the output folder.
 // The initial values are the window's defaults.
@@ -71,6 +82,8 @@ struct DesignRequest {
   // and its open-loop DC gain in dB.
   std::string gbw;
   std::string aol = "100";
+  Footprints footprints = Footprints::smd0805;
+  OpAmpPackage opAmpPackage = OpAmpPackage::single;
 };
 
 // A one-pole op-amp, A(s) = a0 / (1 + s a0 / (2 pi gbwHz)): the op-amp of

@@ -28,6 +28,10 @@ struct DesignNotes {
   // The op-amp the design was made for; none for an ideal op-amp. Every file
   // that simulates carries its one-pole model instead of the ideal one.
   std::optional<OpAmp> opAmp{};
+  // The KiCad schematics' footprints and op-amp packages. A design written
+  // without a request (the writers' own tests) draws no footprints.
+  Footprints footprints = Footprints::none;
+  OpAmpPackage opAmpPackage = OpAmpPackage::single;
 };
 
 // Writes one output file of one design in the format `app` ("eeschema",
