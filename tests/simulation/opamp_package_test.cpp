@@ -14,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "Backend/Backend.h"
@@ -121,6 +123,50 @@ kc::Netlist readBack(const fs::path& file) {
 
 bool isOpAmp(const kc::Component& c) { return c.library == "Amplifier_Operational"; }
 
+// The ports of each subcircuit a model file defines (".SUBCKT name ports").
+std::map<std::string, std::vector<std::string>> subcircuitPorts(const fs::path& file) {
+  std::map<std::string, std::vector<std::string>> ports;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string head, name;
+    if (!(words >> head >> name) || (head != ".SUBCKT" && head != ".subckt")) continue;
+    for (std::string port; words >> port;) ports[name].push_back(port);
+  }
+  return ports;
+}
+
+// The symbol pin a model port stands for, by the port's name: "in+" the
+// "+" input, "inA-" unit A's "-" input, "outB" unit B's output, "v+" the
+// positive supply (any unit; 0 below).
+struct PortRole {
+  std::string pin;
+  int unit = 0;
+};
+PortRole roleOf(const std::string& port) {
+  const auto unitAt = [&](std::size_t at) {
+    return port.size() > at && (port[at] == 'A' || port[at] == 'B') ? port[at] - 'A' + 1 : 0;
+  };
+  if (port == "v+" || port == "v-") return {port == "v+" ? "V+" : "V-", 0};
+  if (port.rfind("in", 0) == 0) return {std::string(1, port.back()), unitAt(2)};
+  if (port.rfind("out", 0) == 0) return {"out", unitAt(3)};
+  throw std::runtime_error("a model port named " + port);
+}
+
+// The net of the pin `role` on the unit of `reference` that has it (on unit
+// `unit` where it is not 0).
+std::optional<std::size_t> pinNet(const kc::Netlist& n, const std::string& reference,
+                                  const PortRole& role) {
+  for (std::size_t net = 0; net < n.nets().size(); ++net)
+    for (const auto& pin : n.nets()[net].pins) {
+      const auto& c = n.sheet().components[pin.component];
+      if (c.reference == reference && c.pins[pin.pin].name == role.pin &&
+          (role.unit == 0 || c.unit == role.unit))
+        return net;
+    }
+  return std::nullopt;
+}
+
 class OpAmpPackages : public ::testing::TestWithParam<PackageCase> {};
 
 TEST_P(OpAmpPackages, SimulateAsTheirDesignAndEveryPackageIsSupplied) {
@@ -140,6 +186,22 @@ TEST_P(OpAmpPackages, SimulateAsTheirDesignAndEveryPackageIsSupplied) {
   for (const auto& lone : netlist.lonePins()) ADD_FAILURE() << "alone: " << netlist.describe(lone);
   for (const auto& at : netlist.sharedPoints())
     ADD_FAILURE() << "two nets meet at (" << at.x << ", " << at.y << ")";
+
+  // What KiCad's simulator hands each op-amp's subcircuit: on every port the
+  // symbol pin of that port's name (a swapped pair of inputs still
+  // simulates as the ideal in an AC sweep, so the sweep alone cannot tell).
+  const auto ports = subcircuitPorts(folder.path() / "idealOpAmp.lib");
+  for (const auto& item : netlist.spiceItems()) {
+    const auto& comp = netlist.sheet().components[item.component];
+    if (!isOpAmp(comp)) continue;
+    const auto model = ports.find(comp.field("Spice_Model"));
+    ASSERT_NE(model, ports.end()) << comp.reference << " names " << comp.field("Spice_Model");
+    ASSERT_EQ(item.nets.size(), model->second.size()) << comp.reference;
+    for (std::size_t k = 0; k < item.nets.size(); ++k) {
+      const auto net = pinNet(netlist, comp.reference, roleOf(model->second[k]));
+      EXPECT_EQ(net, item.nets[k]) << comp.reference << " port " << model->second[k];
+    }
+  }
 
   // The op-amps by reference: their symbol and the units placed.
   std::map<std::string, std::multiset<int>> units;
