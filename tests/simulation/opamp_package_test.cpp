@@ -10,6 +10,7 @@
 // and give every package its supply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -186,6 +187,21 @@ TEST_P(OpAmpPackages, SimulateAsTheirDesignAndEveryPackageIsSupplied) {
   for (const auto& lone : netlist.lonePins()) ADD_FAILURE() << "alone: " << netlist.describe(lone);
   for (const auto& at : netlist.sharedPoints())
     ADD_FAILURE() << "two nets meet at (" << at.x << ", " << at.y << ")";
+
+  // Every label sits on a pin or a wire: a supply label left where a unit
+  // without supply pins stands would join its net by name alone.
+  const auto& sheet = netlist.sheet();
+  for (const auto& label : sheet.labels) {
+    bool attached = false;
+    for (const auto& comp : sheet.components)
+      for (const auto& pin : comp.pins) attached |= pin.at == label.at;
+    for (const auto& w : sheet.wires)
+      attached |= std::min(w.a.x, w.b.x) <= label.at.x && label.at.x <= std::max(w.a.x, w.b.x) &&
+                  std::min(w.a.y, w.b.y) <= label.at.y && label.at.y <= std::max(w.a.y, w.b.y) &&
+                  (w.a.x == w.b.x || w.a.y == w.b.y);
+    EXPECT_TRUE(attached) << label.name << " at (" << label.at.x << ", " << label.at.y
+                          << ") touches nothing";
+  }
 
   // What KiCad's simulator hands each op-amp's subcircuit: on every port the
   // symbol pin of that port's name (a swapped pair of inputs still
