@@ -128,8 +128,12 @@ TEST_P(OpAmpModel, KiCadOpAmpsNameTheModelTheirLibraryDefines) {
   for (const auto& [file, sheet] : sheets) {
     SCOPED_TRACE(file);
     int opAmps = 0;
-    for (const auto& c : sheet.components) {
-      if (c.library + ":" + c.symbol != "Simulation_SPICE:OPAMP") continue;
+    // The nodes KiCad's simulator gives each op-amp: as many as the
+    // subcircuit has pins.
+    const kicad::Netlist netlist(sheet);
+    for (const auto& item : netlist.spiceItems()) {
+      const auto& c = sheet.components[item.component];
+      if (c.library != "Amplifier_Operational") continue;
       ++opAmps;
       const std::string model = c.namedFields.at("Spice_Model");
       const std::string library = c.namedFields.at("Spice_Lib_File");
@@ -137,7 +141,7 @@ TEST_P(OpAmpModel, KiCadOpAmpsNameTheModelTheirLibraryDefines) {
       ASSERT_TRUE(fs::exists(folder_.path() / library)) << c.reference << " names " << library;
       const auto defined = subcircuits(read(library));
       ASSERT_TRUE(defined.count(model)) << library << " does not define " << model;
-      EXPECT_EQ(defined.at(model).pins.size(), c.pins.size()) << c.reference;
+      EXPECT_EQ(defined.at(model).pins.size(), item.nets.size()) << c.reference;
     }
     EXPECT_GT(opAmps, 0);
   }

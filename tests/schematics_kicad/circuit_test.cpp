@@ -93,8 +93,8 @@ class NodeBinder {
   std::map<std::string, std::size_t> bound_;
 };
 
-// The pins of `reference` as a name -> net map; fails the test when the
-// reference is not one component.
+// The pins of `reference` as a name -> net map (the pins it uses); fails the
+// test when the reference is not one component.
 std::map<std::string, std::size_t> pinNets(const Netlist& n, const std::string& reference) {
   std::map<std::string, std::size_t> nets;
   const auto found = n.componentsNamed(reference);
@@ -103,7 +103,7 @@ std::map<std::string, std::size_t> pinNets(const Netlist& n, const std::string& 
     return nets;
   }
   for (const auto& pin : n.sheet().components[found[0]].pins)
-    nets[pin.name] = n.netOf(reference, pin.name);
+    if (!pin.noConnect) nets[pin.name] = n.netOf(reference, pin.name);  // unused pins join nothing
   return nets;
 }
 

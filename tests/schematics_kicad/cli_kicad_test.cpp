@@ -39,7 +39,8 @@ TEST(CliKicad, EveryClassAndTopologyWritesSchematicAndModel) {
       const auto sheet = korvelin::testing::kicad::readSheet(sch);
       std::size_t opamps = 0, inductors = 0;
       for (const auto& c : sheet.components) {
-        opamps += c.symbol == "OPAMP";
+        // An op-amp is a unit of KiCad's op-amp library with an output.
+        opamps += c.library == "Amplifier_Operational" && c.pin("out").has_value();
         inductors += c.reference.rfind("L", 0) == 0;
       }
       const bool ladder = std::string(topology) == "lumped";

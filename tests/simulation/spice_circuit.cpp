@@ -46,9 +46,17 @@ std::string passiveValue(const kicad::Component& c) {
   return spiceValue(model);
 }
 
-std::string kicadLine(const kicad::Netlist& netlist, std::size_t index,
+// An op-amp as KiCad 6's simulator writes it: its nodes as the exporter
+// takes the part's pins (all units of a package, by number or by its
+// Spice_Node_Sequence), then the subcircuit its Spice_Model names.
+bool isOpAmp(const kicad::Component& c) {
+  return c.library + ":" + c.symbol == "Simulation_SPICE:OPAMP" ||
+         c.library == "Amplifier_Operational";
+}
+
+std::string kicadLine(const kicad::Netlist& netlist, const kicad::SpiceItem& item,
                       const std::string& prefix) {
-  const auto& c = netlist.sheet().components[index];
+  const auto& c = netlist.sheet().components[item.component];
   const auto node = [&](const std::string& pin) {
     return kicadNode(netlist, netlist.netOf(c.reference, pin), prefix);
   };
@@ -59,9 +67,12 @@ std::string kicadLine(const kicad::Netlist& netlist, std::size_t index,
   // The sources: the AC input and, on active designs, the two supplies.
   if (kind == "Simulation_SPICE:VSIN" || kind == "Simulation_SPICE:VDC")
     return join({"V" + name, node("1"), node("2"), field(c, "Spice_Model")});
-  if (kind == "Simulation_SPICE:OPAMP")
-    return join({"X" + name, node("+"), node("-"), node("out"), node("V+"), node("V-"),
-                 field(c, "Spice_Model")});
+  if (isOpAmp(c) && field(c, "Spice_Primitive") == "X") {
+    std::vector<std::string> words{"X" + name};
+    for (const auto net : item.nets) words.push_back(kicadNode(netlist, net, prefix));
+    words.push_back(field(c, "Spice_Model"));
+    return join(words);
+  }
   throw std::runtime_error("no simulation model for " + kind + " " + c.reference);
 }
 
@@ -128,10 +139,9 @@ SpiceCircuit kicadCircuit(const std::filesystem::path& sch, const std::string& p
                           const std::string& outputNet) {
   const auto netlist = kicadNetlist(sch);
   SpiceCircuit circuit;
-  for (std::size_t i = 0; i < netlist.sheet().components.size(); ++i) {
-    const auto& c = netlist.sheet().components[i];
-    if (c.library == "power") continue;
-    circuit.lines.push_back(kicadLine(netlist, i, prefix));
+  for (const auto& item : netlist.spiceItems()) {
+    const auto& c = netlist.sheet().components[item.component];
+    circuit.lines.push_back(kicadLine(netlist, item, prefix));
     const std::string library = field(c, "Spice_Lib_File");
     if (library.empty()) continue;
     const std::string path = (sch.parent_path() / library).string();

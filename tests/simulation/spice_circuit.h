@@ -25,9 +25,10 @@ struct SpiceCircuit {
 // Reads a written KiCad schematic (.sch, or .kicad_sch in the format of
 // KiCad 6 and later) and converts its parts: resistors, capacitors and
 // inductors with their Spice_Model value (which must equal the shown value),
-// the template's sources with their Spice_Model text, and every op-amp as an
-// instance of the subcircuit its Spice_Model names, in the file beside the
-// sheet its Spice_Lib_File names. Throws std::runtime_error for a part it
+// the template's sources with their Spice_Model text, and every op-amp (a
+// package of several units once) as an instance of the subcircuit its
+// Spice_Model names, in the file beside the sheet its Spice_Lib_File names,
+// its nodes as KiCad 6's exporter orders them (kicad::SpiceItem). Throws std::runtime_error for a part it
 // does not know or a missing output net.
 SpiceCircuit kicadCircuit(const std::filesystem::path& sch, const std::string& prefix,
                           const std::string& outputNet);

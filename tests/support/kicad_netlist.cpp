@@ -2,6 +2,7 @@
 #include "kicad_netlist.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -119,6 +120,8 @@ Netlist::Netlist(Sheet sheet) : sheet_(std::move(sheet)) {
       pinNet_[c].push_back(n);
       if (isPower(comp))
         nets_[n].names.insert(comp.symbol);
+      else if (comp.pins[p].noConnect)
+        unused_.push_back({c, p});  // no part of any net; see sharedPoints()
       else
         nets_[n].pins.push_back({c, p});
     }
@@ -170,7 +173,8 @@ std::vector<PinRef> Netlist::lonePins() const {
   for (std::size_t c = 0; c < sheet_.components.size(); ++c) {
     if (isPower(sheet_.components[c])) continue;  // a ground joins the ground net by its name
     for (std::size_t p = 0; p < pinNet_[c].size(); ++p)
-      if (nets_[pinNet_[c][p]].pins.size() < 2) lone.push_back({c, p});
+      if (nets_[pinNet_[c][p]].pins.size() < 2 && !sheet_.components[c].pins[p].noConnect)
+        lone.push_back({c, p});
   }
   return lone;
 }
@@ -186,6 +190,12 @@ std::vector<Point> Netlist::sharedPoints() const {
       if (wireNet[a] != wireNet[b])
         if (const auto p = meeting(wires[a].a, wires[a].b, wires[b].a, wires[b].b))
           shared.push_back(*p);
+  // An unused pin is on a net of its own; anything else there was wired to it.
+  for (const auto& pin : unused_) {
+    const auto& net = nets_[pinNet_[pin.component][pin.pin]];
+    if (!net.pins.empty() || !net.names.empty() || !net.wires.empty())
+      shared.push_back(sheet_.components[pin.component].pins[pin.pin].at);
+  }
   for (const auto& c : sheet_.components) {
     if (c.pins.size() != 2 || c.library != "Device") continue;
     for (const auto& w : wires)
@@ -207,6 +217,91 @@ std::vector<Point> Netlist::unmarkedTees() const {
     for (const auto& p : ends)
       if (inMiddle(p, w.a, w.b) && !dots.count(p)) tees.insert(p);
   return {tees.begin(), tees.end()};
+}
+
+namespace {
+
+// KiCad's order of pin numbers: runs of digits compare as numbers, the rest
+// as text ("2" < "10" < "A1").
+bool numberedBefore(const std::string& a, const std::string& b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const bool da = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
+    const bool db = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
+    if (da && db) {
+      std::size_t ei = i, ej = j;
+      while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+      while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+      const std::string na = a.substr(i, ei - i), nb = b.substr(j, ej - j);
+      const auto ta = na.find_first_not_of('0'), tb = nb.find_first_not_of('0');
+      const std::string va = ta == std::string::npos ? "" : na.substr(ta);
+      const std::string vb = tb == std::string::npos ? "" : nb.substr(tb);
+      if (va.size() != vb.size()) return va.size() < vb.size();
+      if (va != vb) return va < vb;
+      i = ei;
+      j = ej;
+    } else {
+      if (a[i] != b[j]) return a[i] < b[j];
+      ++i;
+      ++j;
+    }
+  }
+  return a.size() - i < b.size() - j;
+}
+
+// The delimiters KiCad splits a node sequence at.
+std::vector<std::string> sequenceTokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  std::string token;
+  for (const char c : text + " ") {
+    if (c == '{' || c == ':' || c == ',' || c == ';' || c == ' ' || c == '}') {
+      if (!token.empty()) tokens.push_back(token);
+      token.clear();
+    } else {
+      token += c;
+    }
+  }
+  return tokens;
+}
+
+}  // namespace
+
+std::vector<SpiceItem> Netlist::spiceItems() const {
+  std::vector<SpiceItem> items;
+  std::set<std::string> taken;
+  for (std::size_t c = 0; c < sheet_.components.size(); ++c) {
+    const auto& first = sheet_.components[c];
+    if (isPower(first) || !taken.insert(first.reference).second) continue;
+    // Every unit under this reference, each unit once, one symbol only.
+    std::vector<std::pair<std::string, std::size_t>> pins;  // number, net
+    std::set<int> units;
+    for (const std::size_t u : componentsNamed(first.reference)) {
+      const auto& unit = sheet_.components[u];
+      if (unit.library != first.library || unit.symbol != first.symbol)
+        throw std::runtime_error(first.reference + " names two symbols");
+      if (!units.insert(unit.unit).second)
+        throw std::runtime_error(first.reference + " places unit " + std::to_string(unit.unit) +
+                                 " twice");
+      for (std::size_t p = 0; p < unit.pins.size(); ++p)
+        pins.emplace_back(unit.pins[p].number, pinNet_[u][p]);
+    }
+    std::stable_sort(pins.begin(), pins.end(),
+                     [](const auto& a, const auto& b) { return numberedBefore(a.first, b.first); });
+    pins.erase(std::unique(pins.begin(), pins.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               pins.end());
+    SpiceItem item{c, {}};
+    const std::string sequence = first.field("Spice_Node_Sequence");
+    if (sequence.empty()) {
+      for (const auto& pin : pins) item.nets.push_back(pin.second);
+    } else {
+      for (const auto& number : sequenceTokens(sequence))
+        for (const auto& pin : pins)
+          if (pin.first == number) item.nets.push_back(pin.second);
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 
 std::string Netlist::describe(const PinRef& pin) const {

@@ -26,6 +26,8 @@ struct Point {
 struct Pin {
   std::string name;  // "1"/"2" for two-pin parts; "+", "-", "out", "V+", "V-" for op-amps
   Point at;
+  std::string number;      // the pin number of the symbol's library ("3"), which SPICE goes by
+  bool noConnect = false;  // a pin the part does not use (KiCad's no_connect type)
 };
 
 struct Component {
@@ -33,6 +35,7 @@ struct Component {
   std::string reference;        // field 0, e.g. "R12" or "#PWR04"
   std::string value;            // field 1
   std::string stamp;            // the "U 1 1" time stamp
+  int unit = 1;                 // which unit of a multi-unit symbol this is (1 = A)
   Point anchor;
   std::array<int, 4> matrix{};
   std::map<std::string, std::string> namedFields;  // "Spice_Model" -> "10.0k", ...
@@ -47,6 +50,8 @@ struct Component {
   std::vector<Pin> pins;
   // The pin called `name`, or no result.
   std::optional<Point> pin(const std::string& name) const;
+  // A field 4 and up by its name, or an empty text.
+  std::string field(const std::string& name) const;
 };
 
 struct Wire {
@@ -79,8 +84,20 @@ struct PinRef {
   std::size_t pin = 0;        // index into Component::pins
 };
 
+// One part as KiCad 6's SPICE exporter takes it: a symbol of several units
+// once, under its reference, its fields those of the unit met first, with
+// the pins of all its placed units in the order of their numbers (digits
+// compared as numbers), a pin number met twice taken once; where the part
+// has a Spice_Node_Sequence field, only the pins that field lists, in its
+// order (numbers it does not know are passed over, as KiCad does).
+struct SpiceItem {
+  std::size_t component = 0;      // the unit met first
+  std::vector<std::size_t> nets;  // the SPICE nodes' nets, in order
+};
+
 struct Net {
-  std::vector<PinRef> pins;        // pins of parts (power symbols only name the net)
+  std::vector<PinRef> pins;        // pins of parts (power symbols only name the net, unused
+                                   // pins are in none)
   std::set<std::string> names;     // label names and power net names ("GND")
   std::vector<std::size_t> wires;  // indices into Sheet::wires
 };
@@ -102,11 +119,17 @@ class Netlist {
   // The indices of the components with this reference.
   std::vector<std::size_t> componentsNamed(const std::string& reference) const;
 
-  // Pins that share their net with no other pin, and power symbols whose
-  // wiring reaches no pin of a part.
+  // The parts as KiCad's SPICE exporter takes them (power symbols left
+  // out), in the order their first units stand in the sheet. Throws where
+  // one reference names two symbols, or places one unit twice.
+  std::vector<SpiceItem> spiceItems() const;
+
+  // Pins that share their net with no other pin (but for pins the part does
+  // not use), and power symbols whose wiring reaches no pin of a part.
   std::vector<PinRef> lonePins() const;
-  // Points where wires of two different nets meet or cross, and points where
-  // a wire runs over the body of a two-pin part (between its pins).
+  // Points where wires of two different nets meet or cross, points where a
+  // wire runs over the body of a two-pin part (between its pins), and unused
+  // pins that anything is connected to.
   std::vector<Point> sharedPoints() const;
   // Points where a wire end or pin rests on the middle of a wire without a
   // junction there (KiCad draws no dot and may leave them unconnected).
@@ -120,6 +143,7 @@ class Netlist {
   std::vector<Net> nets_;
   std::vector<std::vector<std::size_t>> pinNet_;  // [component][pin] -> net
   std::vector<PinRef> danglingPower_;
+  std::vector<PinRef> unused_;  // pins a part does not use: in no net's pin list
   void markDanglingPower(Joiner& local);
 };
 

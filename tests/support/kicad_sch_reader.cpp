@@ -98,18 +98,34 @@ Point pointOf(const Node& at) { return {mils(at.number(1)), mils(at.number(2))};
 struct LibPin {
   std::string label;  // the op-amp's pins by role ("+", "out", ...), other pins by number
   double x, y;        // mm, y upwards
+  std::string number;
+  int unit = 0;  // 0: a pin of every unit
+  bool noConnect = false;
 };
 
-// KiCad's simulator takes the op-amp's pins in the order of their numbers
-// (1:+ 2:- 3:OUT 4:V+ 5:V-, as its library describes the symbol); the
-// legacy reader names them by role.
-std::string pinLabel(const std::string& symbol, const std::string& number) {
-  static const std::map<std::string, std::string> opAmp = {
-      {"1", "+"}, {"2", "-"}, {"3", "out"}, {"4", "V+"}, {"5", "V-"}};
-  if (symbol != "Simulation_SPICE:OPAMP") return number;
-  const auto role = opAmp.find(number);
-  if (role == opAmp.end()) throw std::runtime_error("an op-amp pin numbered " + number);
-  return role->second;
+// An op-amp's pins go by their library names ("+", "-", "V+", "V-", "NC"),
+// its output ("~") as "out", as the legacy reader names them; other parts'
+// pins go by number.
+bool isOpAmp(const std::string& id) {
+  return id == "Simulation_SPICE:OPAMP" || id.rfind("Amplifier_Operational:", 0) == 0;
+}
+
+std::string pinLabel(const std::string& symbol, const Node& pin) {
+  const std::string number = pin.first("number")->text(1);
+  if (!isOpAmp(symbol)) return number;
+  const std::string name = pin.first("name")->text(1);
+  if (name == "~") return "out";
+  if (name.empty()) throw std::runtime_error("an op-amp pin numbered " + number + " without a name");
+  return name;
+}
+
+// The unit a library sub-symbol ("LM2904_2_1") draws: the number before the
+// last underscore.
+int unitOf(const std::string& name) {
+  const auto last = name.rfind('_');
+  const auto before = last == std::string::npos || last == 0 ? last : name.rfind('_', last - 1);
+  if (before == std::string::npos) throw std::runtime_error("a sub-symbol without its unit: " + name);
+  return std::stoi(name.substr(before + 1, last - before - 1));
 }
 
 std::map<std::string, std::vector<LibPin>> libraryPins(const Node& root) {
@@ -122,7 +138,9 @@ std::map<std::string, std::vector<LibPin>> libraryPins(const Node& root) {
     for (const Node* unit : symbol->all("symbol"))
       for (const Node* pin : unit->all("pin")) {
         const Node* at = pin->first("at");
-        list.push_back({pinLabel(id, pin->first("number")->text(1)), at->number(1), at->number(2)});
+        list.push_back({pinLabel(id, *pin), at->number(1), at->number(2),
+                        pin->first("number")->text(1), unitOf(unit->text(1)),
+                        pin->text(1) == "no_connect"});
       }
   }
   return pins;
@@ -154,10 +172,14 @@ Component component(const Node& symbol, const std::map<std::string, std::vector<
     else if (key == "Value") c.value = value;
     else if (key != "Footprint" && key != "Datasheet") c.namedFields[key] = value;
   }
+  if (const Node* unit = symbol.first("unit")) c.unit = std::stoi(unit->text(1));
   const auto pins = lib.find(id);
   if (pins == lib.end()) throw std::runtime_error("the symbol " + id + " is not embedded");
   for (const auto& pin : pins->second)
-    c.pins.push_back({pin.label, placed(pin, at->number(3), mirror ? mirror->text(1) : "", c.anchor)});
+    if (pin.unit == 0 || pin.unit == c.unit)
+      c.pins.push_back({pin.label, placed(pin, at->number(3), mirror ? mirror->text(1) : "", c.anchor),
+                        pin.number, pin.noConnect});
+  if (c.pins.empty()) throw std::runtime_error(c.reference + " places a unit its symbol does not have");
   return c;
 }
 

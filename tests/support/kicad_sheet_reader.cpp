@@ -1,4 +1,5 @@
 // Parsing of KiCad 5 legacy schematic records into a Sheet.
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -10,26 +11,48 @@ namespace korvelin::testing::kicad {
 namespace {
 
 // Pin positions in library coordinates (y up) of the symbols the program's
-// schematics and templates use.
+// schematics and templates use, with their numbers and units (0: in every
+// unit). Op-amp pins are named by role.
 struct LibraryPin {
   const char* name;
   int x, y;
+  const char* number;
+  int unit = 0;
+  bool noConnect = false;
 };
 const std::map<std::string, std::vector<LibraryPin>>& symbolPins() {
   static const std::map<std::string, std::vector<LibraryPin>> pins = {
-      {"Device:R", {{"1", 0, 150}, {"2", 0, -150}}},
-      {"Device:C", {{"1", 0, 150}, {"2", 0, -150}}},
-      {"Device:L", {{"1", 0, 150}, {"2", 0, -150}}},
+      {"Device:R", {{"1", 0, 150, "1"}, {"2", 0, -150, "2"}}},
+      {"Device:C", {{"1", 0, 150, "1"}, {"2", 0, -150, "2"}}},
+      {"Device:L", {{"1", 0, 150, "1"}, {"2", 0, -150, "2"}}},
       {"Simulation_SPICE:OPAMP",
-       {{"+", -300, 100},
-        {"-", -300, -100},
-        {"out", 300, 0},
-        {"V+", -100, 300},
-        {"V-", -100, -300}}},
-      {"Simulation_SPICE:VSIN", {{"1", 0, 200}, {"2", 0, -200}}},
-      {"Simulation_SPICE:VDC", {{"1", 0, 200}, {"2", 0, -200}}},
-      {"power:GND", {{"1", 0, 0}}},
-      {"power:PWR_FLAG", {{"1", 0, 0}}},
+       {{"+", -300, 100, "1"},
+        {"-", -300, -100, "2"},
+        {"out", 300, 0, "3"},
+        {"V+", -100, 300, "4"},
+        {"V-", -100, -300, "5"}}},
+      {"Amplifier_Operational:OP1177AR",
+       {{"NC", -200, 0, "1", 0, true},
+        {"-", -300, -100, "2"},
+        {"+", -300, 100, "3"},
+        {"V-", -100, -300, "4"},
+        {"NC", 0, -100, "5", 0, true},
+        {"out", 300, 0, "6"},
+        {"V+", -100, 300, "7"},
+        {"NC", 0, 100, "8", 0, true}}},
+      {"Amplifier_Operational:LM2904",
+       {{"out", 300, 0, "1", 1},
+        {"-", -300, -100, "2", 1},
+        {"+", -300, 100, "3", 1},
+        {"+", -300, 100, "5", 2},
+        {"-", -300, -100, "6", 2},
+        {"out", 300, 0, "7", 2},
+        {"V-", -100, -300, "4", 3},
+        {"V+", -100, 300, "8", 3}}},
+      {"Simulation_SPICE:VSIN", {{"1", 0, 200, "1"}, {"2", 0, -200, "2"}}},
+      {"Simulation_SPICE:VDC", {{"1", 0, 200, "1"}, {"2", 0, -200, "2"}}},
+      {"power:GND", {{"1", 0, 0, "1"}}},
+      {"power:PWR_FLAG", {{"1", 0, 0, "1"}}},
   };
   return pins;
 }
@@ -151,6 +174,9 @@ class Reader {
       } else if (startsWith(line, "U ")) {
         const auto blank = line.rfind(' ');
         c.stamp = line.substr(blank + 1);
+        const auto unit = numbers(std::string_view(line).substr(2, blank - 2));
+        if (unit.empty() || unit[0] < 1) fail(at_, "a unit line without its unit");
+        c.unit = static_cast<int>(unit[0]);
       } else if (startsWith(line, "P ")) {
         const auto n = coords(std::string_view(line).substr(2), 2);
         c.anchor = {n[0], n[1]};
@@ -173,7 +199,10 @@ class Reader {
   void placePins(Component& c) const {
     const auto found = symbolPins().find(c.library + ":" + c.symbol);
     if (found == symbolPins().end()) fail(at_, "unknown symbol " + c.library + ":" + c.symbol);
-    for (const auto& p : found->second) c.pins.push_back({p.name, turned(c, {p.x, p.y})});
+    for (const auto& p : found->second)
+      if (p.unit == 0 || p.unit == c.unit)
+        c.pins.push_back({p.name, turned(c, {p.x, p.y}), p.number, p.noConnect});
+    if (c.pins.empty()) fail(at_, c.reference + " places a unit its symbol does not have");
   }
 
   // A point relative to the anchor, turned by the symbol's matrix and placed
@@ -192,6 +221,11 @@ std::optional<Point> Component::pin(const std::string& name) const {
   return std::nullopt;
 }
 
+std::string Component::field(const std::string& name) const {
+  const auto found = namedFields.find(name);
+  return found == namedFields.end() ? std::string() : found->second;
+}
+
 Sheet readSheet(const std::string& text) { return Reader(text).read(); }
 
 std::vector<Point> libraryPinPoints(const std::string& symbol) {
@@ -199,6 +233,8 @@ std::vector<Point> libraryPinPoints(const std::string& symbol) {
   if (found == symbolPins().end()) return {};
   std::vector<Point> points;
   for (const auto& pin : found->second) points.push_back({pin.x, pin.y});
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
   return points;
 }
 

@@ -14,6 +14,7 @@
 #include "createSchematics/detail/spice_deck.h"
 #include "createSchematics/detail/spice_records.h"
 #include "kicad_sch/sexpr_schematic.h"
+#include "kicad_legacy/kicad_opamp_packages.h"
 #include "kicad_legacy/kicad_sheet.h"
 #include "kicad_legacy/kicad_sources.h"
 #include "kicad_legacy/kicad_symbol_cache.h"
@@ -127,15 +128,17 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
 
 // The legacy KiCad schematic, which the KiCad 6+ file shows converted. The
 // op-amps are drawn naming the ideal model; a design for a real op-amp names
-// its one-pole model instead.
+// its one-pole model instead. Last, they go into the packages the notes ask for.
 std::string kicadLegacyText(const Job& job) {
   const auto sheet =
       kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
   std::string text =
       closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
-  if (!job.notes.opAmp) return text;
-  return withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
-                                opAmpModelFile(job.notes.opAmp), job.opAmps());
+  if (job.notes.opAmp)
+    text = withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
+                                  opAmpModelFile(job.notes.opAmp), job.opAmps());
+  return kicad::withOpAmpPackages(text, job.notes.opAmpPackage,
+                                  dualOpAmpModelName(job.notes.opAmp));
 }
 
 // The LTspice schematic. Its op-amps are LTspice's universal op-amp with its
@@ -183,7 +186,8 @@ std::string writeKicad(const Job& job, const std::string& tpath) {
     const std::string cache = job.target.substr(0, job.target.size() - 4) + "-cache.lib";
     answer += attempt(cache, [&] { job.files->stage(cache, kicad::symbolCacheFor(schematic)); });
   }
-  return answer + attempt(tpath, [&] { writeOpAmpModel(*job.files, tpath, job.notes.opAmp); });
+  return answer + attempt(tpath, [&] { writeOpAmpModel(*job.files, tpath, job.notes.opAmp, job.notes.opAmpPackage);
+  });
 }
 
 std::string fileText(const Job& job) {

@@ -86,12 +86,28 @@ std::string opAmpModelText(const std::optional<OpAmp>& opAmp) {
          ".ends";
 }
 
+std::string dualOpAmpModelName(const std::optional<OpAmp>& opAmp) {
+  return opAmpModelName(opAmp) + "Dual";
+}
+
+std::string dualOpAmpModelText(const std::optional<OpAmp>& opAmp) {
+  const std::string single = opAmpModelName(opAmp);
+  return "* Two op-amps in one package, nodes in its pin order\n"
+         ".SUBCKT " + dualOpAmpModelName(opAmp) + " outA inA- inA+ v- inB+ inB- outB v+\n"
+         "XA inA+ inA- outA v+ v- " + single + "\n"
+         "XB inB+ inB- outB v+ v- " + single + "\n"
+         ".ends";
+}
+
 std::string ltspiceOpAmpModelText(const OpAmp& opAmp) {
   return onePoleText(opAmp, "in+ in- v+ v- out");
 }
 
-void writeOpAmpModel(FileSet& files, const std::string& tpath, const std::optional<OpAmp>& opAmp) {
-  files.stage(tpath + "/" + opAmpModelFile(opAmp), opAmpModelText(opAmp));
+void writeOpAmpModel(FileSet& files, const std::string& tpath, const std::optional<OpAmp>& opAmp,
+                     OpAmpPackage package) {
+  std::string text = opAmpModelText(opAmp);
+  if (package == OpAmpPackage::dual) text += "\n" + dualOpAmpModelText(opAmp);
+  files.stage(tpath + "/" + opAmpModelFile(opAmp), text);
 }
 
 }  // namespace korvelin
