@@ -127,12 +127,13 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
 
 // The legacy KiCad schematic, which the KiCad 6+ file shows converted. The
 // op-amps are drawn naming the ideal model; a design for a real op-amp names
-// its one-pole model instead.
+// its one-pole model instead. Every part carries the footprint chosen for it.
 std::string kicadLegacyText(const Job& job) {
   const auto sheet =
       kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
   std::string text =
-      closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
+      withFootprints(closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns)),
+                     job.notes.footprints, job.notes.series, job.arch == "lum");
   if (!job.notes.opAmp) return text;
   return withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
                                 opAmpModelFile(job.notes.opAmp), job.opAmps());
