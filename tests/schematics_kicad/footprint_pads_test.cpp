@@ -170,6 +170,21 @@ TEST_P(FootprintPads, EveryPartHasAKiCadFootprintWhosePadsAreItsPins) {
 INSTANTIATE_TEST_SUITE_P(Designs, FootprintPads, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return caseName(info.param); });
 
+// A choice outside the list (a request made by other code than the front
+// ends) writes the schematics without footprints rather than failing.
+TEST(FootprintChoice, AValueOutsideTheListWritesNoFootprints) {
+  for (const bool legacy : {true, false}) {
+    schematics_test::ScratchFolder folder;
+    DesignRequest r;
+    r.fclass = 3;  // band-stop: stages, a summer, op-amps and sources
+    r.footprints = static_cast<Footprints>(42);
+    const auto sheet = kicad::designedSheet(r, folder.str(), legacy);
+    ASSERT_GT(sheet.symbols.size(), 10u);
+    for (const auto& placed : sheet.symbols)
+      EXPECT_EQ(placed.fields.at("Footprint"), "") << placed.reference << (legacy ? " (legacy)" : "");
+  }
+}
+
 // The list the pad check reads holds every footprint the program can name:
 // a footprint added to the table without the list regenerated is caught here.
 TEST(FootprintList, HoldsEveryFootprintTheProgramNames) {

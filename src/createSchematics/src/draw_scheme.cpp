@@ -131,9 +131,9 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
 std::string kicadLegacyText(const Job& job) {
   const auto sheet =
       kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
-  std::string text =
-      withFootprints(closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns)),
-                     job.notes.footprints, job.notes.series, job.arch == "lum");
+  std::string text = withFootprints(
+      closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns)),
+      job.notes.footprints, job.notes.series, job.arch == "lum");
   if (!job.notes.opAmp) return text;
   return withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
                                 opAmpModelFile(job.notes.opAmp), job.opAmps());

@@ -130,14 +130,14 @@ struct SeriesFields {
 // after its last field.
 std::string withFootprint(const std::vector<std::string>& record, Footprints choice,
                           const std::optional<SeriesFields>& fields, bool ladder) {
-  std::string reference;
+  std::string symbol, reference;
   int x = 0, y = 0, lastField = -1;
   std::size_t after = record.size();  // the line the series fields go before
   for (std::size_t i = 0; i < record.size(); ++i) {
     std::istringstream in(record[i]);
     std::string head;
     in >> head;
-    if (head == "L") in >> reference >> reference;
+    if (head == "L") in >> symbol >> reference;
     if (head == "P") in >> x >> y;
     if (head == "F" && in >> lastField) after = i + 1;
   }

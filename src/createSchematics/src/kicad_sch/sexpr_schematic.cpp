@@ -205,7 +205,8 @@ struct Writer {
     std::string text = "  (sheet_instances\n    (path \"/\" (page \"1\"))\n  )\n\n  (symbol_instances\n";
     for (const auto& [id, c] : placed)
       text += "    (path \"/" + id + "\" (reference " + quoted(c->reference) + ") (unit " +
-              std::to_string(c->unit) + ") (value " + quoted(valueOf(*c)) + ") (footprint " + quoted(footprintOf(*c)) + "))\n";
+              std::to_string(c->unit) + ") (value " + quoted(valueOf(*c)) + ") (footprint " +
+              quoted(footprintOf(*c)) + "))\n";
     return text + "  )\n";
   }
 
