@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
   design->add_flag("--netlist", r.netlist,
                    "Write a SPICE netlist (.cir) that ngspice -b simulates as it is");
   design->add_flag("--bom", r.bom,
-                   "Write a bill of materials (-bom.csv): designator, value, series, kind and "
-                   "stage of every part");
+                   "Write a bill of materials (-bom.csv): designator, value, series, kind, "
+                   "stage and footprint of every part");
   addNamedChoice(*design, "--footprints", "footprints", r.footprints,
                  korvelin::design_file::footprintsNames(),
                  "The footprints the KiCad schematics give their parts, from KiCad's own "

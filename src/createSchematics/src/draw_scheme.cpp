@@ -80,9 +80,10 @@ std::string netlistText(const Job& job) {
   return netlist::spiceDeck(job.circuit(), info);
 }
 
-// The bill of materials: the described circuit's parts, on the design's series.
+// The bill of materials: the described circuit's parts, on the design's
+// series, with the schematics' footprints.
 std::string bomFileText(const Job& job) {
-  return bom::bomText(job.circuit(), job.arch == "lum", job.notes.series);
+  return bom::bomText(job.circuit(), job.arch == "lum", job.notes.series, job.notes.footprints);
 }
 
 std::string reportText(const Job& job) {
