@@ -6,8 +6,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "placed_symbols.h"
-
 namespace korvelin::testing::kicad {
 namespace {
 
@@ -185,7 +183,10 @@ Sheet readSexprSheet(const std::string& text) {
 
 }  // namespace korvelin::testing::kicad
 
-// The placed symbols and their library symbols' pins (placed_symbols.h).
+// The placed symbols and their library symbols' pins, read with the same
+// parser.
+#include "placed_symbols.h"
+
 namespace korvelin::testing::kicad {
 namespace {
 

@@ -128,13 +128,12 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
 
 // The legacy KiCad schematic, which the KiCad 6+ file shows converted. The
 // op-amps are drawn naming the ideal model; a design for a real op-amp names
-// its one-pole model instead. Every part carries the footprint chosen for it.
+// its one-pole model instead.
 std::string kicadLegacyText(const Job& job) {
   const auto sheet =
       kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
-  std::string text = withFootprints(
-      closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns)),
-      job.notes.footprints, job.notes.series, job.arch == "lum");
+  std::string text =
+      closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
   if (!job.notes.opAmp) return text;
   return withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
                                 opAmpModelFile(job.notes.opAmp), job.opAmps());
@@ -172,11 +171,13 @@ std::string attempt(const std::string& target, Step&& step) {
 
 // A KiCad schematic comes with the op-amp model, the legacy one with its
 // cache library too. A schematic that cannot be assembled stages none of them.
+// Every part of it, once drawn, carries the footprint chosen for it.
 std::string writeKicad(const Job& job, const std::string& tpath) {
   const bool legacy = job.app == "eeschema";
   std::string schematic;
   const std::string assembly = attempt(job.target, [&] {
-    schematic = kicadLegacyText(job);
+    schematic = withFootprints(kicadLegacyText(job), job.notes.footprints, job.notes.series,
+                               job.arch == "lum");
     if (!legacy) schematic = kicad_sch::schematicFromLegacy(schematic);
   });
   if (!assembly.empty()) return assembly;
