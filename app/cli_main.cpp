@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <cctype>
+#include <span>
 #include <string>
 
 #include "Backend/Backend.h"
@@ -71,25 +72,33 @@ void addSeries(CLI::App& app, std::string& target) {
       ->default_str(target);
 }
 
-// How an active band design is realised, by the names design files use;
-// another name is a usage error that lists them.
-void addBandForm(CLI::App& app, korvelin::BandForm& target) {
-  std::string list;
-  for (auto form : {korvelin::BandForm::automatic, korvelin::BandForm::sections,
-                    korvelin::BandForm::halves})
-    list += (list.empty() ? "" : "|") + std::string(korvelin::design_file::bandFormName(form));
+// A choice held as a value of its own type, by the names design files use;
+// another name is a usage error that names the option and lists the names.
+template <typename Choice>
+void addNamedChoice(CLI::App& app, const std::string& option, const std::string& what,
+                    Choice& target,
+                    std::span<const korvelin::design_file::ChoiceName<Choice>> names,
+                    const std::string& help) {
+  const std::string list = korvelin::design_file::namesJoined(names, "|");
   app.add_option_function<std::string>(
-         "--band-form",
-         [&target, list](const std::string& text) {
-           const auto form = korvelin::design_file::bandFormNamed(text);
-           if (!form)
-             throw CLI::ValidationError("unknown band form: " + text + " (choose one of " + list + ")");
-           target = *form;
+         option,
+         [&target, names, list, option, what](const std::string& text) {
+           const auto value = korvelin::design_file::valueIn(names, text);
+           if (!value)
+             throw CLI::ValidationError(option, "unknown " + what + ": " + text +
+                                                    " (choose one of " + list + ")");
+           target = *value;
          },
-         "How an active band-pass or band-stop design is realised: " + list +
-             " (second-order band sections, lowpass and highpass halves, or the halves where "
-             "they meet the band transform)")
-      ->default_str(korvelin::design_file::bandFormName(target));
+         help + ": " + list)
+      ->default_str(korvelin::design_file::nameIn(names, target));
+}
+
+// How an active band design is realised.
+void addBandForm(CLI::App& app, korvelin::BandForm& target) {
+  addNamedChoice(app, "--band-form", "band form", target, korvelin::design_file::bandFormNames(),
+                 "How an active band-pass or band-stop design is realised (second-order band "
+                 "sections, lowpass and highpass halves, or the halves where they meet the band "
+                 "transform)");
 }
 
 void addText(CLI::App& app, const std::string& name, std::string& target, const std::string& help) {
@@ -173,8 +182,16 @@ int main(int argc, char** argv) {
   design->add_flag("--netlist", r.netlist,
                    "Write a SPICE netlist (.cir) that ngspice -b simulates as it is");
   design->add_flag("--bom", r.bom,
-                   "Write a bill of materials (-bom.csv): designator, value, series, kind and "
-                   "stage of every part");
+                   "Write a bill of materials (-bom.csv): designator, value, series, kind, "
+                   "stage and footprint of every part");
+  addNamedChoice(*design, "--footprints", "footprints", r.footprints,
+                 korvelin::design_file::footprintsNames(),
+                 "The footprints the KiCad schematics give their parts, from KiCad's own "
+                 "libraries");
+  addNamedChoice(*design, "--opamp-package", "op-amp package", r.opAmpPackage,
+                 korvelin::design_file::opAmpPackageNames(),
+                 "How the KiCad schematics package their op-amps: one or two in each 8-pin "
+                 "package");
 
   auto* order = app.add_subcommand("order", "Estimate the minimum order");
   addClassAndType(*order, r);

@@ -288,12 +288,12 @@ TEST(CliDesign, BomAloneWritesTheBillOfMaterials) {
   const std::string bom((std::istreambuf_iterator<char>(in)), {});
   // The default design: a Sallen-Key lowpass of four parts and its op-amp.
   EXPECT_EQ(bom,
-            "designator,value,series,kind,stage\r\n"
-            "R1,10.0k,exact,resistor,1\r\n"
-            "R2,10.0k,exact,resistor,1\r\n"
-            "C1,11.2539n,exact,capacitor,1\r\n"
-            "C2,22.5079n,exact,capacitor,1\r\n"
-            "U1,idealOpAmp,,op-amp,1\r\n");
+            "designator,value,series,kind,stage,footprint\r\n"
+            "R1,10.0k,exact,resistor,1,Resistor_SMD:R_0805_2012Metric\r\n"
+            "R2,10.0k,exact,resistor,1,Resistor_SMD:R_0805_2012Metric\r\n"
+            "C1,11.2539n,exact,capacitor,1,Capacitor_SMD:C_0805_2012Metric\r\n"
+            "C2,22.5079n,exact,capacitor,1,Capacitor_SMD:C_0805_2012Metric\r\n"
+            "U1,idealOpAmp,,op-amp,1,Package_SO:SOIC-8_3.9x4.9mm_P1.27mm\r\n");
 }
 
 }  // namespace

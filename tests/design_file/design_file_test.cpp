@@ -3,7 +3,9 @@
 // field or the line, without a result.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "design_file/design_file.h"
 #include "scratch_folder.h"
@@ -32,6 +34,8 @@ DesignRequest unusual() {
   r.tname = "Anti-alias 1";
   r.series = "E24";
   r.bandForm = korvelin::BandForm::sections;
+  r.footprints = korvelin::Footprints::tht;
+  r.opAmpPackage = korvelin::OpAmpPackage::dual;
   r.gbw = " 3Meg ";
   r.aol = "80";
   r.kicad = r.netlist = r.bom = true;
@@ -45,6 +49,8 @@ void expectSame(const DesignRequest& a, const DesignRequest& b) {
   EXPECT_EQ(a.ftopo, b.ftopo);
   EXPECT_EQ(a.op, b.op);
   EXPECT_EQ(a.bandForm, b.bandForm);
+  EXPECT_EQ(a.footprints, b.footprints);
+  EXPECT_EQ(a.opAmpPackage, b.opAmpPackage);
   for (auto field : {&DesignRequest::order, &DesignRequest::fc, &DesignRequest::fs,
                      &DesignRequest::att, &DesignRequest::rip, &DesignRequest::CV,
                      &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
@@ -106,6 +112,71 @@ INSTANTIATE_TEST_SUITE_P(Forms, BandFormField,
                                            BandFormCase{"sections", korvelin::BandForm::sections},
                                            BandFormCase{"halves", korvelin::BandForm::halves}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The footprint and op-amp package choices: each written by its name (the
+// default left out, so that such a design's file stays as it was) and read
+// back as itself; a file without the key reads as the default.
+struct PackagingCase {
+  const char* name;
+  korvelin::Footprints footprints;
+  korvelin::OpAmpPackage package;
+  const char* footprintsLine;  // the line written, or "" for none
+  const char* packageLine;
+};
+
+void PrintTo(const PackagingCase& c, std::ostream* os) { *os << c.name; }
+
+class PackagingFields : public ::testing::TestWithParam<PackagingCase> {};
+
+TEST_P(PackagingFields, WrittenByNameUnlessDefaultAndReadBack) {
+  DesignRequest r = unusual();
+  r.footprints = GetParam().footprints;
+  r.opAmpPackage = GetParam().package;
+  const std::string text = design_file::toText(r);
+  for (const auto& [key, line] : {std::pair{"\"footprints\"", GetParam().footprintsLine},
+                                  std::pair{"\"opamp_package\"", GetParam().packageLine}}) {
+    if (*line) EXPECT_NE(text.find(std::string("  ") + line + ",\n"), std::string::npos) << text;
+    else EXPECT_EQ(text.find(key), std::string::npos) << text;
+  }
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  expectSame(*loaded.request, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PackagingFields,
+    ::testing::Values(
+        PackagingCase{"Defaults", korvelin::Footprints::smd0805, korvelin::OpAmpPackage::single,
+                      "", ""},
+        PackagingCase{"None", korvelin::Footprints::none, korvelin::OpAmpPackage::single,
+                      "\"footprints\": \"none\"", ""},
+        PackagingCase{"Smd0603Dual", korvelin::Footprints::smd0603, korvelin::OpAmpPackage::dual,
+                      "\"footprints\": \"SMD 0603\"", "\"opamp_package\": \"dual\""},
+        PackagingCase{"Smd1206", korvelin::Footprints::smd1206, korvelin::OpAmpPackage::single,
+                      "\"footprints\": \"SMD 1206\"", ""},
+        PackagingCase{"ThroughHoleDual", korvelin::Footprints::tht, korvelin::OpAmpPackage::dual,
+                      "\"footprints\": \"THT\"", "\"opamp_package\": \"dual\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// `text` without one line, which it must hold.
+std::string withoutLine(std::string text, const std::string& line) {
+  const auto at = text.find(line);
+  if (at == std::string::npos) ADD_FAILURE() << "no line " << line << " in\n" << text;
+  else text.erase(at, line.size());
+  return text;
+}
+
+TEST(DesignFile, AFileWithoutPackagingReadsAsTheDefaults) {
+  DesignRequest r = unusual();
+  r.footprints = korvelin::Footprints::tht;
+  r.opAmpPackage = korvelin::OpAmpPackage::dual;
+  const std::string text = withoutLine(withoutLine(design_file::toText(r), "  \"footprints\": \"THT\",\n"),
+                                       "  \"opamp_package\": \"dual\",\n");
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  EXPECT_EQ(loaded.request->footprints, korvelin::Footprints::smd0805);
+  EXPECT_EQ(loaded.request->opAmpPackage, korvelin::OpAmpPackage::single);
+}
 
 // Files written before the choice was there have no "band_form": they load,
 // every other field as it was, the band form automatic.
@@ -249,6 +320,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"OpenLoopGainAsNumber", "\"band_form\": \"auto\",\n",
                    "\"band_form\": \"auto\",\n  \"aol\": 100,\n",
                    "The design file's field \"aol\" must be a text."},
+        BrokenCase{"UnknownFootprints", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"footprints\": \"SMD 0402\",\n",
+                   "The design file's field \"footprints\" must be one of none, SMD 0603, SMD "
+                   "0805, SMD 1206, THT, not \"SMD 0402\"."},
+        BrokenCase{"FootprintsInSmallLetters", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"footprints\": \"tht\",\n",
+                   "The design file's field \"footprints\" must be one of none, SMD 0603, SMD "
+                   "0805, SMD 1206, THT, not \"tht\"."},
+        BrokenCase{"FootprintsAsNumber", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"footprints\": 805,\n",
+                   "The design file's field \"footprints\" must be a text."},
+        BrokenCase{"UnknownOpAmpPackage", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"opamp_package\": \"quad\",\n",
+                   "The design file's field \"opamp_package\" must be one of single, dual, not "
+                   "\"quad\"."},
         BrokenCase{"OutputAsText", "\"kicad\": false", "\"kicad\": \"yes\"",
                    "The design file's field \"outputs.kicad\" must be true or false."},
         BrokenCase{"OutputMissing", "    \"kicad\": false,\n", "",

@@ -55,12 +55,12 @@ Circuit activeCircuit() {
 // comma, a quote or a line end are quoted; every line ends with CR LF.
 TEST(BomText, OneQuotedRowPerPartOfAnActiveCircuit) {
   EXPECT_EQ(bomText(activeCircuit(), false, "E12"),
-            "designator,value,series,kind,stage\r\n"
-            "R1,10.0k,E12,resistor,1\r\n"
-            "C1,\"1,5n\",E12,capacitor,1\r\n"
-            "U1,idealOpAmp,,op-amp,1\r\n"
-            "R3,\"4\"\"7k\",E12,resistor,2\r\n"
-            "L2,\"2.2m\r\n\",E12,inductor,2\r\n");
+            "designator,value,series,kind,stage,footprint\r\n"
+            "R1,10.0k,E12,resistor,1,\r\n"
+            "C1,\"1,5n\",E12,capacitor,1,\r\n"
+            "U1,idealOpAmp,,op-amp,1,\r\n"
+            "R3,\"4\"\"7k\",E12,resistor,2,\r\n"
+            "L2,\"2.2m\r\n\",E12,inductor,2,\r\n");
 }
 
 // A ladder is one stage; its source and load resistors keep the impedance
@@ -72,15 +72,34 @@ TEST(BomText, LadderPartsAreStageOneAndItsTerminationsExact) {
              {"L1", Kind::inductor, "15.0m", {"N1", "N2"}, 0, 2},
              {"R2", Kind::resistor, "50", {"N2", "GND"}, 0, 3}};
   EXPECT_EQ(bomText(c, true, "E6"),
-            "designator,value,series,kind,stage\r\n"
-            "R1,50,exact,resistor,1\r\n"
-            "C1,3.3\u00B5,E6,capacitor,1\r\n"
-            "L1,15.0m,E6,inductor,1\r\n"
-            "R2,50,exact,resistor,1\r\n");
+            "designator,value,series,kind,stage,footprint\r\n"
+            "R1,50,exact,resistor,1,\r\n"
+            "C1,3.3\u00B5,E6,capacitor,1,\r\n"
+            "L1,15.0m,E6,inductor,1,\r\n"
+            "R2,50,exact,resistor,1,\r\n");
 }
 
 TEST(BomText, AnEmptyCircuitIsTheHeaderAlone) {
-  EXPECT_EQ(bomText(Circuit{}, false, "exact"), "designator,value,series,kind,stage\r\n");
+  EXPECT_EQ(bomText(Circuit{}, false, "exact"), "designator,value,series,kind,stage,footprint\r\n");
+}
+
+// With footprints every part's row ends with the one its KiCad symbol
+// carries: by kind, in the size chosen.
+TEST(BomText, EachPartEndsWithItsFootprint) {
+  EXPECT_EQ(bomText(activeCircuit(), false, "E12", korvelin::Footprints::tht),
+            "designator,value,series,kind,stage,footprint\r\n"
+            "R1,10.0k,E12,resistor,1,Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal\r\n"
+            "C1,\"1,5n\",E12,capacitor,1,Capacitor_THT:C_Rect_L7.0mm_W3.5mm_P5.00mm\r\n"
+            "U1,idealOpAmp,,op-amp,1,Package_DIP:DIP-8_W7.62mm\r\n"
+            "R3,\"4\"\"7k\",E12,resistor,2,Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal\r\n"
+            "L2,\"2.2m\r\n\",E12,inductor,2,Inductor_THT:L_Radial_D7.0mm_P3.00mm\r\n");
+  EXPECT_EQ(bomText(activeCircuit(), false, "E12", korvelin::Footprints::smd0603),
+            "designator,value,series,kind,stage,footprint\r\n"
+            "R1,10.0k,E12,resistor,1,Resistor_SMD:R_0603_1608Metric\r\n"
+            "C1,\"1,5n\",E12,capacitor,1,Capacitor_SMD:C_0603_1608Metric\r\n"
+            "U1,idealOpAmp,,op-amp,1,Package_SO:SOIC-8_3.9x4.9mm_P1.27mm\r\n"
+            "R3,\"4\"\"7k\",E12,resistor,2,Resistor_SMD:R_0603_1608Metric\r\n"
+            "L2,\"2.2m\r\n\",E12,inductor,2,Inductor_SMD:L_1210_3225Metric\r\n");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "asc_netlist.h"
 #include "kicad_netlist.h"
 #include "kicad_sch_reader.h"
+#include "placed_symbols.h"
 #include "response/response.h"
 #include "scratch_folder.h"
 #include "written_parts.h"
@@ -202,6 +203,13 @@ TEST_P(OneNamePerPart, BillOfMaterialsIsTheSchematicsParts) {
     EXPECT_EQ(row.kind, kinds.at(name[0]));
     const bool termination = ladder() && name[0] == 'R';
     EXPECT_EQ(row.series, name[0] == 'U' ? "" : termination ? "exact" : GetParam().series);
+  }
+  // Each part's footprint is the one its KiCad symbols carry.
+  const auto placed = kicad::readPlacedLegacy(read("F.sch"), read("F-cache.lib"));
+  for (const auto& symbol : placed.symbols) {
+    if (!bom.count(symbol.reference)) continue;
+    EXPECT_NE(bom.at(symbol.reference).footprint, "") << symbol.reference;
+    EXPECT_EQ(bom.at(symbol.reference).footprint, symbol.fields.at("Footprint")) << symbol.reference;
   }
 }
 

@@ -105,10 +105,12 @@ inline Parts cirParts(const std::string& text) {
   return parts;
 }
 
-// The bill of materials: designator -> value, and its series, kind and stage.
+// The bill of materials: designator -> value, and its series, kind, stage
+// and footprint.
 struct BomRow {
   std::string value, series, kind;
   int stage = 0;
+  std::string footprint;
 };
 
 inline std::map<std::string, BomRow> readBom(const std::string& text) {
@@ -116,7 +118,7 @@ inline std::map<std::string, BomRow> readBom(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "designator,value,series,kind,stage\r");
+  EXPECT_EQ(line, "designator,value,series,kind,stage,footprint\r");
   while (std::getline(in, line)) {
     EXPECT_FALSE(line.empty() || line.back() != '\r') << "a row not ended by CR LF: " << line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -124,11 +126,11 @@ inline std::map<std::string, BomRow> readBom(const std::string& text) {
     std::istringstream fields(line);
     for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
     if (!line.empty() && line.back() == ',') f.emplace_back();
-    if (f.size() != 5) {
+    if (f.size() != 6) {
       ADD_FAILURE() << "a row of " << f.size() << " fields: " << line;
       continue;
     }
-    EXPECT_TRUE(rows.emplace(f[0], BomRow{f[1], f[2], f[3], std::stoi(f[4])}).second) << line;
+    EXPECT_TRUE(rows.emplace(f[0], BomRow{f[1], f[2], f[3], std::stoi(f[4]), f[5]}).second) << line;
   }
   return rows;
 }

@@ -204,3 +204,65 @@ Sheet readSexprSheet(const std::string& text) {
 }
 
 }  // namespace korvelin::testing::kicad
+
+// The placed symbols and their library symbols' pins, read with the same
+// parser.
+#include "placed_symbols.h"
+
+namespace korvelin::testing::kicad {
+namespace {
+
+// A unit sub-symbol's name ends in "_<unit>_<body style>".
+int unitOf(const std::string& subSymbol) {
+  const auto style = subSymbol.rfind('_');
+  const auto unit = style == std::string::npos ? style : subSymbol.rfind('_', style - 1);
+  if (unit == std::string::npos) throw std::runtime_error("a unit symbol named " + subSymbol);
+  return std::stoi(subSymbol.substr(unit + 1, style - unit - 1));
+}
+
+bool hidden(const Node& property) {
+  const Node* effects = property.first("effects");
+  if (!effects) return false;
+  for (const auto& item : effects->items)
+    if (!item.isList && item.atom == "hide") return true;
+  return false;
+}
+
+}  // namespace
+
+PlacedSheet readPlacedSexpr(const std::string& text) {
+  const Node root = Parser(text).parse();
+  if (root.head() != "kicad_sch") throw std::runtime_error("no kicad_sch expression");
+  PlacedSheet sheet;
+  if (const Node* lib = root.first("lib_symbols"))
+    for (const Node* symbol : lib->all("symbol")) {
+      auto& units = sheet.libraryPins[symbol->text(1)];
+      for (const Node* unit : symbol->all("symbol"))
+        for (const Node* pin : unit->all("pin"))
+          units[unitOf(unit->text(1))].insert(pin->first("number")->text(1));
+    }
+  std::map<std::string, std::string> instanceFootprints;  // uuid -> footprint
+  if (const Node* instances = root.first("symbol_instances"))
+    for (const Node* path : instances->all("path")) {
+      const Node* footprint = path->first("footprint");
+      instanceFootprints[path->text(1)] = footprint ? footprint->text(1) : "";
+    }
+  for (const Node* symbol : root.all("symbol")) {
+    PlacedSymbol placed;
+    placed.libId = symbol->first("lib_id")->text(1);
+    if (const Node* unit = symbol->first("unit")) placed.unit = std::stoi(unit->text(1));
+    for (const Node* property : symbol->all("property")) {
+      placed.fields[property->text(1)] = property->text(2);
+      if (hidden(*property)) placed.hiddenFields.insert(property->text(1));
+    }
+    placed.reference = placed.fields["Reference"];
+    if (const Node* uuid = symbol->first("uuid")) {
+      const auto found = instanceFootprints.find("/" + uuid->text(1));
+      if (found != instanceFootprints.end()) placed.instanceFootprint = found->second;
+    }
+    sheet.symbols.push_back(std::move(placed));
+  }
+  return sheet;
+}
+
+}  // namespace korvelin::testing::kicad

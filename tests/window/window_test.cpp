@@ -159,7 +159,7 @@ TEST_F(WindowTest, BillOfMaterialsIsAnOutputChoice) {
   press(window->genButt);
   EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
   const std::string file = (folder + "/WindowBom-bom.csv").utf8_string();
-  EXPECT_EQ(schematics_test::readFile(file).rfind("designator,value,series,kind,stage\r\n", 0), 0u);
+  EXPECT_EQ(schematics_test::readFile(file).rfind("designator,value,series,kind,stage,footprint\r\n", 0), 0u);
   EXPECT_NE(window->view->filesLine->GetLabel().utf8_string().find("WindowBom-bom.csv"),
             std::string::npos);
 }

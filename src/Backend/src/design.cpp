@@ -475,6 +475,8 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
                     series::nameOf(chosen)};
   notes.bandStages = stages.bandStages;
   notes.opAmp = r.opAmp;
+  notes.footprints = r.footprints;
+  notes.opAmpPackage = r.opAmpPackage;
   const std::string problems =
       write ? writeFiles(r, outcome.table, order, outcome.Qs, outcome.zeroHz, notes, outcome.files)
             : "";

@@ -188,6 +188,8 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.bom = r.bom;
   c.series = r.series;
   c.bandForm = r.bandForm;
+  c.footprints = r.footprints;
+  c.opAmpPackage = r.opAmpPackage;
   c.opAmp = typedOpAmp(r, c.ftopo != "lum", c.opAmpRefusal);
   c.tpath = r.tpath;
   if (c.tpath.empty()) {

@@ -81,9 +81,10 @@ std::string netlistText(const Job& job) {
   return netlist::spiceDeck(job.circuit(), info);
 }
 
-// The bill of materials: the described circuit's parts, on the design's series.
+// The bill of materials: the described circuit's parts, on the design's
+// series, with the schematics' footprints.
 std::string bomFileText(const Job& job) {
-  return bom::bomText(job.circuit(), job.arch == "lum", job.notes.series);
+  return bom::bomText(job.circuit(), job.arch == "lum", job.notes.series, job.notes.footprints);
 }
 
 std::string reportText(const Job& job) {
@@ -173,11 +174,13 @@ std::string attempt(const std::string& target, Step&& step) {
 
 // A KiCad schematic comes with the op-amp model, the legacy one with its
 // cache library too. A schematic that cannot be assembled stages none of them.
+// Every part of it, once drawn, carries the footprint chosen for it.
 std::string writeKicad(const Job& job, const std::string& tpath) {
   const bool legacy = job.app == "eeschema";
   std::string schematic;
   const std::string assembly = attempt(job.target, [&] {
-    schematic = kicadLegacyText(job);
+    schematic = withFootprints(kicadLegacyText(job), job.notes.footprints, job.notes.series,
+                               job.arch == "lum");
     if (!legacy) schematic = kicad_sch::schematicFromLegacy(schematic);
   });
   if (!assembly.empty()) return assembly;

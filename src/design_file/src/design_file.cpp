@@ -74,8 +74,20 @@ constexpr const char* kHeadKeys[] = {"format", "format_version", "program_versio
 // How an active band design is realised, by the names files and the command
 // line give it; the key is optional, as files written before it lack it.
 constexpr const char* kBandFormKey = "band_form";
-constexpr std::pair<BandForm, const char*> kBandForms[] = {
+constexpr ChoiceName<BandForm> kBandForms[] = {
     {BandForm::automatic, "auto"}, {BandForm::sections, "sections"}, {BandForm::halves, "halves"}};
+
+// The KiCad schematics' footprints and op-amp packages. Both keys are
+// optional, as files written before them lack them; a design with the
+// default choice is saved without its key, so that its file stays as it was.
+constexpr const char* kFootprintsKey = "footprints";
+constexpr ChoiceName<Footprints> kFootprints[] = {
+    {Footprints::none, "none"},         {Footprints::smd0603, "SMD 0603"},
+    {Footprints::smd0805, "SMD 0805"},  {Footprints::smd1206, "SMD 1206"},
+    {Footprints::tht, "THT"}};
+constexpr const char* kOpAmpPackageKey = "opamp_package";
+constexpr ChoiceName<OpAmpPackage> kOpAmpPackages[] = {{OpAmpPackage::single, "single"},
+                                                       {OpAmpPackage::dual, "dual"}};
 
 // The op-amp the stages are built with, as typed: the gain-bandwidth and the
 // open-loop gain. Both keys are optional, as files written before them lack
@@ -130,7 +142,7 @@ std::vector<std::string> topLevelKeys() {
   std::vector<std::string> keys(std::begin(kHeadKeys), std::end(kHeadKeys));
   for (const auto& f : kChoiceFields) keys.emplace_back(f.key);
   for (const auto& f : kTextFields) keys.emplace_back(f.key);
-  keys.emplace_back(kBandFormKey);
+  for (const char* key : {kBandFormKey, kFootprintsKey, kOpAmpPackageKey}) keys.emplace_back(key);
   for (const auto& f : kOpAmpFields) keys.emplace_back(f.key);
   return keys;
 }
@@ -179,22 +191,30 @@ void readOutputs(const ordered_json& file, DesignRequest& r) {
   checkKnownKeys(outputs, known, "outputs.");
 }
 
+// A named choice's key, when the file has it: one of the list's names.
+template <typename Choice>
+void readNamed(const ordered_json& file, const char* key, std::span<const ChoiceName<Choice>> names,
+               Choice& target) {
+  if (!file.contains(key)) return;
+  const std::string name = textOf(file.at(key), key);
+  const auto value = valueIn(names, name);
+  if (!value) {
+    std::vector<std::string> list;
+    for (const auto& n : names) list.emplace_back(n.name);
+    refuseName(key, list, name);
+  }
+  target = *value;
+}
+
 DesignRequest requestOf(const ordered_json& file) {
   checkHead(file);
   DesignRequest r;
   for (const auto& f : kChoiceFields) r.*f.member = choiceOf(file, f);
   for (const auto& f : kTextFields) r.*f.member = textOf(member(file, f.key, f.key), f.key);
   if (!series::named(r.series)) refuseName("series", series::names(), r.series);
-  if (file.contains(kBandFormKey)) {
-    const std::string name = textOf(file.at(kBandFormKey), kBandFormKey);
-    const auto form = bandFormNamed(name);
-    if (!form) {
-      std::vector<std::string> names;
-      for (const auto& [value, text] : kBandForms) names.emplace_back(text);
-      refuseName(kBandFormKey, names, name);
-    }
-    r.bandForm = *form;
-  }
+  readNamed(file, kBandFormKey, bandFormNames(), r.bandForm);
+  readNamed(file, kFootprintsKey, footprintsNames(), r.footprints);
+  readNamed(file, kOpAmpPackageKey, opAmpPackageNames(), r.opAmpPackage);
   for (const auto& f : kOpAmpFields)
     if (file.contains(f.key)) r.*f.member = textOf(file.at(f.key), f.key);
   readOutputs(file, r);
@@ -228,16 +248,19 @@ const char* topologyName(int index) { return nameAt(kTopologies.data(), kTopolog
 // Any Bessel index beyond magnitude means delay, as the engine reads it.
 const char* besselName(int index) { return nameAt(kBessel.data(), kBessel.size(), index < 0 ? 2 : index); }
 
-const char* bandFormName(BandForm form) {
-  for (const auto& [value, text] : kBandForms)
-    if (value == form) return text;
-  return kBandForms[0].second;
-}
+std::span<const ChoiceName<BandForm>> bandFormNames() { return kBandForms; }
+std::span<const ChoiceName<Footprints>> footprintsNames() { return kFootprints; }
+std::span<const ChoiceName<OpAmpPackage>> opAmpPackageNames() { return kOpAmpPackages; }
 
-std::optional<BandForm> bandFormNamed(std::string_view name) {
-  for (const auto& [value, text] : kBandForms)
-    if (name == text) return value;
-  return std::nullopt;
+const char* bandFormName(BandForm form) { return nameIn(bandFormNames(), form); }
+std::optional<BandForm> bandFormNamed(std::string_view name) { return valueIn(bandFormNames(), name); }
+const char* footprintsName(Footprints f) { return nameIn(footprintsNames(), f); }
+std::optional<Footprints> footprintsNamed(std::string_view name) {
+  return valueIn(footprintsNames(), name);
+}
+const char* opAmpPackageName(OpAmpPackage p) { return nameIn(opAmpPackageNames(), p); }
+std::optional<OpAmpPackage> opAmpPackageNamed(std::string_view name) {
+  return valueIn(opAmpPackageNames(), name);
 }
 
 std::string toText(const DesignRequest& r) {
@@ -251,6 +274,10 @@ std::string toText(const DesignRequest& r) {
   file["bessel"] = besselName(r.op);
   for (const auto& f : kTextFields) file[f.key] = r.*f.member;
   file[kBandFormKey] = bandFormName(r.bandForm);
+  const DesignRequest defaults;
+  if (r.footprints != defaults.footprints) file[kFootprintsKey] = footprintsName(r.footprints);
+  if (r.opAmpPackage != defaults.opAmpPackage)
+    file[kOpAmpPackageKey] = opAmpPackageName(r.opAmpPackage);
   if (!defaultOpAmp(r))
     for (const auto& f : kOpAmpFields) file[f.key] = r.*f.member;
   ordered_json outputs = ordered_json::object();

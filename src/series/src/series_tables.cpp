@@ -27,13 +27,16 @@ constexpr std::array<int, 96> kE96{
     464, 475, 487, 499, 511, 523, 536, 549, 562, 576, 590, 604, 619, 634, 649, 665,
     681, 698, 715, 732, 750, 768, 787, 806, 825, 845, 866, 887, 909, 931, 953, 976};
 
+// Each series with its name and the tolerance its parts are usually made to
+// (the one it was made for: neighbours lie about twice the tolerance apart).
 struct Entry {
   Series series;
   const char* name;
+  const char* tolerance;
 };
-constexpr Entry kEntries[] = {{Series::exact, "exact"}, {Series::E6, "E6"},
-                              {Series::E12, "E12"},     {Series::E24, "E24"},
-                              {Series::E48, "E48"},     {Series::E96, "E96"}};
+constexpr Entry kEntries[] = {{Series::exact, "exact", ""}, {Series::E6, "E6", "20%"},
+                              {Series::E12, "E12", "10%"},  {Series::E24, "E24", "5%"},
+                              {Series::E48, "E48", "2%"},   {Series::E96, "E96", "1%"}};
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -65,6 +68,12 @@ std::string nameOf(Series s) {
   for (const auto& e : kEntries)
     if (e.series == s) return e.name;
   return "exact";
+}
+
+std::string toleranceOf(Series s) {
+  for (const auto& e : kEntries)
+    if (e.series == s) return e.tolerance;
+  return "";
 }
 
 std::span<const int> decade(Series s) {

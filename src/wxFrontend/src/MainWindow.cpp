@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <span>
 
 #include "Backend/Backend.h"
 #include "design_file/design_file.h"
@@ -22,8 +23,23 @@ constexpr const char* kDone = "Done! Thank you for using Korvelin";
 
 std::string text(const wxTextCtrl* entry) { return entry->GetValue().utf8_string(); }
 
-// The band realisation's items, in the order the choice lists them.
-constexpr BandForm kBandForms[] = {BandForm::automatic, BandForm::sections, BandForm::halves};
+// A choice of a value of its own type, listing its names; `value` selected.
+template <typename Choice>
+wxChoice* namedChoice(wxWindow* parent, std::span<const design_file::ChoiceName<Choice>> names,
+                      Choice value) {
+  wxArrayString items;
+  for (const auto& n : names) items.Add(wxString::FromUTF8(n.name));
+  auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, items);
+  choice->SetStringSelection(wxString::FromUTF8(design_file::nameIn(names, value)));
+  return choice;
+}
+
+// The value a choice made by namedChoice shows; `fallback` when none is selected.
+template <typename Choice>
+Choice chosenValue(const wxChoice* choice, std::span<const design_file::ChoiceName<Choice>> names,
+                   Choice fallback) {
+  return design_file::valueIn(names, choice->GetStringSelection().utf8_string()).value_or(fallback);
+}
 
 // A comfortable first size that still fits a 1366 x 768 screen with its panels.
 constexpr int kWidth = 1340, kHeight = 720;
@@ -170,10 +186,7 @@ wxSizer* MainWindow::buildButtonColumn() {
   seriesChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, seriesNames);
   seriesChoice->SetSelection(0);
   addOption("Standard values:", seriesChoice);
-  wxArrayString forms;
-  for (const BandForm form : kBandForms) forms.Add(design_file::bandFormName(form));
-  bandFormChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, forms);
-  bandFormChoice->SetSelection(0);
+  bandFormChoice = namedChoice(this, design_file::bandFormNames(), BandForm::automatic);
   bandFormChoice->SetToolTip(
       "How an active band-pass or band-stop design is realised: second-order band sections, "
       "lowpass and highpass halves, or automatically the halves where they meet the band "
@@ -186,6 +199,17 @@ wxSizer* MainWindow::buildButtonColumn() {
   aolEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.aol));
   aolEntry->SetToolTip(window::kAolTooltip);
   addOption(window::kAolLabel, aolEntry);
+  footprintsChoice = namedChoice(this, design_file::footprintsNames(), DesignRequest{}.footprints);
+  footprintsChoice->SetToolTip(
+      "The footprints the KiCad schematics give their parts, from KiCad's own libraries: "
+      "surface-mount resistors and capacitors of one size (SOIC-8 op-amps), or through hole "
+      "(axial resistors, box film capacitors, DIP-8 op-amps); the sources get pin headers.");
+  addOption("Footprints:", footprintsChoice);
+  opAmpPackageChoice =
+      namedChoice(this, design_file::opAmpPackageNames(), DesignRequest{}.opAmpPackage);
+  opAmpPackageChoice->SetToolTip(
+      "How the KiCad schematics package their op-amps: one or two in each 8-pin package.");
+  addOption("Op-amp package:", opAmpPackageChoice);
   column->Add(optionRows, 0, wxEXPAND);
   column->Add(outputRow, 1, wxEXPAND);
   return column;
@@ -243,7 +267,8 @@ void MainWindow::bindEvents() {
   for (auto* radio : radios) radio->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom})
     box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
-  seriesChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
+  for (auto* choice : {seriesChoice, footprintsChoice, opAmpPackageChoice})
+    choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   bandFormChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
     markModified();
     refreshPreview(true);
@@ -269,8 +294,9 @@ DesignRequest MainWindow::gatherRequest() const {
   r.bom = bom->GetValue();
   r.tpath = pathname.utf8_string();
   r.series = seriesChoice->GetStringSelection().utf8_string();
-  r.bandForm = design_file::bandFormNamed(bandFormChoice->GetStringSelection().utf8_string())
-                   .value_or(BandForm::automatic);
+  r.bandForm = chosenValue(bandFormChoice, design_file::bandFormNames(), BandForm::automatic);
+  r.footprints = chosenValue(footprintsChoice, design_file::footprintsNames(), r.footprints);
+  r.opAmpPackage = chosenValue(opAmpPackageChoice, design_file::opAmpPackageNames(), r.opAmpPackage);
   r.gbw = text(gbwEntry);
   r.aol = text(aolEntry);
   return r;

@@ -42,6 +42,8 @@ void MainWindow::applyRequest(const DesignRequest& r) {
   bom->SetValue(r.bom);
   seriesChoice->SetStringSelection(wxString::FromUTF8(r.series));
   bandFormChoice->SetStringSelection(design_file::bandFormName(r.bandForm));
+  footprintsChoice->SetStringSelection(design_file::footprintsName(r.footprints));
+  opAmpPackageChoice->SetStringSelection(design_file::opAmpPackageName(r.opAmpPackage));
   gbwEntry->ChangeValue(wxString::FromUTF8(r.gbw));
   aolEntry->ChangeValue(wxString::FromUTF8(r.aol));
   applying_ = false;

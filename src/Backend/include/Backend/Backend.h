@@ -39,6 +39,9 @@ struct ConvertedRequest {
   // An active band design's realisation; the design resolves "automatic" to
   // one of the two before it computes values.
   BandForm bandForm = BandForm::automatic;
+  // The KiCad schematics' footprints and op-amp packages.
+  Footprints footprints = Footprints::smd0805;
+  OpAmpPackage opAmpPackage = OpAmpPackage::single;
   // The op-amp of the design; none for an ideal op-amp (no gain-bandwidth
   // given) and for a ladder, which has none.
   std::optional<OpAmp> opAmp;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "createSchematics/detail/kicad_footprints.h"
+
 namespace korvelin::bom {
 namespace {
 
@@ -18,6 +20,17 @@ const char* kindName(Kind kind) {
     case Kind::source: break;
   }
   throw std::logic_error("a source in the bill of materials");
+}
+
+kicad::BoardRole boardRole(Kind kind) {
+  switch (kind) {
+    case Kind::resistor: return kicad::BoardRole::resistor;
+    case Kind::capacitor: return kicad::BoardRole::capacitor;
+    case Kind::inductor: return kicad::BoardRole::inductor;
+    case Kind::opAmp: return kicad::BoardRole::opAmp;
+    case Kind::source: break;
+  }
+  return kicad::BoardRole::connector;
 }
 
 std::string row(std::initializer_list<std::string_view> fields) {
@@ -38,13 +51,15 @@ std::string csvField(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::string& series) {
+std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::string& series,
+                    Footprints footprints) {
   std::string text = std::string(kHeader) + "\r\n";
   for (const auto& part : circuit.parts) {
     const bool termination = ladder && part.kind == Kind::resistor;
     const std::string partSeries = part.kind == Kind::opAmp ? "" : termination ? "exact" : series;
     const int stage = ladder ? 1 : circuit::stageNumber(part.row);
-    text += row({part.name, part.value, partSeries, kindName(part.kind), std::to_string(stage)});
+    text += row({part.name, part.value, partSeries, kindName(part.kind), std::to_string(stage),
+                 kicad::footprintOf(boardRole(part.kind), footprints)});
   }
   return text;
 }

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "createSchematics/detail/kicad_footprints.h"
 #include "kicad_field_layouts.h"
 #include "korvelin/log.h"
+#include "series/series.h"
 
 namespace korvelin {
 
@@ -118,7 +120,72 @@ bool replaceField(std::string& line, std::string_view name, const std::string& t
   return true;
 }
 
+// The fields a part on a series gets: the series' name and its tolerance.
+struct SeriesFields {
+  std::string name, tolerance;
+};
+
+// One component record (its lines from "$Comp" to "$EndComp") with its
+// footprint in field 2 and, where `fields` apply to it, the series fields
+// after its last field.
+std::string withFootprint(const std::vector<std::string>& record, Footprints choice,
+                          const std::optional<SeriesFields>& fields, bool ladder) {
+  std::string symbol, reference;
+  int x = 0, y = 0, lastField = -1;
+  std::size_t after = record.size();  // the line the series fields go before
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    std::istringstream in(record[i]);
+    std::string head;
+    in >> head;
+    if (head == "L") in >> symbol >> reference;
+    if (head == "P") in >> x >> y;
+    if (head == "F" && in >> lastField) after = i + 1;
+  }
+  const kicad::BoardRole role = kicad::boardRoleOf(reference);
+  const std::string footprint = kicad::footprintOf(role, choice);
+  const bool snapped = role == kicad::BoardRole::capacitor || role == kicad::BoardRole::inductor ||
+                       (role == kicad::BoardRole::resistor && !ladder);
+  std::string text;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    std::string line = record[i];
+    if (!footprint.empty() && line.starts_with("F 2 \"")) {
+      const auto close = line.find('"', 5);
+      if (close == std::string::npos) throw std::logic_error("a footprint field without its text");
+      line = "F 2 " + quoted(footprint) + line.substr(close + 1);
+    }
+    if (i == after && fields && snapped && lastField >= 0)
+      text += hiddenField(lastField + 1, fields->name, 'H', x, y) + " \"Series\"\n" +
+              hiddenField(lastField + 2, fields->tolerance, 'H', x, y) + " \"Tolerance\"\n";
+    text += line + "\n";
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string withFootprints(const std::string& sheet, Footprints choice, const std::string& series,
+                           bool ladder) {
+  const auto chosen = series::named(series);
+  std::optional<SeriesFields> fields;
+  if (chosen && *chosen != series::Series::exact)
+    fields = SeriesFields{series::nameOf(*chosen), series::toleranceOf(*chosen)};
+  std::istringstream in(sheet);
+  std::string text;
+  std::vector<std::string> record;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "$Comp" || !record.empty()) {
+      record.push_back(line);
+      if (line != "$EndComp") continue;
+      text += withFootprint(record, choice, fields, ladder);
+      record.clear();
+      continue;
+    }
+    text += line;
+    if (!in.eof()) text += '\n';
+  }
+  if (!record.empty()) throw std::logic_error("a component record without its end");
+  return text;
+}
 
 std::string withEeschemaOpAmpModel(const std::string& sheet, const std::string& model,
                                   const std::string& library, std::size_t opAmps) {

@@ -104,6 +104,12 @@ std::string valueOf(const LegacyComponent& c) {
   return "";
 }
 
+std::string footprintOf(const LegacyComponent& c) {
+  for (const auto& f : c.fields)
+    if (f.number == 2) return f.text;
+  return "";
+}
+
 struct Writer {
   const LegacySheet& sheet;
   Uuids ids;
@@ -199,7 +205,8 @@ struct Writer {
     std::string text = "  (sheet_instances\n    (path \"/\" (page \"1\"))\n  )\n\n  (symbol_instances\n";
     for (const auto& [id, c] : placed)
       text += "    (path \"/" + id + "\" (reference " + quoted(c->reference) + ") (unit " +
-              std::to_string(c->unit) + ") (value " + quoted(valueOf(*c)) + ") (footprint \"\"))\n";
+              std::to_string(c->unit) + ") (value " + quoted(valueOf(*c)) + ") (footprint " +
+              quoted(footprintOf(*c)) + "))\n";
     return text + "  )\n";
   }
 

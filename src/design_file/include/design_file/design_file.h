@@ -11,6 +11,11 @@
 //   "band_form": "auto", "sections" or "halves" (how an active band design is
 //     realised); always written, and a file without it (written before the
 //     choice was there) reads as "auto",
+//   "footprints": "none", "SMD 0603", "SMD 0805", "SMD 1206" or "THT", and
+//     "opamp_package": "single" or "dual" (the KiCad schematics' footprints
+//     and op-amp packages); written only for a choice that is not the
+//     default ("SMD 0805", "single"), and a file without them reads as the
+//     default,
 //   "gbw", "aol": the op-amp's gain-bandwidth and open-loop gain, texts as
 //     typed; written only for a design whose op-amp is not the default
 //     (ideal) one, and a file without them reads as the default,
@@ -18,6 +23,7 @@
 //     or false.
 // The output folder is not part of a design: it belongs to the machine.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,8 +57,48 @@ const char* className(int index);
 const char* typeName(int index);
 const char* topologyName(int index);
 const char* besselName(int index);
-// "auto", "sections", "halves"; the form of a name, none for another text.
+// A choice held as a value of its own type, with the name files, the
+// command line and the window give it.
+template <typename Choice>
+struct ChoiceName {
+  Choice value;
+  const char* name;
+};
+
+// Every value of each such choice with its name, in the order lists show them.
+std::span<const ChoiceName<BandForm>> bandFormNames();      // auto, sections, halves
+std::span<const ChoiceName<Footprints>> footprintsNames();  // none, SMD 0603, ..., THT
+std::span<const ChoiceName<OpAmpPackage>> opAmpPackageNames();  // single, dual
+
+// The name of a value (the list's first name for a value outside it).
+template <typename Choice>
+const char* nameIn(std::span<const ChoiceName<Choice>> names, Choice value) {
+  for (const auto& n : names)
+    if (n.value == value) return n.name;
+  return names.front().name;
+}
+
+// The value of a name, exactly as written; none for another text.
+template <typename Choice>
+std::optional<Choice> valueIn(std::span<const ChoiceName<Choice>> names, std::string_view name) {
+  for (const auto& n : names)
+    if (name == n.name) return n.value;
+  return std::nullopt;
+}
+
+// The names of a list, joined by `separator`.
+template <typename Choice>
+std::string namesJoined(std::span<const ChoiceName<Choice>> names, std::string_view separator) {
+  std::string list;
+  for (const auto& n : names) list += (list.empty() ? "" : std::string(separator)) + n.name;
+  return list;
+}
+
 const char* bandFormName(BandForm form);
 std::optional<BandForm> bandFormNamed(std::string_view name);
+const char* footprintsName(Footprints footprints);
+std::optional<Footprints> footprintsNamed(std::string_view name);
+const char* opAmpPackageName(OpAmpPackage package);
+std::optional<OpAmpPackage> opAmpPackageNamed(std::string_view name);
 
 }  // namespace korvelin::design_file

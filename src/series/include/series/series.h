@@ -18,6 +18,9 @@ const std::vector<std::string>& names();
 // The series of a name, case-insensitive ("e24" or "E24"); none for another text.
 std::optional<Series> named(std::string_view name);
 std::string nameOf(Series s);
+// The tolerance a series' parts are usually made to: "20%" for E6, "10%"
+// for E12, "5%" for E24, "2%" for E48, "1%" for E96; empty for exact.
+std::string toleranceOf(Series s);
 
 // One decade of the series as its published significant figures (two digits
 // for E6 to E24: 10 ... 91; three digits for E48 and E96: 100 ... 976).

@@ -118,6 +118,10 @@ class MainWindow : public wxFrame {
   // for active topologies.
   wxTextCtrl* gbwEntry = nullptr;
   wxTextCtrl* aolEntry = nullptr;
+  // The KiCad schematics' footprints ("SMD 0805" first selected) and op-amp
+  // packages ("single", "dual"), by the names design files use.
+  wxChoice* footprintsChoice = nullptr;
+  wxChoice* opAmpPackageChoice = nullptr;
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "createSchematics/circuit.h"
+#include "korvelin/model.h"
 
 namespace korvelin::bom {
 
 // The header row's fields.
-inline constexpr const char* kHeader = "designator,value,series,kind,stage";
+inline constexpr const char* kHeader = "designator,value,series,kind,stage,footprint";
 
 // One field: as it is, or in double quotes (its quotes doubled) when it holds
 // a comma, a double quote, a carriage return or a line feed.
@@ -21,8 +22,10 @@ std::string csvField(std::string_view text);
 // schematics write it (an op-amp its model), the series its value lies on
 // (`series` for the filter's parts; a ladder's source and load resistors keep
 // the impedance typed, so "exact"; none for an op-amp), its kind ("resistor",
-// "capacitor", "inductor", "op-amp") and its stage, from 1 (every part of a
-// ladder is in stage 1).
-std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::string& series);
+// "capacitor", "inductor", "op-amp"), its stage, from 1 (every part of a
+// ladder is in stage 1), and the footprint the KiCad schematics give it
+// under `footprints` (empty with none).
+std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::string& series,
+                    Footprints footprints = Footprints::none);
 
 }  // namespace korvelin::bom

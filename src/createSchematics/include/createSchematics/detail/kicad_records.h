@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "korvelin/model.h"
+
 namespace korvelin {
 
 // Stamps every KiCad component record of the program's run. It starts at 0
@@ -36,6 +38,16 @@ std::optional<std::string> create_eeschema_component(const std::string& name,
 // both fields.
 std::string withEeschemaOpAmpModel(const std::string& sheet, const std::string& model,
                                   const std::string& library, std::size_t opAmps);
+
+// `sheet`, the text of a legacy schematic, with every component's Footprint
+// field (field 2) naming its footprint under `choice` (kicad_footprints.h; left
+// as it is where there is none). With a series of standard values (`series` other
+// than "exact"), every resistor, capacitor and inductor whose value lies on
+// it also gets the hidden fields "Series" (the series' name) and "Tolerance"
+// (its usual tolerance); a ladder's resistors are its source and load, which
+// keep the impedance typed, so they get neither.
+std::string withFootprints(const std::string& sheet, Footprints choice, const std::string& series,
+                           bool ladder);
 
 // The record of one wire, junction or label (`etype` "wire", "junction",
 // "label") for `app` "eeschema" (KiCad) or "spice" (LTspice). An unknown app
