@@ -61,6 +61,8 @@ struct PackageCase {
   const char* app;  // "eeschema" (.sch) or "kicad_sch"
 };
 
+void PrintTo(const Design& d, std::ostream* os) { *os << d.name; }
+
 std::string caseName(const PackageCase& c) {
   return std::string(c.design.name) + (c.package == OpAmpPackage::dual ? "_dual_" : "_single_") +
          (std::string(c.app) == "eeschema" ? "sch" : "kicad_sch");
@@ -256,6 +258,60 @@ TEST_P(OpAmpPackages, SimulateAsTheirDesignAndEveryPackageIsSupplied) {
     EXPECT_EQ(signalUnits, opAmps + opAmps % 2);
   }
 }
+
+// The largest designs, dual: their power units and followers find room on
+// the sheet the drawing chose, inside KiCad's frame (400 mils in from the
+// paper's edge) and clear of its title block (the lower right 4400 by 1400
+// mils inside the frame), and the drawing stays whole.
+class LargestDualDesigns : public ::testing::TestWithParam<Design> {};
+
+TEST_P(LargestDualDesigns, FitTheirSheetWithEveryPackageWhole) {
+  const PackageCase p{GetParam(), OpAmpPackage::dual, "eeschema"};
+  schematics_test::ScratchFolder folder;
+  const auto file = writePackaged(p, simCase(p.design), folder.path(), "big");
+  std::ifstream in(file);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  std::istringstream descr(text.substr(text.find("$Descr ") + 7));
+  std::string paper;
+  long long width = 0, height = 0;
+  ASSERT_TRUE(descr >> paper >> width >> height);
+  const kc::Netlist netlist(kc::readSheet(text));
+  for (const auto& lone : netlist.lonePins()) ADD_FAILURE() << "alone: " << netlist.describe(lone);
+  for (const auto& at : netlist.sharedPoints())
+    ADD_FAILURE() << "two nets meet at (" << at.x << ", " << at.y << ")";
+  std::map<std::string, std::multiset<int>> units;
+  int signalUnits = 0;
+  for (const auto& comp : netlist.sheet().components) {
+    if (!isOpAmp(comp)) continue;
+    units[comp.reference].insert(comp.unit);
+    if (comp.pin("out")) ++signalUnits;
+    for (const auto& pin : comp.pins) {
+      const auto where = comp.reference + " unit " + std::to_string(comp.unit) + " on " + paper;
+      EXPECT_TRUE(pin.at.x > 400 && pin.at.x < width - 400 && pin.at.y > 400 &&
+                  pin.at.y < height - 400)
+          << where << " outside the frame";
+      EXPECT_FALSE(pin.at.x > width - 400 - 4400 && pin.at.y > height - 400 - 1400)
+          << where << " on the title block";
+    }
+  }
+  const int opAmps = p.design.opAmps;
+  EXPECT_EQ(signalUnits, opAmps + opAmps % 2);
+  EXPECT_EQ(units.size(), static_cast<std::size_t>((opAmps + 1) / 2));
+  for (const auto& [reference, placed] : units)
+    EXPECT_EQ(placed, (std::multiset<int>{1, 2, 3})) << reference;
+}
+
+const Design kLargest[] = {
+    {"ell_mfb_bs12", 6, 1, 3, 12, false, 37},
+    {"ell_sk_bp12_sections", 6, 0, 2, 12, true, 36},
+    {"ch2_mfb_lp11", 5, 1, 0, 11, false, 16},
+    {"but_sk_hp12", 0, 0, 1, 12, false, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Largest, LargestDualDesigns, ::testing::ValuesIn(kLargest),
+                         [](const ::testing::TestParamInfo<Design>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Designs, OpAmpPackages, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<PackageCase>& info) {

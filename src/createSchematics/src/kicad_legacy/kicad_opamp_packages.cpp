@@ -37,17 +37,21 @@ struct LibraryPoint {
 constexpr LibraryPoint kSupplyPlus{-100, 300};
 constexpr LibraryPoint kSupplyMinus{-100, -300};
 
-// The row below the drawing: its first anchor, the distance between two
-// power units, the room a follower takes, and what it keeps clear of. KiCad
-// draws its frame 400 mils inside the paper and its title block (some 4300
-// mils wide) in the lower right corner.
+// The rows below the drawing: the first anchor, the distance between two
+// power units (a unit's pins and labels take 200 mils, its reference some
+// 250 right of them), the room a follower takes, and what the rows keep
+// clear of. KiCad draws its frame 400 mils inside the paper and its title
+// block (some 4400 by 1400 mils) in the lower right corner; a row that
+// reaches down beside the title block ends left of it.
 constexpr int kRowLeft = 1200;
-constexpr int kRowGap = 500;   // below the lowest point of the drawing
-constexpr int kUnitPitch = 700;
-constexpr int kFollowerWidth = 1100;
-constexpr int kRowPitch = 1000;
+constexpr int kRowGap = 400;  // from the lowest point of the drawing to a row's anchor
+constexpr int kUnitPitch = 500;
+constexpr int kFollowerWidth = 1000;
+constexpr int kRowPitch = 800;
+constexpr int kUnitReach = 400;  // above and below the anchor, labels included
 constexpr int kFrame = 400;
-constexpr int kTitleBlockWidth = 4500;
+constexpr int kTitleBlockWidth = 4700;
+constexpr int kTitleBlockHeight = 1400;
 
 struct OpAmp {
   std::size_t begin = 0, end = 0;  // lines of its record, "$Comp" to "$EndComp"
@@ -291,17 +295,21 @@ class Packager {
   }
 
   // The power units, then the spare follower, left to right below the
-  // drawing, wrapping where the title block begins.
+  // drawing, row after row.
   std::vector<std::string> supplyRow(std::size_t packages, bool spare) {
     const Paper paper = paperOf(lines_);
-    const int right = paper.width - kFrame - kTitleBlockWidth;
-    int x = kRowLeft, y = lowestPoint(lines_) + kRowGap + 300;
+    const int bottom = paper.height - kFrame;
+    const auto rightOf = [&](int y) {
+      const bool besideTitle = y + kUnitReach > bottom - kTitleBlockHeight;
+      return paper.width - kFrame - (besideTitle ? kTitleBlockWidth : kUnitPitch);
+    };
+    int x = kRowLeft, y = lowestPoint(lines_) + kRowGap;
     const auto place = [&](int width) {
-      if (x + width > right) {
+      if (x + width > rightOf(y)) {
         x = kRowLeft;
         y += kRowPitch;
       }
-      if (x + width > right || y + 400 > paper.height - kFrame)
+      if (x + width > rightOf(y) || y + kUnitReach > bottom)
         throw std::logic_error("the op-amp supplies do not fit on the sheet");
       const std::array<int, 2> at{x, y};
       x += width;
