@@ -212,14 +212,6 @@ Sheet readSexprSheet(const std::string& text) {
 namespace korvelin::testing::kicad {
 namespace {
 
-// A unit sub-symbol's name ends in "_<unit>_<body style>".
-int unitOf(const std::string& subSymbol) {
-  const auto style = subSymbol.rfind('_');
-  const auto unit = style == std::string::npos ? style : subSymbol.rfind('_', style - 1);
-  if (unit == std::string::npos) throw std::runtime_error("a unit symbol named " + subSymbol);
-  return std::stoi(subSymbol.substr(unit + 1, style - unit - 1));
-}
-
 bool hidden(const Node& property) {
   const Node* effects = property.first("effects");
   if (!effects) return false;
