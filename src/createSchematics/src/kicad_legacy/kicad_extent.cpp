@@ -125,15 +125,18 @@ Extent componentBox(const Component& c, const std::map<std::string, Extent>& sym
   const Matrix m = {c.matrix[0], c.matrix[1], c.matrix[2], c.matrix[3]};
   std::string cacheName = c.symbol;
   std::replace(cacheName.begin(), cacheName.end(), ':', '_');
+  // A symbol the cache does not hold (a template's own part) stands for its
+  // anchor and its fields; the file writer names it where it matters.
   const auto symbol = symbols.find(cacheName);
-  if (symbol == symbols.end()) throw std::runtime_error("no cached symbol " + c.symbol);
   Extent box;
-  const Extent& lib = symbol->second;
-  for (long long lx : {lib.left, lib.right})
-    for (long long ly : {lib.top, lib.bottom}) {
-      const auto [sx, sy] = turned(m, static_cast<double>(lx), static_cast<double>(ly));
-      box.add(c.x + std::llround(sx), c.y + std::llround(sy));
-    }
+  box.add(c.x, c.y);
+  const Extent lib = symbol == symbols.end() ? Extent{} : symbol->second;
+  if (!lib.empty)
+    for (long long lx : {lib.left, lib.right})
+      for (long long ly : {lib.top, lib.bottom}) {
+        const auto [sx, sy] = turned(m, static_cast<double>(lx), static_cast<double>(ly));
+        box.add(c.x + std::llround(sx), c.y + std::llround(sy));
+      }
   for (const auto& field : c.fields) box.add(fieldBox(field, c, m));
   return box;
 }

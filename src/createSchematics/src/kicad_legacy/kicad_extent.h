@@ -22,8 +22,8 @@ struct Extent {
 inline constexpr double kCharWidthPerSize = 0.6;
 inline constexpr double kLineHeightPerSize = 1.2;
 
-// Throws std::runtime_error for a component record without its matrix or
-// naming a symbol the cache does not hold.
+// Throws std::runtime_error for a component record without its matrix. A
+// symbol the cache does not hold is measured by its anchor and fields.
 Extent drawnExtent(const std::string& schematic);
 
 }  // namespace korvelin::kicad
