@@ -130,11 +130,12 @@ struct DirectiveCase {
 TEST_F(Assembly, DirectiveFittedToTheDesignInBothSchematics) {
   writeTemplate("head.txt", "HEAD " + kPlaceholder + " and again\n" + kPlaceholder + "\n");
   const DirectiveCase cases[] = {
-      {"lp", 1000, 1, 2, ".ac oct 10k 1 1000.0"},
-      {"hp", 1000, 1, 2, ".ac oct 10k 1000.0 100000.0"},
-      {"bp", 5, 1000, 10000, ".ac oct 10k 100.0 19000.0"},
-      {"bs", 5, 1, 10000, ".ac oct 10k 0.09999999999999998 19000.0"},
-      {"lp", 2.5e-05, 1, 2, ".ac oct 10k 1 2.5e-05"},
+      // Two decades either side of the cutoff, or beyond the corners.
+      {"lp", 1000, 1, 2, ".ac dec 100 10.0 100000.0"},
+      {"hp", 1000, 1, 2, ".ac dec 100 10.0 100000.0"},
+      {"bp", 5, 1000, 10000, ".ac dec 100 10.0 1000000.0"},
+      {"bs", 5, 1, 10000, ".ac dec 100 0.01 1000000.0"},
+      {"lp", 2.5e-05, 1, 2, ".ac dec 100 2.5e-07 0.0025"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directive);
@@ -198,9 +199,9 @@ TEST_F(Assembly, OverwritesSchematicAndModelWithoutLeavingTemporaries) {
   writeFile(out.path() / "MyFilter.sch", std::string(5000, 'x'));
   writeFile(out.path() / "idealOpAmp.lib", "stale model, much longer than the real one........");
   ASSERT_EQ(draw("eeschema", "sk", "lp", 2, 1000), "");
-  expectFramed(".sch", "HEAD\n.ac oct 10k 1 1000.0\n");
+  expectFramed(".sch", "HEAD\n.ac dec 100 10.0 100000.0\n");
   ASSERT_EQ(draw("eeschema", "sk", "lp", 2, 2000), "");
-  expectFramed(".sch", "HEAD\n.ac oct 10k 1 2000.0\n");
+  expectFramed(".sch", "HEAD\n.ac dec 100 20.0 200000.0\n");
   EXPECT_EQ(readFile(out.path() / "idealOpAmp.lib"),
             ".SUBCKT idealOpAmp   in+   in-  out  v+   v- \nGx 0 out in+ in- 10000meg\n"
             "Rx out 0 1 \n.ends");

@@ -117,14 +117,14 @@ TEST(ShippedTemplates, DrawScemeApUsesThemFromTheResourceFolder) {
   EXPECT_EQ(written.substr(descr, written.find('\n', descr) - descr), "$Descr A4 11693 8268");
   const auto rest = head.find("\nencoding");
   EXPECT_EQ(written.substr(written.find("\nencoding"), head.size() - rest), head.substr(rest));
-  EXPECT_EQ(count(written, "\n.ac oct 10k 1 1000.0\n"), 1);
+  EXPECT_EQ(count(written, "\n.ac dec 100 10.0 100000.0\n"), 1);
   EXPECT_EQ(written.substr(written.size() - 12), "$EndSCHEMATC");
   schematics_test::ScratchFolder out;
   ASSERT_EQ(korvelin::drawScemeAP("sk", kSecondOrder, 2, "bp", "F", out.str(), "spice", 1000, 1000,
                                   10000, {0.7071067811865474}, "but"),
             "");
   std::string spice = shipped("shead.txt");
-  spice.replace(spice.find(".ac oct 10k 1 100k"), 18, ".ac oct 10k 100.0 19000.0");
+  spice.replace(spice.find(".ac oct 10k 1 100k"), 18, ".ac dec 100 10.0 1000000.0");
   EXPECT_EQ(readFile(out.path() / "F.asc").substr(0, spice.size()), spice);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ac_directive.h"
 #include "opamp_model.h"
-#include "numerics/format.h"
 
 namespace korvelin::netlist {
 namespace {
@@ -50,12 +50,7 @@ std::string opAmpModel(const circuit::Circuit& c, const std::optional<OpAmp>& op
          opAmpModelFile(opAmp) + "\n" + opAmpModelText(opAmp) + "\n";
 }
 
-std::string sweep(const DeckInfo& info) {
-  if (!(info.lowestHz > 0) || !(info.highestHz >= info.lowestHz))
-    throw std::invalid_argument("design frequencies that give no sweep");
-  return ".ac dec 100 " + numerics::ShortestDecimal(info.lowestHz / 100) + " " +
-         numerics::ShortestDecimal(info.highestHz * 100) + "\n";
-}
+std::string sweep(const DeckInfo& info) { return acSweep(info.lowestHz, info.highestHz) + "\n"; }
 
 // A title line is read as the title whatever it holds, but a line end in it
 // would start the circuit.
