@@ -99,16 +99,18 @@ struct SheetCase {
 };
 
 // The smallest paper that holds the drawing, its sources and the title
-// block: one row of one or two stages fits A4, three stages a row need A3, and
-// the sheet grows with the rows (a ladder's rows are as wide as three stages).
+// block: up to three stages fit A4 in one column (two rows of two fit too),
+// more need A3 and wider sheets, whose stages fill as many columns as fit; a
+// small ladder fits A4, a long one wraps its rows on A3, a band ladder of
+// order 100 needs A1. Fifty stages fit A1 in rows of seven.
 TEST_F(Assembly, SmallestPaperThatHoldsTheDrawing) {
   writeTemplate("head.txt", "HEAD\n$Descr A3 16535 11693\nencoding utf-8\n" + kPlaceholder + "\n");
   const SheetCase cases[] = {
       {"sk", "lp", 2, "A4 11693 8268"},      {"mfb", "hp", 4, "A4 11693 8268"},
-      {"sk", "bp", 2, "A4 11693 8268"},      {"sk", "lp", 6, "A3 16535 11693"},
+      {"sk", "bp", 2, "A4 11693 8268"},      {"sk", "lp", 6, "A4 11693 8268"},
       {"sk", "lp", 24, "A3 16535 11693"},    {"mfb", "lp", 26, "A2 23386 16535"},
       {"mfb", "bs", 10, "A3 16535 11693"},   {"sk", "bs", 12, "A2 23386 16535"},
-      {"sk", "lp", 100, "A0 46811 33110"},   {"lum", "lp", 1, "A3 16535 11693"},
+      {"sk", "lp", 100, "A1 33110 23386"},   {"lum", "lp", 1, "A4 11693 8268"},
       {"lum", "lp", 48, "A3 16535 11693"},   {"lum", "bs", 100, "A1 33110 23386"},
   };
   for (const auto& c : cases) {

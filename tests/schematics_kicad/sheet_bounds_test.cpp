@@ -2,15 +2,21 @@
 // declares: component anchors, their fields and pins, wire ends, junctions,
 // labels and notes, for all classes and topologies up to the order limit
 // (band designs also as chains of band sections);
-// and every such sheet has its supplies and ground flagged, and shows no two
-// texts on top of each other.
+// and every such sheet has its supplies and ground flagged, shows no two
+// texts on top of each other and no text over a part's body, in both KiCad
+// formats, and stands on the smallest paper that holds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Backend/Backend.h"
+#include "kicad_drawn_sheet.h"
 #include "kicad_fixture.h"
 #include "korvelin/ladder_layout.h"
 #include "numerics/ladder_synthesis.h"
@@ -28,6 +34,11 @@ struct BoundsCase {
                  // for a ladder: series tanks for transmission zeros
   bool bandSections = false;  // a band design realised as `order` band sections
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+  *os << c.arch << " " << c.fclass << " order " << c.order << (c.notches ? " with zeros" : "")
+      << (c.bandSections ? " as band sections" : "");
+}
 
 // The band sections of such a case: every kind, each beside every other.
 std::vector<korvelin::BandStage> bandStagesOf(const BoundsCase& c) {
@@ -145,9 +156,11 @@ std::vector<Placed> placedPoints(const std::string& text, Paper& paper) {
   return points;
 }
 
-// The design's .sch as the assembly writes it on an A4 head, or "" (and a
-// failure) when the assembly reports one.
-std::string drawnSheet(const BoundsCase& c, const std::string& filler = "") {
+// The files of the design as the assembly writes them in `app` ("eeschema"
+// or "kicad_sch") on an A4 head, by their suffixes; none (and a failure)
+// when the assembly reports one.
+std::map<std::string, std::string> drawnFiles(const BoundsCase& c, const std::string& app,
+                                              const std::string& filler = "") {
   schematics_test::ScratchFolder folder;
   schematics_test::writeFile(folder.path() / "media" / "head.txt",
                              "HEAD\n$Descr A4 11693 8268\nencoding utf-8\n");
@@ -155,13 +168,23 @@ std::string drawnSheet(const BoundsCase& c, const std::string& filler = "") {
   korvelin::DesignNotes notes;
   notes.bandStages = bandStagesOf(c);
   const std::string answer = korvelin::detail::drawScemeAP(
-      locate, c.arch, tableFor(c, filler), c.order, c.fclass, "F", folder.str(), "eeschema",
-      1000, 1000, 2000, {}, c.notches ? "ell" : "but", {}, notes);
+      locate, c.arch, tableFor(c, filler), c.order, c.fclass, "F", folder.str(),
+      app, 1000, 1000, 2000, {}, c.notches ? "ell" : "but", {}, notes);
   if (!answer.empty()) {
     ADD_FAILURE() << answer;
-    return "";
+    return {};
   }
-  return schematics_test::readFile(folder.path() / "F.sch");
+  std::map<std::string, std::string> files;
+  for (const char* suffix : {".sch", "-cache.lib", ".kicad_sch"})
+    if (schematics_test::fs::exists(folder.path() / ("F" + std::string(suffix))))
+      files[suffix] = schematics_test::readFile(folder.path() / ("F" + std::string(suffix)));
+  return files;
+}
+
+// The design's .sch, or "" (and a failure) when the assembly reports one.
+std::string drawnSheet(const BoundsCase& c, const std::string& filler = "") {
+  auto files = drawnFiles(c, "eeschema", filler);
+  return files.count(".sch") ? files[".sch"] : "";
 }
 
 class SheetBounds : public ::testing::TestWithParam<BoundsCase> {};
@@ -254,8 +277,99 @@ TEST_P(SheetTexts, NoTwoShownTextsOverlap) {
   EXPECT_EQ(overlaps, 0);
 }
 
+namespace kg = korvelin::testing::kicad;
+
+// Both formats of a design, read as geometry; none (and a failure) where the
+// assembly reports one.
+std::vector<std::pair<std::string, kg::DrawnSheet>> drawnFormats(const BoundsCase& c,
+                                                                  const std::string& filler = "") {
+  std::vector<std::pair<std::string, kg::DrawnSheet>> sheets;
+  auto legacy = drawnFiles(c, "eeschema", filler);
+  auto sexpr = drawnFiles(c, "kicad_sch", filler);
+  if (legacy.count(".sch") == 0 || legacy.count("-cache.lib") == 0 || sexpr.count(".kicad_sch") == 0)
+    return sheets;
+  sheets.emplace_back(".sch", kg::drawnLegacySheet(legacy[".sch"], legacy["-cache.lib"]));
+  sheets.emplace_back(".kicad_sch", kg::drawnSexprSheet(sexpr[".kicad_sch"]));
+  return sheets;
+}
+
+class SheetDrawing : public ::testing::TestWithParam<BoundsCase> {};
+
+// No label, field or note text of a design lies over another text or over a
+// part's body (its symbol's graphics, where it stands; wires and pins are
+// none), in either format, with every value as long as the engine's longest.
+TEST_P(SheetDrawing, NoTextCoversAnotherTextOrAPartsBody) {
+  const auto formats = drawnFormats(GetParam(), "227.4144n");
+  ASSERT_EQ(formats.size(), 2u);
+  for (const auto& [format, sheet] : formats) {
+    ASSERT_GT(sheet.texts.size(), 4u) << format;
+    ASSERT_GT(sheet.bodies.size(), 4u) << format;
+    int faults = 0;
+    for (std::size_t i = 0; i < sheet.texts.size(); ++i) {
+      const auto& a = sheet.texts[i];
+      for (std::size_t j = i + 1; j < sheet.texts.size(); ++j)
+        if (kg::overlap(a.box, sheet.texts[j].box) && ++faults <= 4)
+          ADD_FAILURE() << format << ": \"" << a.text << "\" (" << a.owner << ") at " << a.box
+                        << " overlaps \"" << sheet.texts[j].text << "\" ("
+                        << sheet.texts[j].owner << ") at " << sheet.texts[j].box;
+      for (const auto& body : sheet.bodies)
+        if (kg::covers(body, a.box) && ++faults <= 4)
+          ADD_FAILURE() << format << ": \"" << a.text << "\" (" << a.owner << ") at " << a.box
+                        << " lies over the body of " << body.owner;
+    }
+    EXPECT_EQ(faults, 0) << format;
+  }
+}
+
+// KiCad's default drawing sheet: a frame 10 mm inside the paper's edge with a
+// 2 mm band of grid marks, and the title block in its lower right corner,
+// 110 mm by 34 mm from the frame's corner (mils, rounded outwards).
+constexpr long long kBorder = 473, kTitleLeft = 4725, kTitleTop = 1733;
+
+kg::Box titleBlockOf(long long width, long long height) {
+  return {width - kTitleLeft, height - kTitleTop, width - 394, height - 394};
+}
+
+// An extent fits a paper inside its frame and clear of its title block.
+bool fitsOn(const kg::Box& extent, long long width, long long height) {
+  return extent.left >= kBorder && extent.top >= kBorder && extent.right <= width - kBorder &&
+         extent.bottom <= height - kBorder &&
+         !kg::overlap(extent, titleBlockOf(width, height));
+}
+
+// A design stands on the smallest standard paper its drawing fits: it fits
+// the one its file declares, not the next smaller, and nothing it draws
+// comes near the title block.
+TEST_P(SheetDrawing, StandsOnTheSmallestPaperItFits) {
+  constexpr std::array<std::array<long long, 2>, 5> kPapers = {
+      {{11693, 8268}, {16535, 11693}, {23386, 16535}, {33110, 23386}, {46811, 33110}}};
+  const auto formats = drawnFormats(GetParam());
+  ASSERT_EQ(formats.size(), 2u);
+  for (const auto& [format, sheet] : formats) {
+    const auto paper = std::find_if(kPapers.begin(), kPapers.end(), [&](const auto& p) {
+      return p[0] == sheet.width && p[1] == sheet.height;
+    });
+    ASSERT_NE(paper, kPapers.end()) << format << " on " << sheet.paper;
+    const kg::Box extent = kg::extentOf(sheet);
+    EXPECT_TRUE(fitsOn(extent, (*paper)[0], (*paper)[1]))
+        << format << ": the drawing " << extent << " does not fit " << sheet.paper;
+    if (paper != kPapers.begin()) {
+      const auto& smaller = *(paper - 1);
+      EXPECT_FALSE(fitsOn(extent, smaller[0], smaller[1]))
+          << format << ": the drawing " << extent << " on " << sheet.paper
+          << " would fit the next smaller paper";
+    }
+    const kg::Box title = titleBlockOf(sheet.width, sheet.height);
+    for (const auto& t : sheet.texts)
+      EXPECT_FALSE(kg::overlap(t.box, title)) << format << ": \"" << t.text << "\" at " << t.box;
+    for (const auto& p : sheet.points)
+      EXPECT_FALSE(p.x >= title.left && p.y >= title.top) << format << ": (" << p.x << ", " << p.y << ")";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Designs, SheetBounds, ::testing::ValuesIn(allCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Designs, SheetTexts, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Designs, SheetDrawing, ::testing::ValuesIn(allCases()), caseName);
 
 }  // namespace
 }  // namespace kicad_test

@@ -105,8 +105,9 @@ TEST(ActiveStages, MfbHighpassSwapsTheUprightParts) {
   EXPECT_THAT(parts, ::testing::Contains(IsPlaced("C3", "v0.5", 3400, 1100, kFlat)));
 }
 
-TEST(ActiveStages, OrderEightWrapsOntoASecondRowChainedByLabel) {
-  const Netlist n = drawNetlist("sk", "lp", 8);
+// Seven stages take A3 in rows of three (A4 holds four stages at most).
+TEST(ActiveStages, OrderFourteenWrapsOntoASecondRowChainedByLabel) {
+  const Netlist n = drawNetlist("sk", "lp", 14);
   const Sheet& s = n.sheet();
   EXPECT_THAT(placedParts(s), ::testing::Contains(IsPlaced("U4", "", 4350, 1800 + 2100, kOpAmp)));
   EXPECT_THAT(placedParts(s),

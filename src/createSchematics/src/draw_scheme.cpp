@@ -94,11 +94,12 @@ std::string reportText(const Job& job) {
   return *report + job.notes.reportTail;
 }
 
-// KiCad: the template on the sheet the design needs, then the sources right
-// of the drawing; the sweep directive is fitted once both are in.
-std::string kicadStart(const Job& job, const kicad::SheetLayout& sheet) {
-  std::string text = kicad::withPaper(readTemplate(job.locate(kKicadTemplate), job.target), sheet.paper);
-  text += kicad::sourceRecords(sheet.sourceX, job.arch != "lum");
+// KiCad: the template, then the sources at `sourceX`, right of the drawing;
+// the sweep directive is fitted once both are in. The paper is chosen once
+// the whole sheet is drawn.
+std::string kicadStart(const Job& job, int sourceX) {
+  std::string text = readTemplate(job.locate(kKicadTemplate), job.target);
+  text += kicad::sourceRecords(sourceX, job.arch != "lum");
   return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
 }
 
@@ -127,19 +128,26 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
   return text;
 }
 
-// The legacy KiCad schematic, which the KiCad 6+ file shows converted. The
-// op-amps are drawn naming the ideal model; a design for a real op-amp names
-// its one-pole model instead. Last, they go into the packages the notes ask for.
+// The legacy KiCad schematic, which the KiCad 6+ file shows converted, on
+// the smallest paper that holds it, its stages in as many columns as fit
+// there. The op-amps are drawn naming the ideal model; a design for a real
+// op-amp names its one-pole model instead. Last, they go into the packages
+// the notes ask for, so that the sheet is measured with their power units.
 std::string kicadLegacyText(const Job& job) {
-  const auto sheet =
-      kicad::sheetLayout(job.arch, job.fclass, job.order, job.notes.bandStages.size());
-  std::string text =
-      closeText("eeschema", kicadStart(job, sheet) + drawings(job, "eeschema", sheet.columns));
-  if (job.notes.opAmp)
-    text = withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
-                                  opAmpModelFile(job.notes.opAmp), job.opAmps());
-  return kicad::withOpAmpPackages(text, job.notes.opAmpPackage,
-                                  dualOpAmpModelName(job.notes.opAmp));
+  const auto assemble = [&](int columns) {
+    const std::string stages = drawings(job, "eeschema", columns);
+    std::string text =
+        closeText("eeschema", kicadStart(job, kicad::sourceColumnBeside(stages)) + stages);
+    if (job.notes.opAmp)
+      text = withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
+                                    opAmpModelFile(job.notes.opAmp), job.opAmps());
+    return kicad::withOpAmpPackages(text, job.notes.opAmpPackage,
+                                    dualOpAmpModelName(job.notes.opAmp));
+  };
+  return kicad::smallestSheet(
+             assemble,
+             kicad::columnChoices(job.arch, job.fclass, job.order, job.notes.bandStages.size()))
+      .text;
 }
 
 // The LTspice schematic. Its op-amps are LTspice's universal op-amp with its

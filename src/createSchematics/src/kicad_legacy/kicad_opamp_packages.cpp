@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "createSchematics/detail/kicad_records.h"
+#include "kicad_extent.h"
 #include "kicad_field_layouts.h"
 
 namespace korvelin::kicad {
@@ -39,19 +40,14 @@ constexpr LibraryPoint kSupplyMinus{-100, -300};
 
 // The rows below the drawing: the first anchor, the distance between two
 // power units (a unit's pins and labels take 200 mils, its reference some
-// 250 right of them), the room a follower takes, and what the rows keep
-// clear of. KiCad draws its frame 400 mils inside the paper and its title
-// block (some 4400 by 1400 mils) in the lower right corner; a row that
-// reaches down beside the title block ends left of it.
+// 250 right of them), the room a follower takes, the distance between rows,
+// and the fewest units a row holds below a narrow drawing.
 constexpr int kRowLeft = 1200;
 constexpr int kRowGap = 400;  // from the lowest point of the drawing to a row's anchor
 constexpr int kUnitPitch = 500;
 constexpr int kFollowerWidth = 1000;
 constexpr int kRowPitch = 800;
-constexpr int kUnitReach = 400;  // above and below the anchor, labels included
-constexpr int kFrame = 400;
-constexpr int kTitleBlockWidth = 4700;
-constexpr int kTitleBlockHeight = 1400;
+constexpr int kMinRowUnits = 8;
 
 struct OpAmp {
   std::size_t begin = 0, end = 0;  // lines of its record, "$Comp" to "$EndComp"
@@ -137,21 +133,6 @@ int lowestPoint(const std::vector<std::string>& lines) {
   return lowest;
 }
 
-struct Paper {
-  int width = 0, height = 0;
-};
-
-Paper paperOf(const std::vector<std::string>& lines) {
-  for (const auto& line : lines)
-    if (line.starts_with("$Descr ")) {
-      std::istringstream in(line.substr(7));
-      std::string name;
-      Paper p;
-      if (in >> name >> p.width >> p.height) return p;
-    }
-  throw std::logic_error("a sheet without its size");
-}
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A field line "F n "text" ..." with another text.
@@ -229,7 +210,7 @@ std::string fieldText(const std::vector<std::string>& record, std::string_view n
 class Packager {
  public:
   Packager(const std::string& sheet, std::string dualModel)
-      : lines_(linesOf(sheet)), dualModel_(std::move(dualModel)) {
+      : sheet_(sheet), lines_(linesOf(sheet)), dualModel_(std::move(dualModel)) {
     for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
       if (lines_[i] == "$Comp" && lines_[i + 1].starts_with(kOpAmpRecord))
         opAmps_.push_back(opAmpAt(lines_, i));
@@ -264,6 +245,7 @@ class Packager {
   }
 
  private:
+  std::string sheet_;  // as given, measured for the rows
   std::vector<std::string> lines_;
   std::string dualModel_;
   std::string library_;
@@ -295,22 +277,17 @@ class Packager {
   }
 
   // The power units, then the spare follower, left to right below the
-  // drawing, row after row.
+  // drawing, in rows as wide as the drawing (at least kMinRowUnits units):
+  // the sheet is chosen afterwards for the whole drawing, rows included.
   std::vector<std::string> supplyRow(std::size_t packages, bool spare) {
-    const Paper paper = paperOf(lines_);
-    const int bottom = paper.height - kFrame;
-    const auto rightOf = [&](int y) {
-      const bool besideTitle = y + kUnitReach > bottom - kTitleBlockHeight;
-      return paper.width - kFrame - (besideTitle ? kTitleBlockWidth : kUnitPitch);
-    };
+    const long long drawn = drawnExtent(sheet_).right;
+    const long long right = std::max<long long>(drawn, kRowLeft + kMinRowUnits * kUnitPitch);
     int x = kRowLeft, y = lowestPoint(lines_) + kRowGap;
     const auto place = [&](int width) {
-      if (x + width > rightOf(y)) {
+      if (x + width > right) {
         x = kRowLeft;
         y += kRowPitch;
       }
-      if (x + width > rightOf(y) || y + kUnitReach > bottom)
-        throw std::logic_error("the op-amp supplies do not fit on the sheet");
       const std::array<int, 2> at{x, y};
       x += width;
       return at;

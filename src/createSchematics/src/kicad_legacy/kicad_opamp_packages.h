@@ -24,13 +24,14 @@ inline constexpr const char* kNodeSequenceField = "Spice_Node_Sequence";
 //    naming pins 3 2 6 7 4;
 //  - dual: the op-amps, in the order of their designators, two to an LM2904
 //    (units A and B, one reference U1, U2, ...), with no supply pins: their
-//    "V+"/"V-" labels go. Each package's power unit stands in a row below
-//    the drawing with its pins on "V+" and "V-"; with an odd op-amp count,
+//    "V+"/"V-" labels go. Each package's power unit stands in rows below
+//    the drawing, as wide as the drawing, with its pins on "V+" and "V-"
+//    (the paper is chosen afterwards, for the drawing with its rows); with an odd op-amp count,
 //    the last package's unit B stands there too as a follower with its +
 //    input on ground. Every unit names `dualModel` (two op-amps, nodes in
 //    the package's pin order) as its Spice_Model.
 // A sheet without op-amps comes back as it is. Throws std::logic_error where
-// an op-amp's supply pin has no label on it or the row does not fit the sheet.
+// an op-amp's supply pin has no label on it.
 std::string withOpAmpPackages(const std::string& sheet, OpAmpPackage package,
                               const std::string& dualModel);
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
-#include "kicad_ladder_layout.h"
 #include "kicad_sheet_lists.h"
-#include "kicad_stage_tables.h"
 
 namespace korvelin::kicad {
 namespace {
@@ -19,97 +19,76 @@ constexpr std::array<Paper, 5> kPapers = {{
     {"A0", 46811, 33110},
 }};
 
-// KiCad draws its frame 10 mm inside the paper edge and the title block in
-// the lower right corner above that frame; the drawing stays clear of both.
-constexpr int kFrame = 400;
-constexpr int kTitleBlockHeight = 1400;
+// KiCad's default drawing sheet: a frame 10 mm inside the paper's edge with
+// a 2 mm band of grid marks inside it, and the title block in the frame's
+// lower right corner, 110 mm wide and 34 mm high from the frame's corner.
+// In mils, rounded outwards.
+constexpr int kBorder = 473;
+constexpr int kTitleFromRight = 4725;
+constexpr int kTitleFromBottom = 1733;
 
-// A stage cell spans x = 900 ... 5250 and its neighbour starts where it ends;
-// the last column's output label runs some 600 mils further. Row r spans
-// y = 650 ... 2900 (+ 2100 r): the notch stage's feedback path and fields at
-// the top, the ground symbols at the bottom.
-constexpr int kCellLeft = 900;
-constexpr int kOutputLabelRun = 600;
-constexpr int kRowBottom = 2900;
-
-// The sources (and their flags and labels) stand in one column from
-// y = 1200 to the sweep directive at 4800; their value texts reach ~500 mils
-// right of the column.
+// The sources stand this far right of the drawing.
 constexpr int kSourceGap = 500;
-constexpr int kSourceBottom = 4850;
-constexpr int kSourceRight = 550;
-
-int cellsOf(const std::string& fclass, int order) {
-  const int n = (order + 1) / 2;  // stages per chain
-  if (fclass == "lp" || fclass == "hp") return n;
-  if (fclass == "bp") return 2 * n;
-  if (fclass == "bs") return -1;  // depends on the columns: see bandStopCells
-  throw std::invalid_argument("unknown filter class '" + fclass + "'");
-}
-
-// A band-stop design starts its highpass chain on a new row and ends with
-// the summing stage.
-int bandStopCells(int order, int columns) {
-  const int n = (order + 1) / 2;
-  const int highStart = (n + columns - 1) / columns * columns;
-  return highStart + n + 1;
-}
-
-bool fits(const Paper& paper, int right, int bottom) {
-  return right <= paper.width - kFrame && bottom <= paper.height - kFrame - kTitleBlockHeight;
-}
-
-SheetLayout onSmallestPaper(SheetLayout layout) {
-  const int right = layout.sourceX + kSourceRight;
-  const int bottom = std::max(layout.drawingBottom, kSourceBottom);
-  for (const auto& paper : kPapers)
-    if (fits(paper, right, bottom)) {
-      layout.paper = paper;
-      return layout;
-    }
-  throw std::invalid_argument("the drawing is larger than the largest sheet");
-}
-
-SheetLayout activeLayout(const std::string& fclass, int order, std::size_t bandSections) {
-  const int fixedCells =
-      bandSections > 0 ? static_cast<int>(bandSections) : cellsOf(fclass, order);
-  const int least = std::max(1, std::min(3, fixedCells < 0 ? 3 : fixedCells));
-  for (int columns = least;; ++columns) {
-    const int cells = fixedCells < 0 ? bandStopCells(order, columns) : fixedCells;
-    const int rows = (cells + columns - 1) / columns;
-    SheetLayout layout;
-    layout.columns = columns;
-    layout.drawingRight = kCellLeft + kColumnPitch * columns + kOutputLabelRun;
-    layout.drawingBottom = kRowBottom + kActiveRowPitch * (rows - 1);
-    layout.sourceX = layout.drawingRight + kSourceGap;
-    if (fits(kPapers.back(), layout.sourceX + kSourceRight, layout.drawingBottom))
-      return onSmallestPaper(layout);
-    if (layout.sourceX > kPapers.back().width)
-      throw std::invalid_argument("the drawing is larger than the largest sheet");
-  }
-}
-
-// The ladder's rows are as wide as its slots (the load resistor's label
-// included); arm k of an order-n ladder stands in slot k.
-SheetLayout ladderLayout(const std::string& fclass, int order) {
-  const auto& frame = frameOf(fclass);
-  const int rows = loadSpot(order).row + 1;
-  SheetLayout layout;
-  layout.drawingRight = kLadderFirstX + kLadderPitch * 14 + kOutputLabelRun;
-  layout.drawingBottom = frame.ground + 250 + frame.rowPitch * (rows - 1);
-  layout.sourceX = layout.drawingRight + kSourceGap;
-  return onSmallestPaper(layout);
-}
+constexpr int kGrid = 50;
 
 }  // namespace
 
-SheetLayout sheetLayout(const std::string& arch, const std::string& fclass, int order,
-                        std::size_t bandSections) {
-  // An order below 1 draws nothing; the drawing itself says why.
-  if (arch == "lum") return ladderLayout(fclass, std::max(order, 1));
+bool fitsOn(const Paper& paper, const Extent& extent) {
+  if (extent.empty) return true;
+  const bool inFrame = extent.left >= kBorder && extent.top >= kBorder &&
+                       extent.right <= paper.width - kBorder &&
+                       extent.bottom <= paper.height - kBorder;
+  const bool clearOfTitle = extent.right <= paper.width - kTitleFromRight ||
+                            extent.bottom <= paper.height - kTitleFromBottom;
+  return inFrame && clearOfTitle;
+}
+
+std::vector<int> columnChoices(const std::string& arch, const std::string& fclass, int order,
+                               std::size_t bandSections) {
+  if (arch == "lum") return {3};
   if (arch != "sk" && arch != "mfb")
     throw std::invalid_argument("unknown filter topology '" + arch + "'");
-  return activeLayout(fclass, std::max(order, 1), bandSections);
+  const int chain = (std::max(order, 1) + 1) / 2;
+  int stages = 0;
+  if (bandSections > 0) stages = static_cast<int>(bandSections);
+  else if (fclass == "lp" || fclass == "hp") stages = chain;
+  else if (fclass == "bp") stages = 2 * chain;
+  else if (fclass == "bs") stages = 2 * chain + 1;
+  else throw std::invalid_argument("unknown filter class '" + fclass + "'");
+  std::vector<int> columns;
+  for (int c = 1; c <= stages; ++c) columns.push_back(c);
+  return columns;
+}
+
+int sourceColumnBeside(const std::string& stages) {
+  const Extent extent = drawnExtent(stages);
+  const long long right = extent.empty ? 0 : extent.right;
+  return static_cast<int>((right + kSourceGap + kGrid - 1) / kGrid * kGrid);
+}
+
+SheetChoice smallestSheet(const std::function<std::string(int columns)>& assemble,
+                          const std::vector<int>& columns) {
+  // Each arrangement drawn and measured once, when first asked for.
+  std::map<int, std::pair<std::string, Extent>> drawn;
+  const auto arrangement = [&](int c) -> const std::pair<std::string, Extent>& {
+    auto found = drawn.find(c);
+    if (found == drawn.end()) {
+      std::string text = assemble(c);
+      const Extent extent = drawnExtent(text);
+      found = drawn.emplace(c, std::make_pair(std::move(text), extent)).first;
+    }
+    return found->second;
+  };
+  std::vector<int> widestFirst(columns);
+  std::sort(widestFirst.rbegin(), widestFirst.rend());
+  for (const auto& paper : kPapers)
+    for (int c : widestFirst) {
+      // Columns that span more than the paper's width need not be drawn.
+      if (kColumnPitch * (c - 1) > paper.width) continue;
+      const auto& [text, extent] = arrangement(c);
+      if (fitsOn(paper, extent)) return {paper, c, withPaper(text, paper)};
+    }
+  throw std::invalid_argument("the drawing is larger than the largest sheet");
 }
 
 std::string withPaper(std::string text, const Paper& paper) {

@@ -1,8 +1,13 @@
 #pragma once
-// The sheet a KiCad schematic is drawn on: how many stage columns its grid
-// has, which standard paper holds the drawing, and where the sources stand.
+// The sheet a KiCad schematic is drawn on: the smallest standard paper that
+// holds the drawing as drawn, and how many stage columns the drawing takes
+// on it.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "kicad_extent.h"
 
 namespace korvelin::kicad {
 
@@ -11,24 +16,31 @@ struct Paper {
   int width, height;  // mils
 };
 
-struct SheetLayout {
+// Whether a drawing of this extent fits `paper` inside KiCad's default frame
+// and clear of its title block.
+bool fitsOn(const Paper& paper, const Extent& extent);
+
+// The stage columns a design may be drawn in: one to as many as it has
+// stages for an active cascade; a ladder wraps its rows by itself and takes
+// the one default.
+std::vector<int> columnChoices(const std::string& arch, const std::string& fclass, int order,
+                               std::size_t bandSections = 0);
+
+// Where the source column stands: a little right of everything `stages`
+// draws, on the 50-mil grid.
+int sourceColumnBeside(const std::string& stages);
+
+struct SheetChoice {
   Paper paper;
-  int columns = 3;       // stage cells per row of an active design
-  int sourceX = 0;       // the column of the sources, right of the drawing
-  int drawingRight = 0;  // the drawing's extent (mils), labels and fields included
-  int drawingBottom = 0;
+  int columns = 0;
+  std::string text;  // the schematic, its $Descr record naming the paper
 };
 
-// The layout of a KiCad schematic of this design: an active cascade keeps
-// three stages a row (fewer when it has fewer) and grows columns only where
-// the rows would run off the largest sheet; a ladder wraps its arms in rows
-// of fixed width. The paper is the smallest of A4 to A0 that holds the
-// drawing, the sources and the title block. Throws std::invalid_argument for
-// a design that not even A0 holds, or an unknown class or topology. A band
-// design realised as `bandSections` band sections (not 0) is one chain of
-// that many stages.
-SheetLayout sheetLayout(const std::string& arch, const std::string& fclass, int order,
-                        std::size_t bandSections = 0);
+// The schematic `assemble` writes for one of `columns`, on the smallest of
+// A4 to A0 on which one of them fits, with the most columns that fit there.
+// Throws std::invalid_argument when none fits even A0.
+SheetChoice smallestSheet(const std::function<std::string(int columns)>& assemble,
+                          const std::vector<int>& columns);
 
 // `text` with its "$Descr" record line (if any) naming `paper`.
 std::string withPaper(std::string text, const Paper& paper);
