@@ -81,6 +81,23 @@ PointValue idealPoint(const IdealFunction& ideal, double omega) {
   return {near.value, std::isfinite(p.delay) ? p.delay : near.delay};
 }
 
+// A frequency deep in the pass band: where the circuit's sign is read.
+double passBandOmega(const Design& d) {
+  if (d.fclass == "hp") return kTwoPi * d.fc * 100;
+  if (d.fclass == "bp") return kTwoPi * std::sqrt(d.lcorner * d.ucorner);
+  return kTwoPi * (d.fclass == "bs" ? std::min(d.lcorner, d.ucorner) : d.fc) / 100;
+}
+
+// -1 when the circuit as written inverts (an odd count of inverting stages),
+// which the ideal, whose gain is positive, does not show: the step response
+// is the circuit's, so it takes the circuit's sign.
+double circuitSign(const Design& d, const IdealFunction& ideal) {
+  if (d.values.empty()) return 1.0;
+  const Complex s{0.0, passBandOmega(d)};
+  const Scaled circuit = circuitValue(d, stageKinds(d), s), wanted = valueOf(ideal, s);
+  return (circuit.mantissa / wanted.mantissa).real() < 0 ? -1.0 : 1.0;
+}
+
 }  // namespace
 
 std::vector<double> gridPoints(const Grid& g) {
@@ -122,6 +139,8 @@ Response evaluateAt(const Design& d, std::vector<double> hz, int stepPoints) {
   r.ideal = curveOf(r.hz, [&](double w) { return idealPoint(ideal, w); });
   if (!d.values.empty()) r.circuit = circuitCurve(d, r.hz);
   r.step = stepResponse(ideal, stepPoints);
+  if (circuitSign(d, ideal) < 0)
+    for (auto& v : r.step.value) v = -v;
   return r;
 }
 

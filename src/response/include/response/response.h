@@ -60,7 +60,9 @@ struct Response {
   std::vector<double> hz;
   Curve ideal;
   Curve circuit;  // empty when the design has no value table
-  Step step;      // of the ideal
+  // Of the ideal, with the circuit's sign when the design has values (an odd
+  // count of inverting stages turns it over).
+  Step step;
   // What pre-distortion for the design's op-amp buys, once compareOpAmps has
   // added it (empty until then): the circuit's own values with ideal
   // op-amps, and the design made for ideal op-amps built with the real one.
