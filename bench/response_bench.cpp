@@ -7,19 +7,12 @@
 
 #include "Backend/Backend.h"
 #include "response/response.h"
+#include "tenth_order.h"
 
 namespace {
 
 korvelin::response::Design tenthOrder(int fclass, int ftype, int ftopo, const char* gbw) {
-  korvelin::DesignRequest r;
-  r.gbw = gbw;
-  r.fclass = fclass;
-  r.ftype = ftype;
-  r.ftopo = ftopo;
-  r.order = "10";
-  r.ptxt = true;
-  const auto outcome = korvelin::designValues(r);
-  return korvelin::response::readDesign(r, outcome.table).value();
+  return bench::withValues(bench::tenthOrderRequest(fclass, ftype, ftopo, gbw));
 }
 
 void run(benchmark::State& state, int fclass, int ftype, int ftopo, const char* gbw = "") {

@@ -132,6 +132,14 @@ Curve circuitCurve(const Design& d, const std::vector<double>& hz) {
   return curveOf(hz, [&](double w) { return circuitPoint(value, w); });
 }
 
+std::vector<double> circuitMagnitudeDb(const Design& d, const std::vector<double>& hz) {
+  const auto kinds = stageKinds(d);
+  std::vector<double> db;
+  db.reserve(hz.size());
+  for (double f : hz) db.push_back(circuitValue(d, kinds, {0.0, kTwoPi * f}).db());
+  return db;
+}
+
 Response evaluateAt(const Design& d, std::vector<double> hz, int stepPoints) {
   Response r;
   r.hz = std::move(hz);

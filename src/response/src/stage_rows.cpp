@@ -154,6 +154,35 @@ StageRow ladderRow(const circuit::DesignatorTable& names, const std::vector<std:
 
 }  // namespace
 
+std::vector<std::vector<char>> partKinds(const Design& d) {
+  std::vector<std::vector<char>> kinds;
+  if (d.ftopo == "lum") {
+    if (d.values.size() != 1) return {};
+    TextTable table(1);
+    for (double v : d.values.front()) table.front().push_back(EngValue{v});
+    circuit::DesignatorTable names;
+    try {
+      names = circuit::designatorTable(d.ftopo, d.fclass, table, d.order, d.ftype, d.bandStages);
+    } catch (const std::exception&) {
+      return {};
+    }
+    if (names.empty() || names.front().size() < d.values.front().size()) return {};
+    kinds.emplace_back();
+    for (std::size_t i = 0; i < d.values.front().size(); ++i)
+      kinds.back().push_back(names.front()[i].empty() ? 0 : names.front()[i].front());
+    return kinds;
+  }
+  const auto stages = stageKinds(d);
+  if (stages.size() != d.values.size()) return {};
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const auto names = drawingNames(stages[i]);
+    std::vector<char> row(d.values[i].size(), 0);
+    for (std::size_t k = 1; k < row.size() && k <= names.size(); ++k) row[k] = names[k - 1].front();
+    kinds.push_back(std::move(row));
+  }
+  return kinds;
+}
+
 std::vector<StageRow> stageRows(const Design& d, const TextTable& table) {
   std::vector<StageRow> rows;
   if (table.empty()) return rows;

@@ -96,6 +96,18 @@ void compareOpAmps(Response& response, const Design& design, const Design& uncom
 // cost is measured against it.
 Curve realisedIdeal(const Design& design, const std::vector<double>& hz);
 
+// The kind of part every value of the design's table is, row for row and
+// entry for entry with `values`: 'R', 'C' or 'L', and 0 for an entry that is
+// no part (an active row's first entry). A ladder's source and load
+// resistances are resistors, as the files draw them. Rows the stages do not
+// fit give an empty result.
+std::vector<std::vector<char>> partKinds(const Design& design);
+
+// The circuit's magnitude (dB) at chosen frequencies (ascending, Hz), without
+// phase or delay: for evaluations by the thousand. The design must have
+// values; throws std::invalid_argument when its rows do not fit its stages.
+std::vector<double> circuitMagnitudeDb(const Design& design, const std::vector<double>& hz);
+
 // One row of the design's stage table, for people to read.
 struct StageRow {
   std::string kind;  // "Sallen-Key lowpass", "notch (lowpass)", "MFB band-pass", "LC ladder", ...

@@ -1,0 +1,91 @@
+#pragma once
+// What part tolerances do to a built filter: every resistor, capacitor and
+// inductor of the written design drawn at random within its tolerance, the
+// circuit evaluated run by run with the response library, and the spread of
+// the magnitude, the figures an engineer checks and the share of builds
+// that meet the request.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "response/response.h"
+
+namespace korvelin::tolerance {
+
+enum class Distribution {
+  uniform,   // evenly within +-tolerance
+  gaussian,  // normal, the tolerance at three standard deviations
+};
+
+struct Settings {
+  double resistorPct = 1, capacitorPct = 5, inductorPct = 5;
+  Distribution distribution = Distribution::uniform;
+  int runs = 500;
+  std::uint64_t seed = 1;
+};
+
+// The settings as typed: the tolerances as "R=1%,C=5%,L=5%" (any of the
+// three, in any order, "%" optional; those left out keep their defaults),
+// "uniform" or "gaussian", the runs and the seed as whole numbers.
+struct SettingsText {
+  std::string tolerance;
+  std::string distribution = "uniform";
+  std::string runs = "500";
+  std::string seed = "1";
+};
+
+inline constexpr double kMaxTolerancePct = 50;
+inline constexpr int kMaxRuns = 100000;
+
+// The settings, or the refusal that names the field and what to type.
+std::variant<Settings, std::string> readSettings(const SettingsText& text);
+
+// Magnitudes (dB) per frequency over all runs: the 5 %, 50 % and 95 %
+// points and the extremes, index for index with `hz`.
+struct Spread {
+  std::vector<double> hz, p5, p50, p95, lowest, highest;
+};
+
+// A figure's 5 %, 50 % and 95 % points over the runs.
+struct Percentiles {
+  double p5 = 0, p50 = 0, p95 = 0;
+};
+
+// The figures of the runs, as the report and the command line state them.
+struct Figures {
+  // Gain (dB) at the cutoff, or at the lower and upper corners.
+  std::vector<double> edgeHz;
+  std::vector<Percentiles> edgeGainDb;
+  // Worst pass-band deviation from the ideal (dB, absolute).
+  Percentiles passDeviationDb;
+  // Attenuation (dB, positive) at the stop-band frequency; none without one.
+  std::optional<Percentiles> stopAttenuationDb;
+  double stopHz = 0;
+  // The share of runs (0 to 1) whose pass band stays within the ripple
+  // asked (Chebyshev I and elliptic) or within 0.5 dB of the ideal (the
+  // responses without pass-band ripple), and whose attenuation at the
+  // stop-band frequency reaches the attenuation asked.
+  double yield = 0;
+  int runs = 0;
+};
+
+struct Result {
+  Spread spread;
+  Figures figures;
+};
+
+// The Monte-Carlo analysis of `design` (which must have values) at `hz`
+// (ascending): every run draws every part anew. `request` gives the
+// requirement (ripple, stop-band frequency and attenuation). No result when
+// `cancel` becomes true on the way or the design's rows fit no stages.
+std::optional<Result> monteCarlo(const DesignRequest& request, const response::Design& design,
+                                 const Settings& settings, const std::vector<double>& hz,
+                                 const std::atomic<bool>* cancel = nullptr);
+
+// The figures as lines of text for the report and the command line.
+std::string figuresText(const Figures& figures, const Settings& settings);
+
+}  // namespace korvelin::tolerance

@@ -1,0 +1,39 @@
+// The Monte-Carlo figures as the report and the command line state them.
+#include <cstdio>
+
+#include "response/plot.h"
+#include "tolerance/tolerance.h"
+
+namespace korvelin::tolerance {
+namespace {
+
+std::string number(double value, const char* format = "%.2f") {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string triple(const Percentiles& p, const char* unit) {
+  return number(p.p5) + " / " + number(p.p50) + " / " + number(p.p95) + " " + unit;
+}
+
+std::string hz(double value) { return response::engineering(value) + "Hz"; }
+
+}  // namespace
+
+std::string figuresText(const Figures& f, const Settings& s) {
+  std::string text = "Tolerances: R " + number(s.resistorPct, "%g") + " %, C " +
+                     number(s.capacitorPct, "%g") + " %, L " + number(s.inductorPct, "%g") +
+                     " %, " + (s.distribution == Distribution::uniform ? "uniform" : "gaussian") +
+                     ", " + std::to_string(f.runs) + " runs, seed " + std::to_string(s.seed) +
+                     " (5 % / 50 % / 95 %)\n";
+  for (std::size_t i = 0; i < f.edgeHz.size(); ++i)
+    text += "  Gain at " + hz(f.edgeHz[i]) + ": " + triple(f.edgeGainDb[i], "dB") + "\n";
+  text += "  Worst pass-band deviation: " + triple(f.passDeviationDb, "dB") + "\n";
+  if (f.stopAttenuationDb)
+    text += "  Attenuation at " + hz(f.stopHz) + ": " + triple(*f.stopAttenuationDb, "dB") + "\n";
+  text += "  Yield: " + number(100 * f.yield, "%.1f") + " % of " + std::to_string(f.runs) + " runs\n";
+  return text;
+}
+
+}  // namespace korvelin::tolerance
