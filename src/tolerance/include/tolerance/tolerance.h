@@ -85,6 +85,17 @@ std::optional<Result> monteCarlo(const DesignRequest& request, const response::D
                                  const Settings& settings, const std::vector<double>& hz,
                                  const std::atomic<bool>* cancel = nullptr);
 
+// The written SPICE netlist (the engine's .cir) as a Monte-Carlo deck that
+// ngspice runs as it is: its sweep and printout replaced by a loop of
+// `settings.runs` runs that draws every R, C and L outside the op-amp model
+// within its tolerance (ngspice's own generator, seeded with the seed), runs
+// an AC analysis at `lowHz` and `highHz` (the corners) and prints a line
+// "mc <dB at lowHz> <dB between> <dB at highHz>" per run, or at a cutoff
+// (`highHz` equal to `lowHz`) "mc <dB at lowHz>".
+// Throws std::invalid_argument when the netlist is not one the engine wrote.
+std::string monteCarloDeck(const std::string& netlist, const Settings& settings, double lowHz,
+                           double highHz);
+
 // The figures as lines of text for the report and the command line.
 std::string figuresText(const Figures& figures, const Settings& settings);
 
