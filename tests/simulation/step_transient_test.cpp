@@ -19,6 +19,7 @@
 #include "response/response.h"
 #include "run_program.h"
 #include "scratch_folder.h"
+#include "written_netlist.h"
 
 namespace {
 
@@ -81,29 +82,21 @@ TEST_P(StepTransient, PlottedStepFollowsTheWrittenNetlistWithinOnePercent) {
   request.ftype = c.ftype;
   request.ftopo = c.ftopo;
   request.order = std::to_string(c.order);
-  request.fc = "1k";
   request.lcorner = "1k";
   request.ucorner = "2k";
-  request.netlist = true;
-  request.tname = c.name;
-  request.tpath = folder.path().string();
-  // A warning (a high-Q stage, say) comes with the files written.
-  const auto outcome = korvelin::designWith(request, true, {});
-  const fs::path written = folder.path() / (std::string(c.name) + ".cir");
-  ASSERT_TRUE(fs::exists(written)) << outcome.answer.message;
-
+  const auto written = korvelin::testing::writeNetlist(request, folder.path(), c.name);
   // The step of the design as the window shows it, with its value table: a
   // ladder's divider and an inverting cascade's sign included.
-  const auto design = korvelin::response::readDesign(request, outcome.table);
-  ASSERT_TRUE(design);
-  const auto ours = korvelin::response::evaluate(*design, korvelin::response::defaultGrid(*design, 10)).step;
+  ASSERT_TRUE(written.design && fs::exists(written.deck)) << written.outcome.answer.message;
+  const auto ours =
+      korvelin::response::evaluate(*written.design, korvelin::response::defaultGrid(*written.design, 10)).step;
   const int points = static_cast<int>(ours.seconds.size());
   const double dt = ours.seconds[1] - ours.seconds[0];
 
   const fs::path deck = folder.path() / "step.cir";
   // A four-hundredth of the period of the highest design frequency.
   const double maxStep = 1.0 / (400 * (c.fclass >= 2 ? 2e3 : 1e3));
-  std::ofstream(deck) << transientDeck(readText(written), dt, points, maxStep);
+  std::ofstream(deck) << transientDeck(readText(written.deck), dt, points, maxStep);
   const auto run = korvelin::testing::runProgram("/usr/bin/ngspice", {"-b", deck.string()},
                                                  folder.path().string());
   ASSERT_EQ(run.exitCode, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);

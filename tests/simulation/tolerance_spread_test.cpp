@@ -25,6 +25,7 @@
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "tolerance/tolerance.h"
+#include "written_netlist.h"
 
 namespace {
 
@@ -110,13 +111,9 @@ TEST_P(ToleranceSpread, AgreesWithNgspicesMonteCarloAtTheEdges) {
   r.ftopo = c.ftopo;
   r.order = std::to_string(c.order);
   r.bandForm = c.form;
-  r.netlist = true;
-  r.tname = "f";
-  r.tpath = folder.path().string();
-  const auto outcome = korvelin::designWith(r, true, {});
-  ASSERT_FALSE(outcome.table.empty()) << outcome.answer.message;
-  const auto design = korvelin::response::readDesign(r, outcome.table);
-  ASSERT_TRUE(design);
+  const auto written = korvelin::testing::writeNetlist(r, folder.path(), "f");
+  ASSERT_TRUE(written.design) << written.outcome.answer.message;
+  const auto& design = written.design;
 
   tol::Settings settings;
   settings.distribution = c.distribution;
@@ -126,7 +123,7 @@ TEST_P(ToleranceSpread, AgreesWithNgspicesMonteCarloAtTheEdges) {
   ASSERT_TRUE(ours);
   const auto& edges = ours->figures.edgeHz;
   const fs::path deck = folder.path() / "f-mc.cir";
-  std::ofstream(deck) << tol::monteCarloDeck(readText(folder.path() / "f.cir"), settings,
+  std::ofstream(deck) << tol::monteCarloDeck(readText(written.deck), settings,
                                              edges.front(), edges.back());
   const auto run = korvelin::testing::runProgram("/usr/bin/ngspice", {"-b", deck.string()},
                                                  folder.path().string());

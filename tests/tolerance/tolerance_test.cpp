@@ -14,6 +14,7 @@
 #include "Backend/Backend.h"
 #include "scratch_folder.h"
 #include "tolerance/tolerance.h"
+#include "written_netlist.h"
 
 namespace {
 
@@ -141,19 +142,14 @@ class DrawnParts : public ::testing::TestWithParam<DesignCase> {};
 // The parts drawn are the netlist's, kind for kind.
 TEST_P(DrawnParts, AreTheNetlistsResistorsCapacitorsAndInductors) {
   schematics_test::ScratchFolder folder;
-  DesignRequest r = requestOf(GetParam());
-  r.netlist = true;
-  r.tname = "f";
-  r.tpath = folder.path().string();
-  const auto outcome = korvelin::designWith(r, true, {});
-  ASSERT_FALSE(outcome.table.empty()) << outcome.answer.message;
-  const auto design = korvelin::response::readDesign(r, outcome.table);
-  ASSERT_TRUE(design);
+  const auto written = korvelin::testing::writeNetlist(requestOf(GetParam()), folder.path(), "f");
+  ASSERT_TRUE(written.design) << written.outcome.answer.message;
+  const auto& design = written.design;
   std::map<char, int> drawn;
   for (const auto& row : korvelin::response::partKinds(*design))
     for (char kind : row)
       if (kind) ++drawn[kind];
-  EXPECT_EQ(drawn, netlistParts(folder.path() / "f.cir"));
+  EXPECT_EQ(drawn, netlistParts(written.deck));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, DrawnParts, ::testing::ValuesIn(kDesigns),
