@@ -1,5 +1,6 @@
 // The Monte-Carlo figures as the report and the command line state them.
 #include <cstdio>
+#include <sstream>
 
 #include "response/plot.h"
 #include "tolerance/tolerance.h"
@@ -34,6 +35,21 @@ std::string figuresText(const Figures& f, const Settings& s) {
     text += "  Attenuation at " + hz(f.stopHz) + ": " + triple(*f.stopAttenuationDb, "dB") + "\n";
   text += "  Yield: " + number(100 * f.yield, "%.1f") + " % of " + std::to_string(f.runs) + " runs\n";
   return text;
+}
+
+std::string withSpreadColumns(const std::string& csv, const Spread& spread) {
+  std::istringstream rows(csv);
+  std::ostringstream out;
+  out.precision(10);
+  std::string row;
+  if (std::getline(rows, row)) out << row << ",p5_db,p50_db,p95_db\n";
+  for (std::size_t i = 0; std::getline(rows, row); ++i) {
+    out << row << ",";
+    if (i < spread.hz.size()) out << spread.p5[i] << "," << spread.p50[i] << "," << spread.p95[i];
+    else out << ",,";
+    out << "\n";
+  }
+  return out.str();
 }
 
 }  // namespace korvelin::tolerance

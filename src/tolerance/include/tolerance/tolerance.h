@@ -96,6 +96,11 @@ std::optional<Result> monteCarlo(const DesignRequest& request, const response::D
 std::string monteCarloDeck(const std::string& netlist, const Settings& settings, double lowHz,
                            double highHz);
 
+// A response table (one header line, then one row per frequency of the
+// spread, as response::csvTable writes it) with three columns more: the 5 %,
+// 50 % and 95 % magnitudes (dB) of the runs.
+std::string withSpreadColumns(const std::string& csv, const Spread& spread);
+
 // The figures as lines of text for the report and the command line.
 std::string figuresText(const Figures& figures, const Settings& settings);
 
