@@ -19,6 +19,22 @@ wxString hz(double value) {
   return value > 0 ? wxString::FromUTF8(response::engineering(value) + "Hz") : wxString("-");
 }
 
+wxString ohms(double value) { return wxString::FromUTF8(response::engineering(value) + "Ω"); }
+
+// A ladder's source and load resistances as its table holds them (source
+// first, load last); why they differ when they do. Empty for any other design.
+wxString terminationsText(const response::Design& design) {
+  if (design.ftopo != "lum" || design.values.empty() || design.values.front().size() < 2) return {};
+  const double source = design.values.front().front(), load = design.values.front().back();
+  wxString text = "Terminations: source " + ohms(source) + ", load " + ohms(load);
+  if (load == source) return text + " (equal).";
+  // ladder_values.h: only the even-order Chebyshev I ladder is built unequal.
+  if (design.ftype == "ch1" && design.order % 2 == 0)
+    return text + ". An even-order Chebyshev I ladder needs an unequal load: at DC its response "
+                  "lies at the bottom of the ripple, which equal terminations cannot give.";
+  return text + ".";
+}
+
 }  // namespace
 
 ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -44,6 +60,19 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   column->Add(above, 0);
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
+  refusalText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+  refusalText->SetForegroundColour(wxColour(160, 0, 0));
+  // The refusal wraps to the plot's width, however long the typed text.
+  refusalText->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    refusalText->Wrap(std::max(100, e.GetSize().x));
+    e.Skip();
+  });
+  refusalText->Hide();
+  column->Add(refusalText, 3, wxEXPAND | wxALL, 8);
+  terminationsLine = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxDefaultSize, wxST_ELLIPSIZE_END);
+  terminationsLine->Hide();
+  column->Add(terminationsLine, 0, wxEXPAND | wxALL, 2);
   filesLine = new wxStaticText(this, wxID_ANY, "No files written yet.", wxDefaultPosition,
                                wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
   column->Add(filesLine, 0, wxEXPAND | wxALL, 2);
@@ -58,9 +87,34 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   SetSizer(column);
 }
 
-void ResponseView::showPreview(const DesignRequest& request) {
-  show(request, {});
+void ResponseView::showPreview(const DesignRequest& request, const DesignOutcome& outcome) {
+  filesLine->SetLabel("No files written yet.");
+  filesLine->UnsetToolTip();
+  if (outcome.table.empty()) return showRefusal(outcome.answer.message);
+  show(request, outcome.table);
+  fillStages(design_ ? response::stageRows(*design_, outcome.table) : std::vector<response::StageRow>{});
+}
+
+void ResponseView::showRefusal(const std::string& message) {
+  design_.reset();
+  response_.reset();
+  requirement_.reset();
+  compared_ = false;
+  redraw();
   fillStages({});
+  refusalText->SetLabel(wxString::FromUTF8(message));
+  refusalText->Wrap(std::max(100, refusalText->GetSize().x));
+  showPlotArea(true);
+}
+
+void ResponseView::showPlotArea(bool refused) {
+  const wxString terminations = design_ && !refused ? terminationsText(*design_) : wxString();
+  terminationsLine->SetLabel(terminations);
+  terminationsLine->SetToolTip(terminations);
+  terminationsLine->Show(!terminations.empty());
+  canvas->Show(!refused);
+  refusalText->Show(refused);
+  Layout();
 }
 
 void ResponseView::showDesign(const DesignRequest& request, const TextTable& table,
@@ -87,6 +141,7 @@ void ResponseView::show(const DesignRequest& request, const TextTable& table) {
   }
   updateComparison();
   redraw();
+  showPlotArea(false);
 }
 
 void ResponseView::enableComparison(bool enabled) {

@@ -70,6 +70,9 @@ class MainWindow : public wxFrame {
   // Whether a design is being computed; waits for it and shows its answer
   // (for tests, which press "Create Netlists" and then look).
   bool designRunning() const { return runner_.busy(); }
+  // The field the shown refusal is about, marked in the form; none when the
+  // fields design.
+  std::optional<RequestField> markedField() const { return markedField_; }
   void waitForDesign() { runner_.finish(); }
 
   // Handlers (public so that tests can drive them like the event loop does).
@@ -146,10 +149,15 @@ class MainWindow : public wxFrame {
   void setFormEnabled(bool enabled);
   void designDone(const DesignRequest& request, const StatusPair& answer,
                   const DesignOutcome& outcome);
-  // The ideal of the fields as they stand, until a design is shown.
-  void refreshPreview(bool always);
-  // Shows a design whose files the engine has written (nothing when refused).
+  // The design of the fields as they stand, or their refusal: every change
+  // of the form replaces what was shown, a written design included.
+  void refreshPreview();
+  // Shows a design whose files the engine has written, or the refusal.
   void showWrittenDesign(const DesignRequest& request, const DesignOutcome& outcome);
+  // Marks the refused field (a tinted background, the refusal as its
+  // tooltip) and clears the mark of every other.
+  void markRefusedField(std::optional<RequestField> field, const std::string& message);
+  wxTextCtrl* fieldControl(RequestField field) const;
   // Runs an estimate and writes its result into `target` (see OnGetN/OnCalcStop).
   void runEstimate(const wxString& status, const std::function<StatusPair()>& estimate, int target);
 
@@ -158,7 +166,7 @@ class MainWindow : public wxFrame {
   void remember(const wxString& path);
 
   std::unique_ptr<Dialogs> dialogs_;
-  bool designShown_ = false;
+  std::optional<RequestField> markedField_;
   wxString designPath_;     // the open design file, empty for none
   bool modified_ = false;   // the form differs from the open (or a new) design
   bool applying_ = false;   // the form is being set from a file
