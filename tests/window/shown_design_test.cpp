@@ -220,6 +220,25 @@ TEST_F(ShownDesign, AnEvenChebyshevLadderShowsAndUsesItsTerminations) {
   EXPECT_NE(terminations().find("load 18.8"), std::string::npos);
 }
 
+// Stages pre-distorted for a real op-amp: the table says its f0 and Q are
+// read with an ideal op-amp, and says nothing of the kind for an ideal design.
+TEST_F(ShownDesign, PreDistortedStageFiguresSayWhatTheyAre) {
+  const auto title = [this](int column) {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    window->view->stages->GetColumn(column, item);
+    return item.GetText().utf8_string();
+  };
+  EXPECT_EQ(title(2), "f0");
+  window->gbwEntry->SetValue("1Meg");
+  EXPECT_EQ(title(2), "f0 (ideal op-amp)");
+  EXPECT_EQ(title(3), "Q (ideal op-amp)");
+  EXPECT_NE(window->view->stages->GetToolTipText().Find("pre-distorted"), wxNOT_FOUND);
+  window->gbwEntry->SetValue("ideal");
+  EXPECT_EQ(title(2), "f0");
+  EXPECT_EQ(title(3), "Q");
+}
+
 // Equal terminations are said to be equal; an active design has none.
 TEST_F(ShownDesign, TerminationsLineOnlyForLadders) {
   EXPECT_FALSE(window->view->terminationsLine->IsShown());

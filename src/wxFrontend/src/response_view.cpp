@@ -142,6 +142,26 @@ void ResponseView::show(const DesignRequest& request, const TextTable& table) {
   updateComparison();
   redraw();
   showPlotArea(false);
+  nameStageFigures(design_ && design_->opAmp);
+}
+
+// The stage rows read f0 and Q from the values as an ideal op-amp would
+// build them; for a design pre-distorted for a real op-amp those are not the
+// stage's own, and the headers say so.
+void ResponseView::nameStageFigures(bool preDistorted) {
+  const char* titles[] = {"f0", "Q"};
+  const char* distorted[] = {"f0 (ideal op-amp)", "Q (ideal op-amp)"};
+  for (int i = 0; i < 2; ++i) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    column.SetText(preDistorted ? distorted[i] : titles[i]);
+    stages->SetColumn(2 + i, column);
+    if (preDistorted) stages->SetColumnWidth(2 + i, wxLIST_AUTOSIZE_USEHEADER);
+  }
+  if (!preDistorted) return stages->UnsetToolTip();
+  stages->SetToolTip(
+      "The stages are pre-distorted for the op-amp: f0 and Q are what their values give with an "
+      "ideal op-amp, not the stage's response with the real one (the circuit curve has that).");
 }
 
 void ResponseView::enableComparison(bool enabled) {

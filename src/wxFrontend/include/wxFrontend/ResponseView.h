@@ -66,6 +66,7 @@ class ResponseView : public wxPanel {
  private:
   void show(const DesignRequest& request, const TextTable& table);
   void showRefusal(const std::string& message);
+  void nameStageFigures(bool preDistorted);
   // The plot, or the refusal in its place; the terminations line for a ladder.
   void showPlotArea(bool refused);
   void redraw();
