@@ -198,11 +198,8 @@ TEST_F(ShownDesign, AnEvenChebyshevLadderShowsAndUsesItsTerminations) {
   choose(kType, kChebyshevI);
   typeInto(kOrder, "6");
   EXPECT_TRUE(window->view->terminationsLine->IsShown());
-  EXPECT_NE(terminations().find("source 50"), std::string::npos) << terminations();
-  EXPECT_NE(terminations().find("load 18.8"), std::string::npos) << terminations();
-  EXPECT_NE(terminations().find("even-order Chebyshev I ladder needs an unequal load"),
-            std::string::npos)
-      << terminations();
+  EXPECT_EQ(terminations(),
+            "Source 50Ω, load 18.8Ω: even-order Chebyshev I ladders need an unequal load");
   const std::vector<double> preview = circuit();
   ASSERT_FALSE(preview.empty());
   // 50 Ω into 18.8 Ω: at best half the source voltage times sqrt(18.8/50),
@@ -245,7 +242,7 @@ TEST_F(ShownDesign, TerminationsLineOnlyForLadders) {
   choose(kTopology, kLumped);
   typeInto(kImpedance, "600");
   EXPECT_TRUE(window->view->terminationsLine->IsShown());
-  EXPECT_EQ(terminations(), "Terminations: source 600Ω, load 600Ω (equal).");
+  EXPECT_EQ(terminations(), "Source 600Ω, load 600Ω (equal terminations)");
   typeInto(kImpedance, "-5");
   EXPECT_FALSE(window->view->terminationsLine->IsShown());
   choose(kTopology, 0);

@@ -22,17 +22,25 @@ wxString hz(double value) {
 wxString ohms(double value) { return wxString::FromUTF8(response::engineering(value) + "Ω"); }
 
 // A ladder's source and load resistances as its table holds them (source
-// first, load last); why they differ when they do. Empty for any other design.
-wxString terminationsText(const response::Design& design) {
+// first, load last), and why they differ when they do: a line short enough
+// for the plot's width on a laptop screen, the why at length in its tooltip.
+// Empty for any other design.
+struct Terminations {
+  wxString line, tip;
+};
+Terminations terminationsOf(const response::Design& design) {
   if (design.ftopo != "lum" || design.values.empty() || design.values.front().size() < 2) return {};
   const double source = design.values.front().front(), load = design.values.front().back();
-  wxString text = "Terminations: source " + ohms(source) + ", load " + ohms(load);
-  if (load == source) return text + " (equal).";
+  const wxString text = "Source " + ohms(source) + ", load " + ohms(load);
+  if (load == source) return {text + " (equal terminations)", text};
   // ladder_values.h: only the even-order Chebyshev I ladder is built unequal.
   if (design.ftype == "ch1" && design.order % 2 == 0)
-    return text + ". An even-order Chebyshev I ladder needs an unequal load: at DC its response "
-                  "lies at the bottom of the ripple, which equal terminations cannot give.";
-  return text + ".";
+    return {text + ": even-order Chebyshev I ladders need an unequal load",
+            "At DC an even-order Chebyshev I response lies at the bottom of its ripple, but a "
+            "ladder with equal terminations passes DC at its best: its load is made smaller than "
+            "its source (source x tanh^2(beta/4)), and its pass band lies that far below 0 dB, "
+            "as the circuit curve shows."};
+  return {text + " (unequal terminations)", text};
 }
 
 }  // namespace
@@ -108,10 +116,10 @@ void ResponseView::showRefusal(const std::string& message) {
 }
 
 void ResponseView::showPlotArea(bool refused) {
-  const wxString terminations = design_ && !refused ? terminationsText(*design_) : wxString();
-  terminationsLine->SetLabel(terminations);
-  terminationsLine->SetToolTip(terminations);
-  terminationsLine->Show(!terminations.empty());
+  const Terminations terminations = design_ && !refused ? terminationsOf(*design_) : Terminations{};
+  terminationsLine->SetLabel(terminations.line);
+  terminationsLine->SetToolTip(terminations.tip);
+  terminationsLine->Show(!terminations.line.empty());
   canvas->Show(!refused);
   refusalText->Show(refused);
   Layout();
