@@ -1,8 +1,10 @@
-// What the window computes on every keystroke: the design of the fields
-// without writing files, read back and evaluated on the plot's grid (100
-// points a decade). Typing stays fluid while this is well under 100 ms; the
-// heaviest designs (a high-order band design pre-distorted for an op-amp and
-// snapped to a series) are the ones to watch.
+// What the window computes on every change of the form: the design of the
+// fields without writing files, read back and evaluated on the plot's grid
+// (100 points a decade). The window waits 200 ms for it and shows it as
+// typed; a design that takes longer (the heaviest: a high-order band design
+// pre-distorted for an op-amp and snapped to a series) is computed off the
+// interface thread and shown when done. The ordinary ones should stay far
+// below that wait.
 #include <benchmark/benchmark.h>
 
 #include "Backend/Backend.h"

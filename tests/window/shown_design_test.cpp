@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ostream>
 
@@ -112,6 +113,47 @@ TEST_F(ShownDesign, ThePreviewShowsWhatCreateWouldRefuse) {
   EXPECT_TRUE(plot());
   EXPECT_FALSE(refusalShown());
   EXPECT_FALSE(window->markedField());
+}
+
+// A design that takes longer than typing may wait for (an order-30 elliptic
+// band-pass pre-distorted for an op-amp and snapped to E96 takes a second or
+// more) is shown when it is done, a note in the plot's place meanwhile; of
+// requests typed in between only the latest is shown.
+TEST_F(ShownDesign, ALongDesignIsShownWhenDoneAndOnlyTheLatest) {
+  window->setPreviewBudget(std::chrono::milliseconds(0));
+  DesignRequest heavy = window->gatherRequest();
+  heavy.fclass = kBandPass;
+  heavy.ftype = 4;  // elliptic
+  heavy.order = "30";
+  heavy.gbw = "1Meg";
+  heavy.series = "E96";
+  window->applyRequest(heavy);
+  EXPECT_TRUE(window->previewRunning());
+  EXPECT_FALSE(plot());
+  EXPECT_EQ(refusal(), "Computing the design of the fields...");
+  typeInto(kOrder, "4");
+  window->waitForPreview();
+  EXPECT_FALSE(window->previewRunning());
+  ASSERT_TRUE(plot());
+  const auto latest = designValues(window->gatherRequest());
+  ASSERT_FALSE(latest.table.empty());
+  EXPECT_EQ(rows(), static_cast<int>(latest.table.size()));  // one row a stage
+  wxTheApp->ProcessPendingEvents();  // a hand-over of order 30, were one queued, is dropped
+  EXPECT_EQ(rows(), static_cast<int>(latest.table.size()));
+}
+
+// "Create Netlists" pressed while the preview is computed: the written
+// design stays shown, the preview of the same fields does not replace it.
+TEST_F(ShownDesign, APreviewStillComputedDoesNotReplaceTheWrittenDesign) {
+  window->setPreviewBudget(std::chrono::milliseconds(0));
+  typeInto(kOrder, "5");
+  press(window->genButt);
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+  window->waitForPreview();
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_NE(filesLine().find("Written: "), std::string::npos) << filesLine();
+  EXPECT_EQ(rows(), 3);
+  EXPECT_NE(status(), "");
 }
 
 // One refused field: the refusal it gets, in the plot's place, and the

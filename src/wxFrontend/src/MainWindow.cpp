@@ -113,7 +113,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
   SetAutoLayout(true);
   top->SetSizeHints(this);
   SetSize(fittedSize(GetMinSize()));
-  refreshPreview();
+  // The first design is shown before the window opens, however long it takes.
+  preview_.ask(gatherRequest(), std::chrono::seconds(30));
   Show();
 }
 
@@ -347,6 +348,7 @@ void MainWindow::showFailure(const StatusPair& answer) {
 // the controls that would change the request wait for its answer.
 void MainWindow::OnCreate(wxCommandEvent&) {
   if (runner_.busy()) return;
+  preview_.forget();  // the written design is shown, not a preview still computed
   dumpInputs();
   SetStatusText(kCalculating);
   setFormEnabled(false);
@@ -419,12 +421,14 @@ void MainWindow::showWrittenDesign(const DesignRequest& request, const DesignOut
 }
 
 void MainWindow::refreshPreview() {
-  const DesignRequest request = gatherRequest();
-  const DesignOutcome outcome = designValues(request);
-  view->showPreview(request, outcome);
-  markRefusedField(outcome.refusedField, outcome.answer.message);
   // The status spoke of what was shown before: a design written, a refusal.
   SetStatusText("");
+  if (!preview_.ask(gatherRequest(), previewBudget_)) view->showComputing();
+}
+
+void MainWindow::showPreviewOf(const DesignRequest& request, const DesignOutcome& outcome) {
+  view->showPreview(request, outcome);
+  markRefusedField(outcome.refusedField, outcome.answer.message);
 }
 
 wxTextCtrl* MainWindow::fieldControl(RequestField field) const {

@@ -69,7 +69,6 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
   refusalText = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  refusalText->SetForegroundColour(wxColour(160, 0, 0));
   // The refusal wraps to the plot's width, however long the typed text.
   refusalText->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     refusalText->Wrap(std::max(100, e.GetSize().x));
@@ -98,19 +97,26 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 void ResponseView::showPreview(const DesignRequest& request, const DesignOutcome& outcome) {
   filesLine->SetLabel("No files written yet.");
   filesLine->UnsetToolTip();
-  if (outcome.table.empty()) return showRefusal(outcome.answer.message);
+  if (outcome.table.empty()) return showInPlotArea(wxString::FromUTF8(outcome.answer.message), true);
   show(request, outcome.table);
   fillStages(design_ ? response::stageRows(*design_, outcome.table) : std::vector<response::StageRow>{});
 }
 
-void ResponseView::showRefusal(const std::string& message) {
+void ResponseView::showComputing() {
+  filesLine->SetLabel("No files written yet.");
+  filesLine->UnsetToolTip();
+  showInPlotArea("Computing the design of the fields...", false);
+}
+
+void ResponseView::showInPlotArea(const wxString& text, bool refusal) {
   design_.reset();
   response_.reset();
   requirement_.reset();
   compared_ = false;
   redraw();
   fillStages({});
-  refusalText->SetLabel(wxString::FromUTF8(message));
+  refusalText->SetForegroundColour(refusal ? wxColour(160, 0, 0) : GetForegroundColour());
+  refusalText->SetLabel(text);
   refusalText->Wrap(std::max(100, refusalText->GetSize().x));
   showPlotArea(true);
 }

@@ -12,6 +12,7 @@
 
 #include "korvelin/model.h"
 #include "wxFrontend/design_runner.h"
+#include "wxFrontend/preview_runner.h"
 #include "wxFrontend/ResponseView.h"
 
 namespace korvelin {
@@ -70,6 +71,12 @@ class MainWindow : public wxFrame {
   // Whether a design is being computed; waits for it and shows its answer
   // (for tests, which press "Create Netlists" and then look).
   bool designRunning() const { return runner_.busy(); }
+  // Whether the design of the fields is still being computed; waits for it
+  // and shows it; how long typing waits for it before it is shown later
+  // (for tests, which set no budget to see the later path).
+  bool previewRunning() const { return preview_.busy(); }
+  void waitForPreview() { preview_.finish(); }
+  void setPreviewBudget(std::chrono::milliseconds budget) { previewBudget_ = budget; }
   // The field the shown refusal is about, marked in the form; none when the
   // fields design.
   std::optional<RequestField> markedField() const { return markedField_; }
@@ -152,6 +159,7 @@ class MainWindow : public wxFrame {
   // The design of the fields as they stand, or their refusal: every change
   // of the form replaces what was shown, a written design included.
   void refreshPreview();
+  void showPreviewOf(const DesignRequest& request, const DesignOutcome& outcome);
   // Shows a design whose files the engine has written, or the refusal.
   void showWrittenDesign(const DesignRequest& request, const DesignOutcome& outcome);
   // Marks the refused field (a tinted background, the refusal as its
@@ -172,6 +180,12 @@ class MainWindow : public wxFrame {
   bool applying_ = false;   // the form is being set from a file
   wxFileHistory history_{9};
   wxConfigBase* config_ = nullptr;
+  // Long enough for an ordinary design to be shown as typed; a heavy one is
+  // shown when it is done.
+  std::chrono::milliseconds previewBudget_{200};
+  PreviewRunner preview_{this, [this](const DesignRequest& request, const DesignOutcome& outcome) {
+                           showPreviewOf(request, outcome);
+                         }};
   DesignRunner runner_;  // last: it waits for a running design before the controls go
 };
 

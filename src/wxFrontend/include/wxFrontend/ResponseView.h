@@ -40,6 +40,8 @@ class ResponseView : public wxPanel {
   // (`outcome` of designValues): ideal and circuit, its stages, nothing
   // written. A refused request shows its refusal in the plot's place.
   void showPreview(const DesignRequest& request, const DesignOutcome& outcome);
+  // While the design of the fields is computed: a note in the plot's place.
+  void showComputing();
   // A design after its files were written: ideal and circuit, its stages,
   // and the files with their full paths.
   void showDesign(const DesignRequest& request, const TextTable& table,
@@ -65,7 +67,8 @@ class ResponseView : public wxPanel {
 
  private:
   void show(const DesignRequest& request, const TextTable& table);
-  void showRefusal(const std::string& message);
+  // A refusal (red) or a note in the plot's place; the table empties.
+  void showInPlotArea(const wxString& text, bool refusal);
   void nameStageFigures(bool preDistorted);
   // The plot, or the refusal in its place; the terminations line for a ladder.
   void showPlotArea(bool refused);
