@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "run_program.h"
 #include "scratch_folder.h"
@@ -18,13 +19,15 @@ ProgramResult cli(const std::vector<std::string>& args) {
 
 TEST(Cli, RefusesOrderZero) {
   const auto r = cli({"design", "--order", "0", "--kicad"});
-  EXPECT_EQ(r.out, "Please choose a order grater than 0\n");
+  EXPECT_EQ(r.out, "Filter order: must be at least 1; write a whole number such as 4\n");
   EXPECT_EQ(r.exitCode, 1);
 }
 
 TEST(Cli, RefusesARequestWithoutFormat) {
   const auto r = cli({"design"});
-  EXPECT_EQ(r.out, "Please choose a output format\n");
+  EXPECT_EQ(r.out,
+            "Please choose an output format: KiCAD, KiCad 6+, LTspice, Textfile, SPICE netlist or "
+            "Bill of materials\n");
   EXPECT_EQ(r.exitCode, 1);
 }
 
@@ -47,9 +50,7 @@ TEST(Cli, ChoicesAcceptNamesAndShortCodes) {
 
 TEST(Cli, FieldTextsReachTheEngineAsTyped) {
   auto r = cli({"design", "--fc", "1,5k", "--kicad"});
-  EXPECT_EQ(r.out,
-            "The cutoff frequency is not a number: type digits with an SI prefix (\"4n7\", "
-            "\"10k\", \"1.5Meg\") or an exponent (\"1.5e3\").\n");
+  EXPECT_EQ(r.out, "Cutoff frequency: \"1,5k\" is not a number; write 1.5k, 4n7 or 1e3\n");
   // Scientific notation means what it says: "1E3" is a thousand, not 1.3 exa.
   EXPECT_EQ(cli({"order", "--fc", "1E3", "--fs", "1E4"}).out,
             cli({"order", "--fc", "1k", "--fs", "10k"}).out);
@@ -57,8 +58,44 @@ TEST(Cli, FieldTextsReachTheEngineAsTyped) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("corner"), std::string::npos);
   r = cli({"design", "--order=-2", "--text"});
-  EXPECT_EQ(r.out, "Please choose a order grater than 0\n");
+  EXPECT_EQ(r.out, "Filter order: must be at least 1; write a whole number such as 4\n");
 }
+
+// The engine's refusals reach the command line word for word: the field
+// as the window labels it, what is wrong, and how to write it.
+struct CliRefusal {
+  const char* name;
+  std::vector<std::string> args;
+  std::string out;
+};
+
+void PrintTo(const CliRefusal& c, std::ostream* os) {
+  *os << c.name << ":";
+  for (const auto& a : c.args) *os << ' ' << a;
+}
+
+class CliRefusals : public ::testing::TestWithParam<CliRefusal> {};
+
+TEST_P(CliRefusals, NameTheFieldAndShowHowToWriteIt) {
+  const auto r = cli(GetParam().args);
+  EXPECT_EQ(r.out, GetParam().out + "\n");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliRefusals,
+    ::testing::Values(
+        CliRefusal{"unit_in_cutoff", {"design", "--fc", "1kHz", "--kicad"},
+                   "Cutoff frequency: \"1kHz\" is not a number; write 1.5k, 4n7 or 1e3"},
+        CliRefusal{"empty_stop_frequency", {"design", "--fs", "", "--kicad"},
+                   "Stop-band frequency: empty; write 1.5k, 4n7 or 1e3"},
+        CliRefusal{"word_as_order", {"design", "--order", "abc", "--kicad"},
+                   "Filter order: \"abc\" is not a number; write a whole number such as 4"},
+        CliRefusal{"negative_resistor", {"design", "--resistor", "-10k", "--kicad"},
+                   "Resistor value: must be a positive, finite number; write 10k, 4k7 or 1e4"},
+        CliRefusal{"estimate_reads_alike", {"order", "--fc", "1,5k"},
+                   "Cutoff frequency: \"1,5k\" is not a number; write 1.5k, 4n7 or 1e3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, UsageErrorsExitWithTwo) {
   for (const auto& args : std::vector<std::vector<std::string>>{
@@ -110,7 +147,10 @@ TEST(Cli, AnyTextInAnyEstimateFieldGetsAnAnswer) {
           EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1)
               << command << " " << field << " " << text.substr(0, 20);
           EXPECT_FALSE(r.out.empty()) << command << " " << field;
-          EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+          // No number comes out as "nan"; a refusal may quote the "nan" typed.
+          std::string out = r.out;
+          if (const auto quoted = out.find("\"nan\""); quoted != std::string::npos) out.erase(quoted, 5);
+          EXPECT_EQ(out.find("nan"), std::string::npos) << r.out;
         }
       }
     }
@@ -146,9 +186,9 @@ TEST(Cli, LogsBesideItsOwnExecutableOnly) {
   runProgram((elsewhere / "link-to-cli").string(), {"design", "--order", "abc", "--text"});
   EXPECT_FALSE(fs::is_symlink(dir / "korvelin-cli.log"));
   const std::string log = schematics_test::readFile(dir / "korvelin-cli.log");
+  // The unreadable order is refused; its conversion leaves one record a run.
   std::size_t runs = 0;
-  for (auto at = log.find("Failed in the main Backend Function"); at != std::string::npos;
-       at = log.find("Failed in the main Backend Function", at + 1))
+  for (auto at = log.find("cEEn failed"); at != std::string::npos; at = log.find("cEEn failed", at + 1))
     ++runs;
   EXPECT_EQ(runs, 2u) << log;
   EXPECT_EQ(schematics_test::readFile(elsewhere / "victim"), "not yours");

@@ -30,15 +30,23 @@ ConvertedRequest soundRequest() {
   return r;
 }
 
-constexpr const char* kFillOut = "Please fill out all Entry fields.\n";
-constexpr const char* kOrder = "Please choose a order grater than 0";
+constexpr const char* kOrder = "Filter order: must be at least 1; write a whole number such as 4";
+constexpr const char* kEmptyCutoff = "Cutoff frequency: empty; write 1.5k, 4n7 or 1e3";
+constexpr const char* kEmptyStop = "Stop-band frequency: empty; write 1.5k, 4n7 or 1e3";
+constexpr const char* kEmptyImpedance = "Target impedance: empty; write 50, 600 or 1k";
+constexpr const char* kEmptyOrder = "Filter order: empty; write a whole number such as 4";
+constexpr const char* kEmptyRipple = "Pass-band ripple: empty; write decibels such as 1 or 0.5";
+constexpr const char* kEmptyAttenuation =
+    "Stop-band attenuation: empty; write decibels such as 60 or 40.5";
 constexpr const char* kOddBp =
     "Sorry, a band-pass filter of lowpass and highpass halves takes even orders only: choose the "
     "band realisation \"sections\" or \"auto\" for an odd order";
 constexpr const char* kOddBs =
     "Sorry, a band-stop filter of lowpass and highpass halves takes even orders only: choose the "
     "band realisation \"sections\" or \"auto\" for an odd order";
-constexpr const char* kFormat = "Please choose a output format";
+constexpr const char* kFormat =
+    "Please choose an output format: KiCAD, KiCad 6+, LTspice, Textfile, SPICE netlist or Bill of "
+    "materials";
 
 struct Case {
   const char* name;
@@ -78,17 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Sanitycheck,
     ::testing::Values(
         Case{"sound", [](auto&) {}, nullptr},
-        Case{"absent_fc", [](auto& r) { r.fc.reset(); }, kFillOut},
-        Case{"absent_stop_frequency", [](auto& r) { r.pAtt.reset(); }, kFillOut},
-        Case{"absent_impedance", [](auto& r) { r.timp.reset(); }, kFillOut},
-        Case{"absent_order", [](auto& r) { r.order.reset(); }, kFillOut},
+        Case{"absent_fc", [](auto& r) { r.fc.reset(); }, kEmptyCutoff},
+        Case{"absent_stop_frequency", [](auto& r) { r.pAtt.reset(); }, kEmptyStop},
+        Case{"absent_impedance", [](auto& r) { r.timp.reset(); }, kEmptyImpedance},
+        Case{"absent_order", [](auto& r) { r.order.reset(); }, kEmptyOrder},
+        Case{"first_absent_in_window_order", [](auto& r) { r.timp.reset(); r.fc.reset(); }, kEmptyCutoff},
         Case{"absent_beats_no_format",
              [](auto& r) {
                r.rip.reset();
                r.kicad = false;
              },
-             kFillOut},
-        Case{"absent_beats_order", [](auto& r) { r.att.reset(); r.order = 0; }, kFillOut},
+             kEmptyRipple},
+        Case{"absent_beats_order", [](auto& r) { r.att.reset(); r.order = 0; }, kEmptyAttenuation},
         Case{"order_zero", [](auto& r) { r.order = 0; }, kOrder},
         Case{"order_negative", [](auto& r) { r.order = -2; }, kOrder},
         Case{"order_beats_corners",

@@ -38,7 +38,7 @@ constexpr const char* kStopBelowLowpass =
     "Please set the stop band frequency above the cutoff frequency.";
 constexpr const char* kStopInBand =
     "Please set the stop band frequency below the lower or above the upper corner frequency.";
-constexpr const char* kOrderBelowOne = "Please choose an order of at least 1.";
+constexpr const char* kOrderBelowOne = "Filter order: must be at least 1; write a whole number such as 4";
 constexpr const char* kFractionalOrder =
     "Please choose a whole number as the order: a filter has no fractional order.";
 constexpr const char* kAnyFailure = "";  // code -1 with some non-empty text of our own

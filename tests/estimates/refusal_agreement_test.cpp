@@ -66,16 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
                       r.ftype = 3;
                       r.att = "-5";
                     },
-                    true, "Please choose a stop-band attenuation that is a positive, finite number"},
+                    true,
+                    "Stop-band attenuation: must be a positive, finite number; write decibels such "
+                    "as 60 or 40.5"},
         RefusalCase{"ZeroRipple",
                     [](DesignRequest& r) {
                       r.ftype = 2;
                       r.rip = "0";
                     },
-                    true, "Please choose a pass-band ripple that is a positive, finite number"},
+                    true,
+                    "Pass-band ripple: must be a positive, finite number; write decibels such as 1 "
+                    "or 0.5"},
         RefusalCase{"UnreadableCutoff", [](DesignRequest& r) { r.fc = "1,5k"; }, true,
-                    "The cutoff frequency is not a number: type digits with an SI prefix (\"4n7\", "
-                    "\"10k\", \"1.5Meg\") or an exponent (\"1.5e3\")."},
+                    "Cutoff frequency: \"1,5k\" is not a number; write 1.5k, 4n7 or 1e3"},
+        RefusalCase{"EmptyStopFrequency", [](DesignRequest& r) { r.fs = ""; }, true,
+                    "Stop-band frequency: empty; write 1.5k, 4n7 or 1e3"},
+        RefusalCase{"UnreadableOrder", [](DesignRequest& r) { r.order = "abc"; }, false,
+                    "Filter order: \"abc\" is not a number; write a whole number such as 4"},
+        RefusalCase{"OrderZero", [](DesignRequest& r) { r.order = "0"; }, false,
+                    "Filter order: must be at least 1; write a whole number such as 4"},
+        RefusalCase{"NegativeCutoff", [](DesignRequest& r) { r.fc = "-1k"; }, true,
+                    "Cutoff frequency: must be a positive, finite number; write 1.5k, 4n7 or 1e3"},
         RefusalCase{"OddBandPassOfHalves",
                     [](DesignRequest& r) {
                       r.fclass = 2;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include "Backend/Backend.h"
 #include "korvelin/log.h"
@@ -26,8 +27,18 @@ constexpr const char* kLongName =
     "Please choose a shorter output file name: at most 245 bytes, so that every file's name "
     "fits in 255";
 
-std::string positive(const char* field) {
-  return std::string("Please choose a ") + field + " that is a positive, finite number";
+// The refusal of a field whose number the design cannot take: the field as
+// the window labels it, and how to write it.
+std::string positive(const std::string& field) {
+  const std::map<std::string, std::string> labelled{
+      {"cutoff frequency", "Cutoff frequency: %; write 1.5k, 4n7 or 1e3"},
+      {"lower corner frequency", "Lower corner frequency: %; write 1.5k, 4n7 or 1e3"},
+      {"resistor value", "Resistor value: %; write 10k, 4k7 or 1e4"},
+      {"target impedance", "Target impedance: %; write 50, 600 or 1k"},
+      {"pass-band ripple", "Pass-band ripple: %; write decibels such as 1 or 0.5"},
+      {"stop-band attenuation", "Stop-band attenuation: %; write decibels such as 60 or 40.5"}};
+  std::string text = labelled.at(field);
+  return text.replace(text.find('%'), 1, "must be a positive, finite number");
 }
 
 std::string unusable(int stage) {

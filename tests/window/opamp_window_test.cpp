@@ -147,22 +147,29 @@ TEST_F(OpAmpWindow, CompareAddsTheCurvesToTheDesignShown) {
   EXPECT_EQ(window->view->stages->GetItemCount(), 3);
 }
 
-// Before any design there is no circuit to compare: ticked, the preview
-// stays the ideal alone.
-TEST_F(OpAmpWindow, ThePreviewHasNothingToCompare) {
+// The preview is the circuit the fields give, op-amp included: ticked, it
+// compares before any file is written, as the written design would.
+TEST_F(OpAmpWindow, ThePreviewComparesAsTheWrittenDesignWould) {
+  const std::vector<std::string> compared{"ideal", "circuit", "circuit, ideal op-amp",
+                                          "without pre-distortion"};
   type(window->gbwEntry, "1Meg");
   ASSERT_TRUE(window->view->compare->IsEnabled());
   tick(true);
-  EXPECT_EQ(labels(), std::vector<std::string>{"ideal"});
+  EXPECT_EQ(labels(), compared);
+  type(window->gbwEntry, "ideal");
+  EXPECT_EQ(labels(), (std::vector<std::string>{"ideal", "circuit"}));
 }
 
-// A design made with ideal op-amps, ticked once an op-amp is typed, has no
-// op-amp of its own to compare with.
-TEST_F(OpAmpWindow, AnIdealDesignShownHasNothingToCompare) {
+// A design made with ideal op-amps gives way to the preview as soon as an
+// op-amp is typed: what is shown is the design for that op-amp.
+TEST_F(OpAmpWindow, TypingAnOpAmpAfterADesignShowsTheDesignForIt) {
   design();
+  EXPECT_NE(window->view->filesLine->GetLabel().Find("Written: "), wxNOT_FOUND);
   type(window->gbwEntry, "1Meg");
   tick(true);
-  EXPECT_EQ(labels(), (std::vector<std::string>{"ideal", "circuit"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"ideal", "circuit", "circuit, ideal op-amp",
+                                                "without pre-distortion"}));
+  EXPECT_EQ(window->view->filesLine->GetLabel(), "No files written yet.");
 }
 
 // Locked with the rest of the form while a design runs.

@@ -38,16 +38,21 @@ class ResponseViewTest : public WindowTest {
   schematics_test::ScratchFolder folder;
 };
 
-TEST_F(ResponseViewTest, ShowsTheIdealOfTheDefaultsBeforeAnyDesign) {
+// Before any design, and without an output box ticked, the window shows
+// the design of the defaults: ideal and circuit, and its stage.
+TEST_F(ResponseViewTest, ShowsTheDesignOfTheDefaultsBeforeAnyIsWritten) {
   const auto& p = plot();
   EXPECT_EQ(p.title, "Magnitude");
-  ASSERT_EQ(p.series.size(), 1u);
+  ASSERT_EQ(p.series.size(), 2u);
   EXPECT_EQ(p.series[0].label, "ideal");
+  EXPECT_EQ(p.series[1].label, "circuit");
   EXPECT_EQ(marks(), std::vector<double>{1e3});
   ASSERT_TRUE(p.requirement);
   EXPECT_DOUBLE_EQ(p.requirement->attDb, 60);
   EXPECT_DOUBLE_EQ(p.requirement->fromHz, 1e4);
-  EXPECT_EQ(window->view->stages->GetItemCount(), 0);
+  ASSERT_EQ(window->view->stages->GetItemCount(), 1);
+  EXPECT_EQ(window->view->stages->GetItemText(0, 1), "Sallen-Key lowpass");
+  EXPECT_EQ(filesLine(), "No files written yet.");
 }
 
 TEST_F(ResponseViewTest, FollowsClassAndFields) {
@@ -90,12 +95,11 @@ TEST_F(ResponseViewTest, CreateShowsCircuitStagesAndWrittenFiles) {
   const auto txt = (folder.path() / "MyFilter.txt").string();
   EXPECT_NE(filesLine().find(sch), std::string::npos) << filesLine();
   EXPECT_NE(filesLine().find(txt), std::string::npos) << filesLine();
-  // Editing a field keeps the design in view; a new choice previews again.
-  window->entrys[1]->SetValue("2k");
-  EXPECT_EQ(plot().series.size(), 2u);
+  // A new choice previews the new design; nothing of it is written yet.
   choose(0, 1);
-  EXPECT_EQ(plot().series.size(), 1u);
-  EXPECT_EQ(stages->GetItemCount(), 0);
+  ASSERT_EQ(plot().series.size(), 2u);
+  EXPECT_EQ(stages->GetItemText(2, 1), "Sallen-Key highpass");
+  EXPECT_EQ(filesLine(), "No files written yet.");
 }
 
 // With a series chosen the files, the stage table and the circuit curve are
@@ -147,11 +151,13 @@ TEST_F(ResponseViewTest, LadderTableListsEveryElement) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(stages->GetItemText(i, 0), "1") << i;
 }
 
-TEST_F(ResponseViewTest, ARefusalKeepsTheLastView) {
+TEST_F(ResponseViewTest, ARefusalWritesNothingAndIsShownInThePlotsPlace) {
   window->entrys[0]->SetValue("0");
   press(window->genButt);
   EXPECT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(filesLine(), "No files written yet.");
+  EXPECT_FALSE(window->view->canvas->plot().has_value());
+  EXPECT_EQ(shownRefusal(), dialogs->messages[0]);
 }
 
 TEST_F(ResponseViewTest, FitsALaptopScreen) {

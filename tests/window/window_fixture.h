@@ -55,6 +55,12 @@ class WindowTest : public ::testing::Test {
 
   std::string status() const { return window->GetStatusBar()->GetStatusText().utf8_string(); }
   std::string entry(int k) const { return window->entrys[k]->GetValue().utf8_string(); }
+  // The refusal shown in the plot's place, as one line (it wraps to the plot).
+  std::string shownRefusal() const {
+    wxString text = window->view->refusalText->GetLabel();
+    text.Replace("\n", " ");
+    return text.utf8_string();
+  }
 
   // Selects a choice the way a click does: the box changes and sends its event.
   void choose(int radio, int selection) {

@@ -24,7 +24,7 @@ TEST_F(WindowTest, StartsWithTheDefaults) {
   EXPECT_EQ(window->kiacd->GetLabel(), "KiCAD");
   EXPECT_EQ(window->ltspice->GetLabel(), "LTspice");
   EXPECT_EQ(window->plaintxt->GetLabel(), "Textfile");
-  EXPECT_EQ(window->buttons[0]->GetLabel(), "Get minimun n");
+  EXPECT_EQ(window->buttons[0]->GetLabel(), "Get minimum n");
   EXPECT_EQ(window->buttons[1]->GetLabel(), "Calculate stop-band attenuation");
   EXPECT_EQ(window->buttons[2]->GetLabel(), "Save under");
   EXPECT_EQ(window->genButt->GetLabel(), "Create Netlists");
@@ -166,10 +166,14 @@ TEST_F(WindowTest, BillOfMaterialsIsAnOutputChoice) {
 
 TEST_F(WindowTest, CreateWithoutFormatShowsTheRefusalTwice) {
   press(window->genButt);
+  const std::string refusal =
+      "Please choose an output format: KiCAD, KiCad 6+, LTspice, Textfile, SPICE netlist or Bill "
+      "of materials";
   ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0], "Please choose a output format");
-  EXPECT_EQ(dialogs->statusWhenShown[0], "Please choose a output format");
-  EXPECT_EQ(status(), "Please choose a output format");
+  EXPECT_EQ(dialogs->messages[0], refusal);
+  EXPECT_EQ(dialogs->statusWhenShown[0], refusal);
+  EXPECT_EQ(status(), refusal);
+  EXPECT_FALSE(window->markedField());  // no field is at fault
 }
 
 TEST_F(WindowTest, CreateReportsRefusalsOfTheEngine) {
@@ -177,9 +181,11 @@ TEST_F(WindowTest, CreateReportsRefusalsOfTheEngine) {
   window->entrys[0]->SetValue("0");
   press(window->genButt);
   ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0], "Please choose a order grater than 0");
-  EXPECT_EQ(status(), "Please choose a order grater than 0");
+  const std::string refusal = "Filter order: must be at least 1; write a whole number such as 4";
+  EXPECT_EQ(dialogs->messages[0], refusal);
+  EXPECT_EQ(status(), refusal);
   EXPECT_EQ(entry(0), "0");  // inputs are kept
+  EXPECT_EQ(window->markedField(), RequestField::order);
 }
 
 TEST_F(WindowTest, AnEmptiedHiddenBoxStillReachesTheEngine) {
@@ -190,7 +196,7 @@ TEST_F(WindowTest, AnEmptiedHiddenBoxStillReachesTheEngine) {
   EXPECT_FALSE(window->entrys[kRipple]->IsShown());
   press(window->genButt);
   ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0], "Please fill out all Entry fields.\n");
+  EXPECT_EQ(dialogs->messages[0], "Pass-band ripple: empty; write decibels such as 1 or 0.5");
 }
 
 TEST_F(WindowTest, SaveUnderSetsTheFolderAndCancelChangesNothing) {
@@ -212,8 +218,8 @@ TEST_F(WindowTest, TooltipsAppearOnFirstMotionOverTheirIcon) {
   for (auto* icon : window->infolabel) EXPECT_EQ(icon->GetToolTip(), nullptr);
   const std::pair<int, const char*> expected[] = {
       {0,
-       "\"n\" must be a integer number greater 0.\nIt sets the filter order and hence the "
-       "sharpness of the responses\"knee\" as well as the resulting stop-band attenuation."},
+       "\"n\" must be a whole number greater than 0.\nIt sets the filter order and hence the "
+       "sharpness of the response's \"knee\" as well as the resulting stop-band attenuation."},
       {3, "The stop-band attenuation given as integer, or float in [dB]."},
       {8,
        "The source and load resistance in [Ohm]. Must be given as integer, float or in SI "

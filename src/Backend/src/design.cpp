@@ -368,7 +368,7 @@ StagePlan cascadeStages(const ConvertedRequest& r, int order, const PoleResult& 
   return p;
 }
 
-DesignOutcome refused(const std::string& message) { return {{-1, message}, {}, {}, {}, {}, {}}; }
+DesignOutcome refused(const std::string& message) { return {{-1, message}, {}, {}, {}, {}, {}, {}}; }
 
 }  // namespace
 
@@ -424,7 +424,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   // The parts are named by their designators, read from the converted table.
   Warnings valueWarnings;
   DesignOutcome outcome{{0, "Success"}, convertTable(written, stages.rows.Qs, plan.has_value(), valueWarnings),
-                        stages.fileQs, stages.rows.zeroHz, {}, {}};
+                        stages.fileQs, stages.rows.zeroHz, {}, {}, {}};
   const bool halves = activeBand(r) && r.bandForm == BandForm::halves;
   if (chosen != series::Series::exact) {
     const auto names = circuit::designatorTable(r.ftopo, r.fclass, outcome.table, order, r.ftype,

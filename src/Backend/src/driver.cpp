@@ -1,5 +1,6 @@
 // The request driver: texts in, codes and numbers checked, design handed on.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -20,12 +21,12 @@
 namespace korvelin {
 namespace {
 
-constexpr const char* kFillOut = "Please fill out all Entry fields.\n";
-constexpr const char* kOrderTooSmall = "Please choose a order grater than 0";
 using refusals::kCornerOrder;
 using refusals::kOddBandPass;
 using refusals::kOddBandStop;
-constexpr const char* kNoFormat = "Please choose a output format";
+constexpr const char* kNoFormat =
+    "Please choose an output format: KiCAD, KiCad 6+, LTspice, Textfile, SPICE netlist or Bill of "
+    "materials";
 constexpr const char* kBadName =
     "Please choose an output file name that is a plain file name: not empty, not \".\" or "
     "\"..\", without \"/\" and without control characters";
@@ -50,32 +51,36 @@ bool plainFileName(const std::string& name) {
   return true;
 }
 
-std::string positiveField(const char* field) { return refusals::notPositive(field); }
-
 bool positiveFinite(const std::optional<double>& value) {
   return value && std::isfinite(*value) && *value > 0;
 }
 
+// A refusal and the field it is about (none: it is about no one field).
+struct Refusal {
+  std::string message;
+  std::optional<RequestField> field;
+};
+
 // The fields this design reads must be positive and finite: a negative
 // frequency or resistor would be written into the files as it is.
-std::optional<std::string> unusableField(const ConvertedRequest& r) {
+std::optional<Refusal> unusableField(const ConvertedRequest& r) {
   const bool band = r.fclass == "bp" || r.fclass == "bs";
   const bool ladder = r.ftopo == "lum";
   const struct {
     bool used;
     const std::optional<double>& value;
-    const char* name;
+    RequestField field;
   } fields[] = {
-      {!band, r.fc, "cutoff frequency"},
-      {band, r.lcorner, "lower corner frequency"},
-      {band, r.ucorner, "upper corner frequency"},
-      {!ladder, r.CV, "resistor value"},
-      {ladder, r.timp, "target impedance"},
-      {r.ftype == "ch1" || r.ftype == "ell", r.rip, "pass-band ripple"},
-      {r.ftype == "ch2" || r.ftype == "ell", r.att, "stop-band attenuation"},
+      {!band, r.fc, RequestField::fc},
+      {band, r.lcorner, RequestField::lcorner},
+      {band, r.ucorner, RequestField::ucorner},
+      {!ladder, r.CV, RequestField::CV},
+      {ladder, r.timp, RequestField::timp},
+      {r.ftype == "ch1" || r.ftype == "ell", r.rip, RequestField::rip},
+      {r.ftype == "ch2" || r.ftype == "ell", r.att, RequestField::att},
   };
   for (const auto& f : fields)
-    if (f.used && !positiveFinite(f.value)) return positiveField(f.name);
+    if (f.used && !positiveFinite(f.value)) return Refusal{refusals::notPositiveField(f.field), f.field};
   return std::nullopt;
 }
 
@@ -85,16 +90,6 @@ const std::string& lookup(const std::map<int, std::string>& table, int index, co
     throw std::out_of_range(std::string("There is no ") + what + " with the index " +
                             std::to_string(index));
   return it->second;
-}
-
-// The order as typed; an unreadable text fails here. A fractional order is
-// refused by the check, as the estimates refuse it.
-double typedOrder(const std::string& text) {
-  const auto number = cEEn(text);
-  if (!number) throw std::invalid_argument("The filter order is not a number");
-  if (!std::isfinite(*number))
-    throw std::invalid_argument("The filter order is too large to be a whole number");
-  return *number;
 }
 
 constexpr const char* kBlanks = " \t\n\r\f\v";
@@ -151,6 +146,12 @@ std::optional<std::string> unusableOpAmp(const std::optional<OpAmp>& opAmp) {
   return std::nullopt;
 }
 
+// The op-amp field a refusal of typedOpAmp or unusableOpAmp is about.
+RequestField opAmpField(const std::string& refusal) {
+  const bool gbw = refusal == refusals::kGbwNotANumber || refusal == refusals::kGbwNotPositive;
+  return gbw ? RequestField::gbw : RequestField::aol;
+}
+
 ConvertedRequest convert(const DesignRequest& r) {
   const auto& dict = getDict();
   ConvertedRequest c;
@@ -158,27 +159,26 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.ftype = lookup(dict.type, r.ftype, "filter type");
   c.ftopo = lookup(dict.topology, r.ftopo, "filter topology");
   c.op = prototypes::besselName(r.op);
+  // In the window's order: the first field that gives no number is the one
+  // named. The order is read as any number; the check refuses one that is
+  // not whole, or too large (a text beyond a double reads as infinite).
   const struct {
     std::optional<double>& value;
     const std::string& text;
-    const char* name;
+    RequestField field;
   } fields[] = {
-      {c.fc, r.fc, "cutoff frequency"},
-      {c.CV, r.CV, "resistor value"},
-      {c.lcorner, r.lcorner, "lower corner frequency"},
-      {c.ucorner, r.ucorner, "upper corner frequency"},
-      {c.att, r.att, "stop-band attenuation"},
-      {c.pAtt, r.fs, "stop-band frequency"},
-      {c.rip, r.rip, "pass-band ripple"},
-      {c.timp, r.timp, "target impedance"},
+      {c.order, r.order, RequestField::order},     {c.fc, r.fc, RequestField::fc},
+      {c.pAtt, r.fs, RequestField::fs},            {c.att, r.att, RequestField::att},
+      {c.rip, r.rip, RequestField::rip},           {c.CV, r.CV, RequestField::CV},
+      {c.lcorner, r.lcorner, RequestField::lcorner}, {c.ucorner, r.ucorner, RequestField::ucorner},
+      {c.timp, r.timp, RequestField::timp},
   };
   for (const auto& f : fields) {
     f.value = cEEn(f.text);
-    // An empty field is one not filled out; typed text that reads as no
-    // number is named, so the user knows which field to mend.
-    if (!f.value && !blank(f.text) && c.unreadable.empty()) c.unreadable = refusals::notANumber(f.name);
+    if (f.value || c.unreadableField) continue;
+    c.unreadable = refusals::typedFieldRefusal(f.field, f.text);
+    c.unreadableField = f.field;
   }
-  c.order = typedOrder(r.order);
   c.tname = r.tname;
   c.kicad = r.kicad;
   c.spice = r.spice;
@@ -207,11 +207,56 @@ std::string unknownSeries() {
   return "Please choose a series of standard values: " + list;
 }
 
+// The values in the window's order, index for index with RequestField.
+std::array<const std::optional<double>*, 9> numberFields(const ConvertedRequest& r) {
+  return {&r.order, &r.fc, &r.pAtt, &r.att, &r.rip, &r.CV, &r.lcorner, &r.ucorner, &r.timp};
+}
+
 bool anyAbsent(const ConvertedRequest& r) {
-  for (const auto* field : {&r.order, &r.fc, &r.pAtt, &r.att, &r.rip, &r.CV, &r.lcorner,
-                            &r.ucorner, &r.timp})
-    if (!field->has_value()) return true;
-  return false;
+  const auto fields = numberFields(r);
+  return std::any_of(fields.begin(), fields.end(), [](const auto* f) { return !f->has_value(); });
+}
+
+// The refusal of the first field without a value: the one convert() named,
+// else (a request built by hand) the first absent one, as empty.
+std::optional<Refusal> absentField(const ConvertedRequest& r) {
+  if (r.unreadableField) return Refusal{r.unreadable, r.unreadableField};
+  const auto fields = numberFields(r);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i]->has_value()) continue;
+    const auto field = static_cast<RequestField>(i);
+    return Refusal{r.unreadable.empty() ? refusals::emptyField(field) : r.unreadable, field};
+  }
+  return std::nullopt;
+}
+
+// Every refusal of a request in the order the user meets them: its fields'
+// values, the design, the op-amp, then what writing the files needs (the
+// output format only when they are to be written).
+std::optional<Refusal> refusalOf(const ConvertedRequest& r, bool writing) {
+  if (const auto absent = absentField(r)) return absent;
+  const double order = *r.order;
+  if (order < 1) return Refusal{refusals::orderBelowOne(), RequestField::order};
+  const int limit = r.ftype == "leg" ? kMaxLegendreOrder : kMaxOrder;
+  if (order > limit) return Refusal{refusals::orderTooLarge(limit), RequestField::order};
+  if (order != std::floor(order)) return Refusal{refusals::kFractionalOrder, RequestField::order};
+  // Active band designs pair a lowpass and a highpass section per pole
+  // pair; a band ladder transforms every element, so any order will do.
+  const bool oddActive = static_cast<long>(order) % 2 != 0 && r.ftopo != "lum" &&
+                         r.bandForm == BandForm::halves;
+  if (oddActive && r.fclass == "bp") return Refusal{kOddBandPass, RequestField::order};
+  if (oddActive && r.fclass == "bs") return Refusal{kOddBandStop, RequestField::order};
+  if (auto field = unusableField(r)) return field;
+  if (*r.lcorner > *r.ucorner) return Refusal{kCornerOrder, RequestField::lcorner};
+  if (!r.opAmpRefusal.empty()) return Refusal{r.opAmpRefusal, opAmpField(r.opAmpRefusal)};
+  if (const auto refusal = unusableOpAmp(r.opAmp)) return Refusal{*refusal, opAmpField(*refusal)};
+  if (writing && !r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch && !r.bom)
+    return Refusal{kNoFormat, std::nullopt};
+  if (!plainFileName(r.tname)) return Refusal{kBadName, RequestField::tname};
+  if (r.tname.size() + kLongestSuffix > kMaxFileName) return Refusal{kLongName, RequestField::tname};
+  if (r.folderLost) return Refusal{kFolderLost, std::nullopt};
+  if (!series::named(r.series)) return Refusal{unknownSeries(), std::nullopt};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -232,28 +277,7 @@ const CodeTables& getDict() {
 
 StatusPair sanitycheck(const ConvertedRequest& r) {
   try {
-    if (anyAbsent(r)) return {-1, r.unreadable.empty() ? kFillOut : r.unreadable};
-    const double order = *r.order;
-    if (order < 1) return {-1, kOrderTooSmall};
-    const int limit = r.ftype == "leg" ? kMaxLegendreOrder : kMaxOrder;
-    if (order > limit) return {-1, refusals::orderTooLarge(limit)};
-    if (order != std::floor(order)) return {-1, refusals::kFractionalOrder};
-    // Active band designs pair a lowpass and a highpass section per pole
-    // pair; a band ladder transforms every element, so any order will do.
-    const bool oddActive = static_cast<long>(order) % 2 != 0 && r.ftopo != "lum" &&
-                           r.bandForm == BandForm::halves;
-    if (oddActive && r.fclass == "bp") return {-1, kOddBandPass};
-    if (oddActive && r.fclass == "bs") return {-1, kOddBandStop};
-    if (const auto field = unusableField(r)) return {-1, *field};
-    if (*r.lcorner > *r.ucorner) return {-1, kCornerOrder};
-    if (!r.opAmpRefusal.empty()) return {-1, r.opAmpRefusal};
-    if (const auto refusal = unusableOpAmp(r.opAmp)) return {-1, *refusal};
-    if (!r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch && !r.bom)
-      return {-1, kNoFormat};
-    if (!plainFileName(r.tname)) return {-1, kBadName};
-    if (r.tname.size() + kLongestSuffix > kMaxFileName) return {-1, kLongName};
-    if (r.folderLost) return {-1, kFolderLost};
-    if (!series::named(r.series)) return {-1, unknownSeries()};
+    if (const auto refusal = refusalOf(r, true)) return {-1, refusal->message};
     return {1, ""};
   } catch (const std::exception& e) {
     log::critical("Failed in sanitycheck", e.what());
@@ -266,8 +290,9 @@ namespace {
 DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCheck& deviationOf = {}) {
   try {
     const ConvertedRequest converted = convert(request);
-    const StatusPair check = sanitycheck(converted);
-    if (check.code != 1) return {{-1, check.message}, {}, {}, {}, {}, {}};
+    if (const auto refusal = refusalOf(converted, write)) {
+      return {{-1, refusal->message}, {}, {}, {}, {}, {}, refusal->field};
+    }
     if (!deviationOf) return runDesign(converted, write);
     return runDesign(converted, write,
                      [&](const TextTable& table) { return deviationOf(request, table); });
@@ -275,7 +300,7 @@ DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCh
     // Warnings gathered so far are dropped: the failure is the answer.
     log::critical("Failed in the main Backend Function", e.what());
     std::cout << e.what() << "\nFailed in the main Backend Function" << std::endl;
-    return {{-1, e.what()}, {}, {}, {}, {}, {}};
+    return {{-1, e.what()}, {}, {}, {}, {}, {}, {}};
   }
 }
 

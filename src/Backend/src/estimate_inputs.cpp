@@ -18,8 +18,8 @@ bool isBand(const std::string& fclass) { return fclass == "bp" || fclass == "bs"
 
 }  // namespace
 
-double required(const std::optional<double>& value, std::string_view entry) {
-  if (!value) throw EstimateFailure(refusals::notANumber(std::string(entry)));
+double required(const std::optional<double>& value, RequestField entry) {
+  if (!value) throw UnreadableEntry(entry);
   return *value;
 }
 
@@ -32,21 +32,20 @@ const std::string& codeAt(const std::map<int, std::string>& table, int index,
   return it->second;
 }
 
-double frequency(const std::optional<double>& value, std::string_view entry) {
+double frequency(const std::optional<double>& value, RequestField entry) {
   const double f = required(value, entry);
-  if (!(std::isfinite(f) && f > 0))
-    throw EstimateFailure("The " + std::string(entry) + " must be a finite frequency above 0 Hz.");
+  if (!(std::isfinite(f) && f > 0)) throw EstimateFailure(refusals::notPositiveField(entry));
   return f;
 }
 
 Placement placementOf(const std::string& fclass, const std::optional<double>& fc,
                       const std::optional<double>& lcorner, const std::optional<double>& ucorner,
                       bool halves) {
-  if (fclass == "lp") return {Shape::lowpass, frequency(fc, "cutoff frequency"), 0};
-  if (fclass == "hp") return {Shape::highpass, frequency(fc, "cutoff frequency"), 0};
+  if (fclass == "lp") return {Shape::lowpass, frequency(fc, RequestField::fc), 0};
+  if (fclass == "hp") return {Shape::highpass, frequency(fc, RequestField::fc), 0};
   if (!isBand(fclass)) throw EstimateFailure("There is no filter class " + fclass + ".");
-  const double lower = frequency(lcorner, "lower corner frequency");
-  const double upper = frequency(ucorner, "upper corner frequency");
+  const double lower = frequency(lcorner, RequestField::lcorner);
+  const double upper = frequency(ucorner, RequestField::ucorner);
   if (lower > upper) throw EstimateFailure(refusals::kCornerOrder);
   if (halves) return {fclass == "bp" ? Shape::bandpassHalves : Shape::bandstopHalves, lower, upper};
   if (!(upper > lower)) throw EstimateFailure(refusals::kEqualCorners);
@@ -58,14 +57,14 @@ prototypes::Settings settingsOf(const std::string& type, const std::optional<dou
   prototypes::Settings s;
   s.bessel = prototypes::besselName(besselIndex);
   if (type == "ch1" || type == "ell") {
-    s.ripple = required(rip, "pass-band ripple");
+    s.ripple = required(rip, RequestField::rip);
     if (!(std::isfinite(s.ripple) && s.ripple > 0))
-      throw EstimateFailure(refusals::notPositive("pass-band ripple"));
+      throw EstimateFailure(refusals::notPositiveField(RequestField::rip));
     if (s.ripple > kMaxAttenuationDb) throw EstimateFailure(kTooHigh);
   }
   if (type == "ch2" || type == "ell") {
-    s.attenuation = required(att, "stop-band attenuation");
-    if (!(s.attenuation > 0)) throw EstimateFailure(refusals::notPositive("stop-band attenuation"));
+    s.attenuation = required(att, RequestField::att);
+    if (!(s.attenuation > 0)) throw EstimateFailure(refusals::notPositiveField(RequestField::att));
     if (s.attenuation > kMaxAttenuationDb) throw EstimateFailure(kTooHigh);
   }
   if (type == "ch2" && !(s.attenuation >= 10 * std::log10(2.0)))
@@ -80,8 +79,8 @@ prototypes::Settings settingsOf(const std::string& type, const std::optional<dou
 
 int orderOf(const std::optional<double>& value, const std::string& type,
             const std::string& fclass, bool halves) {
-  const double n = required(value, "order");
-  if (!(n >= 1)) throw EstimateFailure("Please choose an order of at least 1.");
+  const double n = required(value, RequestField::order);
+  if (!(n >= 1)) throw EstimateFailure(refusals::orderBelowOne());
   const int limit = type == "leg" ? kMaxLegendreOrder : kMaxOrder;
   if (n > limit) throw EstimateFailure(refusals::orderTooLarge(limit));
   if (n != std::floor(n)) throw EstimateFailure(refusals::kFractionalOrder);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Backend/Backend.h"
 #include "filter_response.h"
 #include "prototypes.h"
 
@@ -23,14 +24,20 @@ inline constexpr const char* kTooHigh =
     "you'd like";
 inline constexpr double kMaxAttenuationDb = 3000;
 
-// The converted entry, or a failure naming the entry when it did not convert.
-double required(const std::optional<double>& value, std::string_view entry);
+// An entry that gave no number; the estimate names it with its typed text.
+struct UnreadableEntry : EstimateFailure {
+  explicit UnreadableEntry(RequestField f) : EstimateFailure("unreadable entry"), field(f) {}
+  RequestField field;
+};
+
+// The converted entry, or an UnreadableEntry when it did not convert.
+double required(const std::optional<double>& value, RequestField entry);
 
 // The code at `index` of one of getDict()'s tables, or a failure naming the box.
 const std::string& codeAt(const std::map<int, std::string>& table, int index, std::string_view box);
 
 // A frequency entry: converted, finite and above 0.
-double frequency(const std::optional<double>& value, std::string_view entry);
+double frequency(const std::optional<double>& value, RequestField entry);
 
 // Where the class code places the prototype; only the entries the class uses
 // are read. Band corners must not be in reverse order; `halves` places a

@@ -6,6 +6,7 @@
 // cEEn logs its own record for an entry it cannot read.
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -128,6 +129,13 @@ std::string unreachable(double target, const Search& s) {
   return text;
 }
 
+// The refusal of an entry that gave no number, quoting what was typed in it.
+using EntryTexts = std::map<RequestField, std::string_view>;
+StatusPair unreadableEntry(const estimates::UnreadableEntry& e, const EntryTexts& texts) {
+  const auto typed = texts.find(e.field);
+  return {-1, refusals::typedFieldRefusal(e.field, typed == texts.end() ? "" : typed->second)};
+}
+
 }  // namespace
 
 StatusPair getN(const std::string& fc, const std::string& fs, const std::string& att, int ftype,
@@ -143,17 +151,21 @@ StatusPair getN(const std::string& fc, const std::string& fs, const std::string&
     const auto& dict = getDict();
     const std::string& type = estimates::codeAt(dict.type, ftype, "filter type");
     const std::string& cls = estimates::codeAt(dict.fclass, fclass, "filter class");
-    const double target = estimates::required(attValue, "stop-band attenuation");
-    if (!(target > 0)) return {-1, refusals::notPositive("stop-band attenuation")};
+    const double target = estimates::required(attValue, RequestField::att);
+    if (!(target > 0)) return {-1, refusals::notPositiveField(RequestField::att)};
     if (target > estimates::kMaxAttenuationDb) return {-1, estimates::kTooHigh};
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
                         estimates::placementOf(cls, fcValue, lower, upper, form == BandForm::halves),
-                        estimates::frequency(fsValue, "stop-band frequency")};
+                        estimates::frequency(fsValue, RequestField::fs)};
     requireStopBand(design.placement, design.stopHz);
     const bool halves = form == BandForm::halves && (cls == "bp" || cls == "bs");
     const Search search = searchOrders(design, target, halves);
     if (search.found == 0) return {-1, unreachable(target, search)};
     return {0, std::to_string(search.found)};
+  } catch (const estimates::UnreadableEntry& e) {
+    return unreadableEntry(e, {{RequestField::fc, fc}, {RequestField::fs, fs},
+                               {RequestField::att, att}, {RequestField::rip, rip},
+                               {RequestField::lcorner, lcorner}, {RequestField::ucorner, ucorner}});
   } catch (const std::exception& e) {
     return {-1, e.what()};
   }
@@ -178,7 +190,7 @@ StatusPair getSatt(const std::string& fc, const std::string& fs, const std::stri
     const int n = estimates::orderOf(orderValue, type, cls, halves);
     const Design design{type, estimates::settingsOf(type, ripValue, attValue, bessel),
                         estimates::placementOf(cls, fcValue, lower, upper, halves),
-                        estimates::frequency(fsValue, "stop-band frequency")};
+                        estimates::frequency(fsValue, RequestField::fs)};
     requireStopBand(design.placement, design.stopHz, true);
     if (type == "ell" &&
         !numerics::ellipticResolvable(n, design.settings.ripple, design.settings.attenuation))
@@ -188,6 +200,11 @@ StatusPair getSatt(const std::string& fc, const std::string& fs, const std::stri
       return {-1, "The stop-band frequency lies on a transmission zero of this filter: its "
                   "attenuation there is infinite."};
     return {0, whole(reported)};
+  } catch (const estimates::UnreadableEntry& e) {
+    return unreadableEntry(e, {{RequestField::order, order}, {RequestField::fc, fc},
+                               {RequestField::fs, fs}, {RequestField::att, att},
+                               {RequestField::rip, rip}, {RequestField::lcorner, lcorner},
+                               {RequestField::ucorner, ucorner}});
   } catch (const std::exception& e) {
     return {-1, e.what()};
   }

@@ -113,7 +113,8 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
   SetAutoLayout(true);
   top->SetSizeHints(this);
   SetSize(fittedSize(GetMinSize()));
-  refreshPreview(true);
+  // The first design is shown before the window opens, however long it takes.
+  preview_.ask(gatherRequest(), std::chrono::seconds(30));
   Show();
 }
 
@@ -151,7 +152,7 @@ wxSizer* MainWindow::buildEntryColumn() {
 
 wxSizer* MainWindow::buildButtonColumn() {
   auto* column = new wxBoxSizer(wxVERTICAL);
-  const char* labels[] = {"Get minimun n", "Calculate stop-band attenuation", "Save under"};
+  const char* labels[] = {"Get minimum n", "Calculate stop-band attenuation", "Save under"};
   for (size_t i = 0; i < buttons.size(); ++i) {
     buttons[i] = new wxButton(this, wxID_ANY, labels[i]);
     column->Add(buttons[i], 1, wxEXPAND);
@@ -249,14 +250,24 @@ void MainWindow::bindEvents() {
       &MainWindow::on_mouse_overLowC, &MainWindow::on_mouse_overUpC,
       &MainWindow::on_mouse_overTI,   &MainWindow::on_mouse_overOF};
   for (int k = 0; k < kEntries; ++k) infolabel[k]->Bind(wxEVT_MOTION, tooltipHandlers[k], this);
-  for (auto* entry : entrys) entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { refreshPreview(false); });
+  for (auto* entry : entrys) entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { refreshPreview(); });
   for (auto* entry : {gbwEntry, aolEntry})
     entry->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
       markModified();
       enableOpAmp();
+      refreshPreview();
       e.Skip();
     });
-  radios[window::kBesselRadio]->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { refreshPreview(true); });
+  radios[window::kBesselRadio]->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { refreshPreview(); });
+  // What the files would hold changes with every other choice too: the
+  // written design and its "Written:" line give way to the preview.
+  const auto refreshOn = [this](wxEvent& e) {
+    refreshPreview();
+    e.Skip();
+  };
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom}) box->Bind(wxEVT_CHECKBOX, refreshOn);
+  for (auto* choice : {seriesChoice, footprintsChoice, opAmpPackageChoice})
+    choice->Bind(wxEVT_CHOICE, refreshOn);
   Bind(wxEVT_MENU, &MainWindow::OnExit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainWindow::OnOpenDesign, this, wxID_OPEN);
   Bind(wxEVT_MENU, &MainWindow::OnSaveDesign, this, wxID_SAVE);
@@ -271,7 +282,7 @@ void MainWindow::bindEvents() {
     choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { markModified(); e.Skip(); });
   bandFormChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
     markModified();
-    refreshPreview(true);
+    refreshPreview();
     e.Skip();
   });
   Bind(wxEVT_MENU, &MainWindow::OnAbout, this, wxID_ABOUT);
@@ -337,6 +348,7 @@ void MainWindow::showFailure(const StatusPair& answer) {
 // the controls that would change the request wait for its answer.
 void MainWindow::OnCreate(wxCommandEvent&) {
   if (runner_.busy()) return;
+  preview_.forget();  // the written design is shown, not a preview still computed
   dumpInputs();
   SetStatusText(kCalculating);
   setFormEnabled(false);
@@ -352,6 +364,8 @@ void MainWindow::designDone(const DesignRequest& request, const StatusPair& answ
   wxEndBusyCursor();
   setFormEnabled(true);
   showWrittenDesign(request, outcome);
+  // A design that was written answers -1 for its warnings; only a refusal
+  // or a failure has no table.
   if (answer.code == -1) {
     showFailure(answer);
   } else {
@@ -399,17 +413,46 @@ BandForm MainWindow::estimateBandForm() const {
 }
 
 void MainWindow::showWrittenDesign(const DesignRequest& request, const DesignOutcome& outcome) {
+  markRefusedField(outcome.refusedField, outcome.answer.message);
   const auto files = writtenFiles(request);
-  if (files.empty()) return;  // refused or failed: the last view stays
-  if (outcome.table.empty()) return;
+  // Refused or failed: the refusal in the plot's place, never the last view.
+  if (files.empty() || outcome.table.empty()) return view->showPreview(request, outcome);
   view->showDesign(request, outcome.table, files);
-  designShown_ = true;
 }
 
-void MainWindow::refreshPreview(bool always) {
-  if (designShown_ && !always) return;
-  designShown_ = false;
-  view->showPreview(gatherRequest());
+void MainWindow::refreshPreview() {
+  // The status spoke of what was shown before: a design written, a refusal.
+  SetStatusText("");
+  if (!preview_.ask(gatherRequest(), previewBudget_)) view->showComputing();
+}
+
+void MainWindow::showPreviewOf(const DesignRequest& request, const DesignOutcome& outcome) {
+  view->showPreview(request, outcome);
+  markRefusedField(outcome.refusedField, outcome.answer.message);
+}
+
+wxTextCtrl* MainWindow::fieldControl(RequestField field) const {
+  if (field == RequestField::gbw) return gbwEntry;
+  if (field == RequestField::aol) return aolEntry;
+  return entrys[static_cast<std::size_t>(field)];  // RequestField is in the window's order
+}
+
+void MainWindow::markRefusedField(std::optional<RequestField> field, const std::string& message) {
+  if (markedField_ == field && !field) return;
+  if (markedField_) {
+    wxTextCtrl* marked = fieldControl(*markedField_);
+    marked->SetBackgroundColour(wxNullColour);
+    if (marked == gbwEntry) marked->SetToolTip(window::kGbwTooltip);
+    else if (marked == aolEntry) marked->SetToolTip(window::kAolTooltip);
+    else marked->UnsetToolTip();
+    marked->Refresh();
+  }
+  markedField_ = field;
+  if (!field) return;
+  wxTextCtrl* refused = fieldControl(*field);
+  refused->SetBackgroundColour(window::kRefusedFieldColour);
+  refused->SetToolTip(wxString::FromUTF8(message));
+  refused->Refresh();
 }
 
 void MainWindow::runEstimate(const wxString& status, const std::function<StatusPair()>& estimate,
@@ -469,7 +512,7 @@ void MainWindow::applyVisibility() {
   enableBandForm();
   enableOpAmp();
   Layout();
-  refreshPreview(true);
+  refreshPreview();
 }
 
 void MainWindow::onRadioClass(wxCommandEvent&) { applyVisibility(); }

@@ -19,6 +19,30 @@ wxString hz(double value) {
   return value > 0 ? wxString::FromUTF8(response::engineering(value) + "Hz") : wxString("-");
 }
 
+wxString ohms(double value) { return wxString::FromUTF8(response::engineering(value) + "Ω"); }
+
+// A ladder's source and load resistances as its table holds them (source
+// first, load last), and why they differ when they do: a line short enough
+// for the plot's width on a laptop screen, the why at length in its tooltip.
+// Empty for any other design.
+struct Terminations {
+  wxString line, tip;
+};
+Terminations terminationsOf(const response::Design& design) {
+  if (design.ftopo != "lum" || design.values.empty() || design.values.front().size() < 2) return {};
+  const double source = design.values.front().front(), load = design.values.front().back();
+  const wxString text = "Source " + ohms(source) + ", load " + ohms(load);
+  if (load == source) return {text + " (equal terminations)", text};
+  // ladder_values.h: only the even-order Chebyshev I ladder is built unequal.
+  if (design.ftype == "ch1" && design.order % 2 == 0)
+    return {text + ": even-order Chebyshev I ladders need an unequal load",
+            "At DC an even-order Chebyshev I response lies at the bottom of its ripple, but a "
+            "ladder with equal terminations passes DC at its best: its load is made smaller than "
+            "its source (source x tanh^2(beta/4)), and its pass band lies that far below 0 dB, "
+            "as the circuit curve shows."};
+  return {text + " (unequal terminations)", text};
+}
+
 }  // namespace
 
 ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -44,6 +68,18 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   column->Add(above, 0);
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
+  refusalText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+  // The refusal wraps to the plot's width, however long the typed text.
+  refusalText->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    refusalText->Wrap(std::max(100, e.GetSize().x));
+    e.Skip();
+  });
+  refusalText->Hide();
+  column->Add(refusalText, 3, wxEXPAND | wxALL, 8);
+  terminationsLine = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxDefaultSize, wxST_ELLIPSIZE_END);
+  terminationsLine->Hide();
+  column->Add(terminationsLine, 0, wxEXPAND | wxALL, 2);
   filesLine = new wxStaticText(this, wxID_ANY, "No files written yet.", wxDefaultPosition,
                                wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
   column->Add(filesLine, 0, wxEXPAND | wxALL, 2);
@@ -58,9 +94,41 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   SetSizer(column);
 }
 
-void ResponseView::showPreview(const DesignRequest& request) {
-  show(request, {});
+void ResponseView::showPreview(const DesignRequest& request, const DesignOutcome& outcome) {
+  filesLine->SetLabel("No files written yet.");
+  filesLine->UnsetToolTip();
+  if (outcome.table.empty()) return showInPlotArea(wxString::FromUTF8(outcome.answer.message), true);
+  show(request, outcome.table);
+  fillStages(design_ ? response::stageRows(*design_, outcome.table) : std::vector<response::StageRow>{});
+}
+
+void ResponseView::showComputing() {
+  filesLine->SetLabel("No files written yet.");
+  filesLine->UnsetToolTip();
+  showInPlotArea("Computing the design of the fields...", false);
+}
+
+void ResponseView::showInPlotArea(const wxString& text, bool refusal) {
+  design_.reset();
+  response_.reset();
+  requirement_.reset();
+  compared_ = false;
+  redraw();
   fillStages({});
+  refusalText->SetForegroundColour(refusal ? wxColour(160, 0, 0) : GetForegroundColour());
+  refusalText->SetLabel(text);
+  refusalText->Wrap(std::max(100, refusalText->GetSize().x));
+  showPlotArea(true);
+}
+
+void ResponseView::showPlotArea(bool refused) {
+  const Terminations terminations = design_ && !refused ? terminationsOf(*design_) : Terminations{};
+  terminationsLine->SetLabel(terminations.line);
+  terminationsLine->SetToolTip(terminations.tip);
+  terminationsLine->Show(!terminations.line.empty());
+  canvas->Show(!refused);
+  refusalText->Show(refused);
+  Layout();
 }
 
 void ResponseView::showDesign(const DesignRequest& request, const TextTable& table,
@@ -87,6 +155,27 @@ void ResponseView::show(const DesignRequest& request, const TextTable& table) {
   }
   updateComparison();
   redraw();
+  showPlotArea(false);
+  nameStageFigures(design_ && design_->opAmp);
+}
+
+// The stage rows read f0 and Q from the values as an ideal op-amp would
+// build them; for a design pre-distorted for a real op-amp those are not the
+// stage's own, and the headers say so.
+void ResponseView::nameStageFigures(bool preDistorted) {
+  const char* titles[] = {"f0", "Q"};
+  const char* distorted[] = {"f0 (ideal op-amp)", "Q (ideal op-amp)"};
+  for (int i = 0; i < 2; ++i) {
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    column.SetText(preDistorted ? distorted[i] : titles[i]);
+    stages->SetColumn(2 + i, column);
+    if (preDistorted) stages->SetColumnWidth(2 + i, wxLIST_AUTOSIZE_USEHEADER);
+  }
+  if (!preDistorted) return stages->UnsetToolTip();
+  stages->SetToolTip(
+      "The stages are pre-distorted for the op-amp: f0 and Q are what their values give with an "
+      "ideal op-amp, not the stage's response with the real one (the circuit curve has that).");
 }
 
 void ResponseView::enableComparison(bool enabled) {

@@ -1,5 +1,7 @@
 #pragma once
 // The window's fixed texts, kept as tables.
+#include <wx/colour.h>
+
 #include <array>
 
 #include "korvelin/version.h"
@@ -27,17 +29,17 @@ inline constexpr std::array<EntrySpec, 10> kEntries{{
 
 // Tooltip of each information icon, index for index with the entries.
 inline constexpr std::array<const char*, 10> kTooltips{{
-    "\"n\" must be a integer number greater 0.\n"
-    "It sets the filter order and hence the sharpness of the responses\"knee\" as well as the "
-    "resulting stop-band attenuation.",
+    "\"n\" must be a whole number greater than 0.\n"
+    "It sets the filter order and hence the sharpness of the response's \"knee\" as well as "
+    "the resulting stop-band attenuation.",
     "The cutoff frequency in [Hz]. Must be given as integer, float or in SI notation.\n"
     "It is the frequency at which the pass-band attenuation is reached.",
-    "The stop-band frequency given as integer,or float in [Hz].\n"
+    "The stop-band frequency given as integer or float in [Hz].\n"
     "It determines when the stop-band attenuation is reached for the first time",
     "The stop-band attenuation given as integer, or float in [dB].",
-    "The pass-band ripple given as integer,or float in [dB].\n"
+    "The pass-band ripple given as integer or float in [dB].\n"
     "Specifies the amount of ripple allowed in the passband.\n"
-    "Only available for Chebychev I and Elliptic filters.",
+    "Only available for Chebyshev I and Elliptic filters.",
     "The resistor value in [Ohm]. Must be given as integer, float or in SI notation.\n"
     "The algorithm tries to match the given value where it is possible.\n"
     "Not available when using lumped filters.",
@@ -85,6 +87,9 @@ inline constexpr const char* kAolLabel = "Open-loop gain (dB):";
 inline constexpr const char* kAolTooltip =
     "The op-amp's open-loop gain at DC in dB (100 dB is a gain of 100000).\n"
     "Used only when an op-amp GBW is given.";
+
+// The background of a field a refusal is about.
+inline const wxColour kRefusedFieldColour{255, 200, 200};
 
 // Entry boxes and the normalisation box that follow the selections.
 inline constexpr int kRippleEntry = 4;

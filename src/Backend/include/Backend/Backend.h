@@ -27,6 +27,10 @@ struct CodeTables {
 };
 const CodeTables& getDict();
 
+// The request's typed fields, in the window's order, so that a refusal can
+// say which one to mend.
+enum class RequestField { order, fc, fs, att, rip, CV, lcorner, ucorner, timp, tname, gbw, aol };
+
 // A request after conversion: codes, the whole-number order, numbers or
 // absent values, flags and texts. `pAtt` is the stop-band frequency.
 struct ConvertedRequest {
@@ -50,11 +54,15 @@ struct ConvertedRequest {
   std::string opAmpRefusal;
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
-  std::string unreadable;   // the refusal naming the first typed field that is no number
+  // The refusal of the first field, in the window's order, that is empty or
+  // reads as no number, and that field.
+  std::string unreadable;
+  std::optional<RequestField> unreadableField;
 };
 
 // (1, "") when the request is sound, else (-1, the refusal).
 StatusPair sanitycheck(const ConvertedRequest& request);
+
 
 // Designs the filter and writes the chosen files. (0, "Success"), or
 // (-1, a refusal, a failure, or the warnings of a design that was written).
@@ -71,6 +79,9 @@ struct DesignOutcome {
   std::string summary;
   // The files written, in writing order, each once; empty when nothing was.
   std::vector<std::string> files;
+  // The field a refusal is about; none for a design, a failure, or a refusal
+  // of no one field (no output format chosen).
+  std::optional<RequestField> refusedField;
 };
 
 // The op-amp a request names: none for an ideal op-amp (a gain-bandwidth
@@ -114,7 +125,8 @@ using DeviationCheck =
 // the deviation in decibels is left out.
 DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check);
 
-// The same request handling as netlists, without writing files.
+// The same request handling as netlists, without writing files: no output
+// format need be chosen, every other refusal is the same.
 DesignOutcome designValues(const DesignRequest& request);
 
 // The estimates read the fields as a design would and compute the response

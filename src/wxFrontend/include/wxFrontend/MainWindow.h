@@ -12,6 +12,7 @@
 
 #include "korvelin/model.h"
 #include "wxFrontend/design_runner.h"
+#include "wxFrontend/preview_runner.h"
 #include "wxFrontend/ResponseView.h"
 
 namespace korvelin {
@@ -70,6 +71,15 @@ class MainWindow : public wxFrame {
   // Whether a design is being computed; waits for it and shows its answer
   // (for tests, which press "Create Netlists" and then look).
   bool designRunning() const { return runner_.busy(); }
+  // Whether the design of the fields is still being computed; waits for it
+  // and shows it; how long typing waits for it before it is shown later
+  // (for tests, which set no budget to see the later path).
+  bool previewRunning() const { return preview_.busy(); }
+  void waitForPreview() { preview_.finish(); }
+  void setPreviewBudget(std::chrono::milliseconds budget) { previewBudget_ = budget; }
+  // The field the shown refusal is about, marked in the form; none when the
+  // fields design.
+  std::optional<RequestField> markedField() const { return markedField_; }
   void waitForDesign() { runner_.finish(); }
 
   // Handlers (public so that tests can drive them like the event loop does).
@@ -146,10 +156,16 @@ class MainWindow : public wxFrame {
   void setFormEnabled(bool enabled);
   void designDone(const DesignRequest& request, const StatusPair& answer,
                   const DesignOutcome& outcome);
-  // The ideal of the fields as they stand, until a design is shown.
-  void refreshPreview(bool always);
-  // Shows a design whose files the engine has written (nothing when refused).
+  // The design of the fields as they stand, or their refusal: every change
+  // of the form replaces what was shown, a written design included.
+  void refreshPreview();
+  void showPreviewOf(const DesignRequest& request, const DesignOutcome& outcome);
+  // Shows a design whose files the engine has written, or the refusal.
   void showWrittenDesign(const DesignRequest& request, const DesignOutcome& outcome);
+  // Marks the refused field (a tinted background, the refusal as its
+  // tooltip) and clears the mark of every other.
+  void markRefusedField(std::optional<RequestField> field, const std::string& message);
+  wxTextCtrl* fieldControl(RequestField field) const;
   // Runs an estimate and writes its result into `target` (see OnGetN/OnCalcStop).
   void runEstimate(const wxString& status, const std::function<StatusPair()>& estimate, int target);
 
@@ -158,12 +174,18 @@ class MainWindow : public wxFrame {
   void remember(const wxString& path);
 
   std::unique_ptr<Dialogs> dialogs_;
-  bool designShown_ = false;
+  std::optional<RequestField> markedField_;
   wxString designPath_;     // the open design file, empty for none
   bool modified_ = false;   // the form differs from the open (or a new) design
   bool applying_ = false;   // the form is being set from a file
   wxFileHistory history_{9};
   wxConfigBase* config_ = nullptr;
+  // Long enough for an ordinary design to be shown as typed; a heavy one is
+  // shown when it is done.
+  std::chrono::milliseconds previewBudget_{200};
+  PreviewRunner preview_{this, [this](const DesignRequest& request, const DesignOutcome& outcome) {
+                           showPreviewOf(request, outcome);
+                         }};
   DesignRunner runner_;  // last: it waits for a running design before the controls go
 };
 

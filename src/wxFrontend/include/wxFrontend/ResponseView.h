@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Backend/Backend.h"
 #include "korvelin/model.h"
 #include "response/plot.h"
 
@@ -35,9 +36,12 @@ class ResponseView : public wxPanel {
  public:
   explicit ResponseView(wxWindow* parent);
 
-  // The ideal response of the fields as they stand; the table empties. A
-  // request that cannot be read leaves an empty plot with a note.
-  void showPreview(const DesignRequest& request);
+  // The design of the fields as they stand, computed without writing files
+  // (`outcome` of designValues): ideal and circuit, its stages, nothing
+  // written. A refused request shows its refusal in the plot's place.
+  void showPreview(const DesignRequest& request, const DesignOutcome& outcome);
+  // While the design of the fields is computed: a note in the plot's place.
+  void showComputing();
   // A design after its files were written: ideal and circuit, its stages,
   // and the files with their full paths.
   void showDesign(const DesignRequest& request, const TextTable& table,
@@ -54,10 +58,20 @@ class ResponseView : public wxPanel {
   wxCheckBox* compare = nullptr;  // "Compare op-amps"
   PlotCanvas* canvas = nullptr;
   wxStaticText* filesLine = nullptr;
+  // In the plot's place while the fields are refused: the refusal.
+  wxStaticText* refusalText = nullptr;
+  // Under the plot, for a ladder: its source and load resistances, and why
+  // they differ when they do.
+  wxStaticText* terminationsLine = nullptr;
   wxListCtrl* stages = nullptr;
 
  private:
   void show(const DesignRequest& request, const TextTable& table);
+  // A refusal (red) or a note in the plot's place; the table empties.
+  void showInPlotArea(const wxString& text, bool refusal);
+  void nameStageFigures(bool preDistorted);
+  // The plot, or the refusal in its place; the terminations line for a ladder.
+  void showPlotArea(bool refused);
   void redraw();
   void fillStages(const std::vector<response::StageRow>& rows);
   // Adds the comparison curves when they are wanted and not there yet, drops
