@@ -168,6 +168,11 @@ int main(int argc, char** argv) {
   design->add_option("--load", loadArgument,
                      "Read the design from a .korvelin file; options given override its fields");
   design->add_option("--save", designOptions.save, "Save the design as a .korvelin file");
+  addToleranceOptions(*design, designOptions.tolerance);
+  design->add_option("--netlist-mc", designOptions.netlistMcRuns,
+                     "Also write <name>-mc.cir: the netlist (written with it) with every R, C and "
+                     "L drawn within its tolerance, in ngspice's own Monte-Carlo loop of this many "
+                     "runs, printing the gain at the cutoff or the corners for every run");
   design->add_flag("--verbose", designOptions.verbose,
                    "Show the engine's value tables and poles on standard error");
   addText(*design, "--name", r.tname, "Output file name, without suffix");

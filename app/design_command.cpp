@@ -1,12 +1,16 @@
 #include "design_command.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "Backend/Backend.h"
 #include "design_file/design_file.h"
+#include "korvelin/file_set.h"
 #include "response/response.h"
+#include "response_files.h"
 
 namespace {
 
@@ -55,6 +59,68 @@ void endLine(std::string& text) {
   if (!text.empty() && text.back() != '\n') text += '\n';
 }
 
+// What the tolerance options ask of a design: the figures in the report and
+// the answer, and the Monte-Carlo deck.
+struct ToleranceWork {
+  std::optional<korvelin::tolerance::Settings> settings;
+  int deckRuns = 0;  // 0: no deck
+  std::vector<double> edgesHz;  // the figures' cutoff or corners, once computed
+  std::string refusal;
+};
+
+ToleranceWork toleranceWork(const DesignOptions& o) {
+  ToleranceWork w;
+  w.settings = askedTolerance(o.tolerance, w.refusal);
+  if (!w.refusal.empty() || o.netlistMcRuns.empty()) return w;
+  korvelin::tolerance::SettingsText runs;
+  runs.runs = o.netlistMcRuns;
+  const auto read = korvelin::tolerance::readSettings(runs);
+  if (std::holds_alternative<std::string>(read)) {
+    w.refusal = "Monte-Carlo deck: \"" + o.netlistMcRuns +
+                "\" is not a whole number of runs from 1 to 100000; write --netlist-mc 1000";
+    return w;
+  }
+  w.deckRuns = std::get<korvelin::tolerance::Settings>(read).runs;
+  // The deck alone asks for the default tolerances; without --runs the
+  // figures take the deck's runs, so that the two compare run for run.
+  if (!w.settings) w.settings = korvelin::tolerance::Settings{};
+  if (o.tolerance.runs.empty()) w.settings->runs = w.deckRuns;
+  return w;
+}
+
+// The figures of the written table's Monte-Carlo runs, for the report.
+std::string toleranceFigures(ToleranceWork& w, const DesignRequest& request,
+                             const korvelin::TextTable& table) {
+  const auto design = korvelin::response::readDesign(request, table);
+  if (!design || design->values.empty()) return {};
+  const auto result = korvelin::tolerance::monteCarlo(request, *design, *w.settings, {});
+  if (!result) return {};
+  w.edgesHz = result->figures.edgeHz;
+  return korvelin::tolerance::figuresText(result->figures, *w.settings);
+}
+
+// Writes <name>-mc.cir from the netlist just written; the failure, or nothing.
+std::string writeDeck(const ToleranceWork& w, const DesignRequest& request, std::string& written) {
+  const fs::path folder = request.tpath.empty() ? fs::current_path() : fs::path(request.tpath);
+  const fs::path netlist = folder / (request.tname + ".cir");
+  std::ifstream in(netlist);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  if (text.empty() || w.edgesHz.empty()) return "Could not read " + netlist.string() + " for the Monte-Carlo deck";
+  korvelin::tolerance::Settings settings = *w.settings;
+  settings.runs = w.deckRuns;
+  const fs::path deck = folder / (request.tname + "-mc.cir");
+  try {
+    korvelin::writeFileReplacing(deck.string(), korvelin::tolerance::monteCarloDeck(
+                                                    text, settings, w.edgesHz.front(), w.edgesHz.back()));
+  } catch (const korvelin::WriteFailure& failure) {
+    return failure.what();
+  } catch (const std::invalid_argument& e) {
+    return std::string("Could not make the Monte-Carlo deck: ") + e.what();
+  }
+  written = deck.string();
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> loadOption(int argc, char** argv) {
@@ -76,7 +142,14 @@ std::string loadInto(DesignRequest& request, const std::string& path) {
   return {};
 }
 
-int runDesignCommand(const DesignRequest& request, const DesignOptions& options) {
+int runDesignCommand(DesignRequest request, const DesignOptions& options) {
+  ToleranceWork tolerance = toleranceWork(options);
+  if (!tolerance.refusal.empty()) {
+    std::cout << tolerance.refusal << '\n';
+    return 1;
+  }
+  // The deck is made from the netlist, which is written with it.
+  if (tolerance.deckRuns > 0) request.netlist = true;
   if (!options.save.empty()) {
     const std::string failure = korvelin::design_file::save(options.save, request);
     if (!failure.empty()) {
@@ -89,8 +162,13 @@ int runDesignCommand(const DesignRequest& request, const DesignOptions& options)
     std::cout << folder.error() << '\n';
     return 1;
   }
-  const auto outcome = withDumps(options.verbose, [&] {
-    return korvelin::designWith(request, true, korvelin::response::deviation);
+  korvelin::ReportNote note;
+  if (tolerance.settings)
+    note = [&](const DesignRequest& r, const korvelin::TextTable& table) {
+      return toleranceFigures(tolerance, r, table);
+    };
+  auto outcome = withDumps(options.verbose, [&] {
+    return korvelin::designWith(request, true, korvelin::response::deviation, note);
   });
   if (outcome.files.empty()) {
     // Refused, or no file written: the answer says why.
@@ -109,6 +187,12 @@ int runDesignCommand(const DesignRequest& request, const DesignOptions& options)
   endLine(answer);
   if (folder.created()) answer += "Created the output folder " + absolute(request.tpath) + "\n";
   for (const auto& file : outcome.files) answer += absolute(file) + "\n";
+  if (tolerance.deckRuns > 0) {
+    std::string deck;
+    const std::string failed = writeDeck(tolerance, request, deck);
+    std::cout << answer << (failed.empty() ? absolute(deck) : failed) << "\n";
+    return failed.empty() ? 0 : 1;
+  }
   std::cout << answer;
   return 0;
 }

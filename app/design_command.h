@@ -8,10 +8,15 @@
 #include <string>
 
 #include "korvelin/model.h"
+#include "tolerance/tolerance.h"
 
 struct DesignOptions {
   std::string save;      // write the design file here first (empty: none)
   bool verbose = false;  // the engine's value and pole dumps on standard error
+  // The part tolerances as typed (none given: no figures), and the runs of
+  // the Monte-Carlo deck <name>-mc.cir (empty: no deck).
+  korvelin::tolerance::SettingsText tolerance{"", "", "", ""};
+  std::string netlistMcRuns;
 };
 
 // The value of "--load FILE" or "--load=FILE" among the arguments, read
@@ -44,4 +49,4 @@ auto withDumps(bool verbose, Call call) {
 
 // Designs and writes; prints the answer and returns the exit code: 0 when
 // every asked file is written, 1 when the design is refused or a file fails.
-int runDesignCommand(const korvelin::DesignRequest& request, const DesignOptions& options);
+int runDesignCommand(korvelin::DesignRequest request, const DesignOptions& options);

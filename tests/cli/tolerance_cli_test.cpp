@@ -61,6 +61,31 @@ TEST(ToleranceCli, WithoutToleranceOptionsTheTableIsAsBefore) {
             "frequency_hz,ideal_db,circuit_db,ideal_phase_deg,circuit_phase_deg,ideal_group_delay_s");
 }
 
+// The design states the figures in its answer and its report, and writes the
+// netlist with the Monte-Carlo deck made from it, which ngspice runs as it is.
+TEST(ToleranceCli, DesignWritesTheDeckAndStatesTheFiguresInTheReport) {
+  schematics_test::ScratchFolder folder;
+  const auto r = runProgram(KORVELIN_CLI,
+                            {"design", "--type", "chebyshev1", "--class", "bandpass", "--order", "4",
+                             "--text", "--netlist-mc", "50", "--tolerance", "C=2%", "--name", "f"},
+                            folder.path().string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const std::string figures = "Tolerances: R 1 %, C 2 %, L 5 %, uniform, 50 runs, seed 1";
+  EXPECT_NE(r.out.find(figures), std::string::npos) << r.out;
+  EXPECT_NE(readText(folder.path() / "f.txt").find(figures), std::string::npos);
+  for (const char* file : {"f.cir", "f-mc.cir"}) {
+    EXPECT_TRUE(fs::exists(folder.path() / file)) << file;
+    EXPECT_NE(r.out.find((folder.path() / file).string()), std::string::npos) << file;
+  }
+  const auto spice = runProgram("/usr/bin/ngspice", {"-b", "f-mc.cir"}, folder.path().string());
+  ASSERT_EQ(spice.exitCode, 0);
+  std::istringstream lines(spice.out);
+  int runs = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("\"mc ", 0) == 0 || line.rfind("mc ", 0) == 0) ++runs;
+  EXPECT_EQ(runs, 50);
+}
+
 struct BadCase {
   const char* name;
   std::vector<std::string> args;
@@ -77,6 +102,25 @@ TEST_P(ToleranceCliRefusal, NamesTheFieldAndWritesNothing) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, std::string(GetParam().answer) + "\n");
   EXPECT_FALSE(fs::exists(folder.path() / "r.csv"));
+  // The design refuses the same texts the same way, before any file.
+  std::vector<std::string> args = {"design", "--netlist", "--name", "f"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const auto d = runProgram(KORVELIN_CLI, args, folder.path().string());
+  EXPECT_EQ(d.exitCode, 1);
+  EXPECT_EQ(d.out, std::string(GetParam().answer) + "\n");
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(ToleranceCli, DeckRunsThatAreNoWholeNumberAreRefused) {
+  for (const char* runs : {"0", "100001", "abc", "-5", "2.5"}) {
+    schematics_test::ScratchFolder folder;
+    const auto d = runProgram(KORVELIN_CLI, {"design", "--text", "--netlist-mc", runs},
+                              folder.path().string());
+    EXPECT_EQ(d.exitCode, 1) << runs;
+    EXPECT_EQ(d.out, "Monte-Carlo deck: \"" + std::string(runs) +
+                         "\" is not a whole number of runs from 1 to 100000; write --netlist-mc 1000\n");
+    EXPECT_TRUE(fs::is_empty(folder.path())) << runs;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

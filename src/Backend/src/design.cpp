@@ -372,7 +372,8 @@ DesignOutcome refused(const std::string& message) { return {{-1, message}, {}, {
 
 }  // namespace
 
-DesignOutcome runDesign(const ConvertedRequest& request, bool write, const TableCheck& check) {
+DesignOutcome runDesign(const ConvertedRequest& request, bool write, const TableCheck& check,
+                        const TableNote& frontEndNote) {
   const int order = static_cast<int>(*request.order);
   if (request.ftype == "ell" && !numerics::ellipticResolvable(order, *request.rip, *request.att))
     return refused(refusals::tooNarrowElliptic(order));
@@ -471,7 +472,9 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
     }
   }
 
-  DesignNotes notes{parts.head, stages.sectionBlock + parts.block + opAmpBlock,
+  const std::string frontEndLines = frontEndNote ? frontEndNote(outcome.table) : "";
+  outcome.summary += frontEndLines;
+  DesignNotes notes{parts.head, stages.sectionBlock + parts.block + opAmpBlock + frontEndLines,
                     series::nameOf(chosen)};
   notes.bandStages = stages.bandStages;
   notes.opAmp = r.opAmp;

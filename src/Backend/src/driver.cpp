@@ -287,15 +287,18 @@ StatusPair sanitycheck(const ConvertedRequest& r) {
 
 namespace {
 
-DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCheck& deviationOf = {}) {
+DesignOutcome handle(const DesignRequest& request, bool write, const DeviationCheck& deviationOf = {},
+                     const ReportNote& noteOf = {}) {
   try {
     const ConvertedRequest converted = convert(request);
     if (const auto refusal = refusalOf(converted, write)) {
       return {{-1, refusal->message}, {}, {}, {}, {}, {}, refusal->field};
     }
-    if (!deviationOf) return runDesign(converted, write);
-    return runDesign(converted, write,
-                     [&](const TextTable& table) { return deviationOf(request, table); });
+    TableCheck check;
+    if (deviationOf) check = [&](const TextTable& table) { return deviationOf(request, table); };
+    TableNote note;
+    if (noteOf) note = [&](const TextTable& table) { return noteOf(request, table); };
+    return runDesign(converted, write, check, note);
   } catch (const std::exception& e) {
     // Warnings gathered so far are dropped: the failure is the answer.
     log::critical("Failed in the main Backend Function", e.what());
@@ -332,6 +335,11 @@ DesignOutcome designValues(const DesignRequest& request) { return handle(request
 
 DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check) {
   return handle(request, write, check);
+}
+
+DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check,
+                         const ReportNote& note) {
+  return handle(request, write, check, note);
 }
 
 }  // namespace korvelin

@@ -125,6 +125,13 @@ using DeviationCheck =
 // the deviation in decibels is left out.
 DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check);
 
+// Lines a front end adds to the end of the report and the answer's summary,
+// computed from the written table (the tolerance figures, say); empty for
+// none. The engine has no circuit evaluator, so the front ends hand it in.
+using ReportNote = std::function<std::string(const DesignRequest&, const TextTable&)>;
+DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check,
+                         const ReportNote& note);
+
 // The same request handling as netlists, without writing files: no output
 // format need be chosen, every other refusal is the same.
 DesignOutcome designValues(const DesignRequest& request);
