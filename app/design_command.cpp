@@ -65,6 +65,7 @@ struct ToleranceWork {
   std::optional<korvelin::tolerance::Settings> settings;
   int deckRuns = 0;  // 0: no deck
   std::vector<double> edgesHz;  // the figures' cutoff or corners, once computed
+  std::string figures;          // their text, for the answer as for the report
   std::string refusal;
 };
 
@@ -96,7 +97,8 @@ std::string toleranceFigures(ToleranceWork& w, const DesignRequest& request,
   const auto result = korvelin::tolerance::monteCarlo(request, *design, *w.settings, {});
   if (!result) return {};
   w.edgesHz = result->figures.edgeHz;
-  return korvelin::tolerance::figuresText(result->figures, *w.settings);
+  w.figures = korvelin::tolerance::figuresText(result->figures, *w.settings);
+  return w.figures;
 }
 
 // Writes <name>-mc.cir from the netlist just written; the failure, or nothing.
@@ -162,11 +164,14 @@ int runDesignCommand(DesignRequest request, const DesignOptions& options) {
     std::cout << folder.error() << '\n';
     return 1;
   }
-  korvelin::ReportNote note;
-  if (tolerance.settings)
-    note = [&](const DesignRequest& r, const korvelin::TextTable& table) {
-      return toleranceFigures(tolerance, r, table);
-    };
+  // The report ends with the stages' sensitivities, and the tolerance
+  // figures when asked, which the answer states too.
+  const korvelin::ReportNote note = [&](const DesignRequest& r, const korvelin::TextTable& table) {
+    std::string lines;
+    if (const auto design = korvelin::response::readDesign(r, table))
+      lines = korvelin::tolerance::sensitivityText(korvelin::response::stageRows(*design, table));
+    return tolerance.settings ? lines + toleranceFigures(tolerance, r, table) : lines;
+  };
   auto outcome = withDumps(options.verbose, [&] {
     return korvelin::designWith(request, true, korvelin::response::deviation, note);
   });
@@ -185,6 +190,7 @@ int runDesignCommand(DesignRequest request, const DesignOptions& options) {
   endLine(answer);
   answer += outcome.summary;
   endLine(answer);
+  answer += tolerance.figures;
   if (folder.created()) answer += "Created the output folder " + absolute(request.tpath) + "\n";
   for (const auto& file : outcome.files) answer += absolute(file) + "\n";
   if (tolerance.deckRuns > 0) {

@@ -308,8 +308,14 @@ TEST(CliDesign, DefaultTextReportIsTheWorkedExample) {
             "C1 = 11.2539n\nC2 = 22.5079n\n\nOp-amp needs (gain-bandwidth product at least "
             "100 x noise gain x f0 x Q; slew rate for a 10 V peak at 1 kHz: 0.0628 V/us):\n"
             "Stage 1: gain-bandwidth product 70.7 kHz, slew rate 0.0628 V/us\n"
-            "Largest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n");
-  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 24);
+            "Largest gain-bandwidth product needed: 70.7 kHz (Stage 1)\n"
+            // An equal-resistor unity-gain Sallen-Key stage: f0 = 1 / sqrt(R1 R2 C1 C2)
+            // moves by -1/2 with every part, Q = sqrt(R1 R2 C1 C2) / (C1 (R1 + R2)) by
+            // -1/2 with C1 and +1/2 with C2, by 1/2 - R1 / (R1 + R2) = 0 with R1 and R2.
+            "Sensitivities, S = d ln y / d ln x (ideal op-amp), the largest of each stage:\n"
+            "Stage 1 (Sallen-Key lowpass): f0 -0.50 to R1, Q -0.50 to C1\n"
+            "Most sensitive part: R1 of stage 1 (S of f0 = -0.50)\n");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 27);
 }
 
 // The bill of materials is an output format of its own: chosen alone it is

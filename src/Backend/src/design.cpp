@@ -473,7 +473,6 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   }
 
   const std::string frontEndLines = frontEndNote ? frontEndNote(outcome.table) : "";
-  outcome.summary += frontEndLines;
   DesignNotes notes{parts.head, stages.sectionBlock + parts.block + opAmpBlock + frontEndLines,
                     series::nameOf(chosen)};
   notes.bandStages = stages.bandStages;

@@ -108,6 +108,27 @@ Figures figures(StageKind kind, const StageValues& v) {
   return {};
 }
 
+// S = d ln y / d ln x of every figure to every part, by centred differences
+// of the figures in the logarithm of the part (exact to the square of the
+// step: far below the digits a sensitivity is read to).
+std::vector<StageRow::Sensitivity> sensitivities(StageKind kind, const StageValues& v,
+                                                 const std::vector<std::string>& parts) {
+  constexpr double kStep = 1e-5;
+  const double span = std::log1p(kStep) - std::log1p(-kStep);
+  const auto slope = [&](double up, double down) {
+    return up > 0 && down > 0 ? (std::log(up) - std::log(down)) / span : 0.0;
+  };
+  std::vector<StageRow::Sensitivity> out;
+  for (std::size_t k = 0; k < parts.size() && k + 1 < v.size(); ++k) {
+    StageValues up = v, down = v;
+    up[k + 1] *= 1 + kStep;
+    down[k + 1] *= 1 - kStep;
+    const Figures a = figures(kind, up), b = figures(kind, down);
+    out.push_back({parts[k], slope(a.f0, b.f0), slope(a.Q, b.Q), slope(a.fz, b.fz)});
+  }
+  return out;
+}
+
 std::string text(const std::optional<EngValue>& cell) {
   if (!cell) return "?";
   if (const auto* s = std::get_if<std::string>(&*cell)) return *s;
@@ -206,6 +227,7 @@ std::vector<StageRow> stageRows(const Design& d, const TextTable& table) {
     StageRow row{name, f.f0, f.Q, f.fz, {}, circuit::stageNumber(static_cast<int>(i))};
     const auto parts = partNames(kinds[i], named ? &names[i] : nullptr, table[i].size());
     for (std::size_t k = 0; k < parts.size(); ++k) row.parts.push_back(partText(parts[k], table[i][k + 1]));
+    row.sensitivities = sensitivities(kinds[i], d.values[i], parts);
     rows.push_back(std::move(row));
   }
   return rows;

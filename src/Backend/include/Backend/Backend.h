@@ -125,8 +125,8 @@ using DeviationCheck =
 // the deviation in decibels is left out.
 DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check);
 
-// Lines a front end adds to the end of the report and the answer's summary,
-// computed from the written table (the tolerance figures, say); empty for
+// Lines a front end adds to the end of the report, computed from the
+// written table (the sensitivities and tolerance figures, say); empty for
 // none. The engine has no circuit evaluator, so the front ends hand it in.
 using ReportNote = std::function<std::string(const DesignRequest&, const TextTable&)>;
 DesignOutcome designWith(const DesignRequest& request, bool write, const DeviationCheck& check,

@@ -118,6 +118,15 @@ struct StageRow {
   // names its parts as the stage's own drawing does ("Rin", "Cf", ...).
   std::vector<std::string> parts;
   int stage = 1;  // the stage number the files give it, from 1 (a ladder is stage 1)
+  // How strongly each part moves the stage's figures: S = d ln y / d ln x
+  // for y the pole frequency, Q and zero frequency (0 where the stage has
+  // none), read from the stage's transfer function with an ideal op-amp, one
+  // entry per part as `parts` names them. Empty for a ladder.
+  struct Sensitivity {
+    std::string part;  // "C2", as in `parts`
+    double f0 = 0, Q = 0, fz = 0;
+  };
+  std::vector<Sensitivity> sensitivities;
 };
 std::vector<StageRow> stageRows(const Design& design, const TextTable& table);
 

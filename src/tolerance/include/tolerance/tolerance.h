@@ -101,6 +101,23 @@ std::string monteCarloDeck(const std::string& netlist, const Settings& settings,
 // 50 % and 95 % magnitudes (dB) of the runs.
 std::string withSpreadColumns(const std::string& csv, const Spread& spread);
 
+// A stage's largest sensitivity of one figure: the part and S.
+struct Largest {
+  std::string part;
+  double s = 0;
+};
+struct StageSensitivity {
+  int stage = 0;
+  std::string kind;
+  Largest f0, Q, fz;  // fz only for a stage with a zero
+};
+// The largest sensitivities of every active stage (ladders have none).
+std::vector<StageSensitivity> largestSensitivities(const std::vector<response::StageRow>& rows);
+
+// The report's lines: every stage's largest and the design's most sensitive
+// part; empty when no stage has sensitivities.
+std::string sensitivityText(const std::vector<response::StageRow>& rows);
+
 // The figures as lines of text for the report and the command line.
 std::string figuresText(const Figures& figures, const Settings& settings);
 
