@@ -248,6 +248,13 @@ TEST(Runs, FirstOrderGainAtCutoffFollowsTheDrawnCapacitor) {
   EXPECT_NEAR(g.p50, gainAt(1.0), 0.02);
   EXPECT_NEAR(g.p95, gainAt(1 + 0.2 * (2 * 0.05 - 1)), 0.03);
   EXPECT_NEAR(g.p5, gainAt(1 + 0.2 * (2 * 0.95 - 1)), 0.03);
+  // It crosses the ideal's -3.01 dB at 1 kHz / x: the largest capacitors
+  // cross lowest.
+  const auto& c = result->figures.edgeCrossingHz.front();
+  EXPECT_NEAR(result->figures.edgeValueDb.front(), gainAt(1.0), 1e-3);
+  EXPECT_NEAR(c.p50, 1000.0, 5);
+  EXPECT_NEAR(c.p5, 1000.0 / (1 + 0.2 * (2 * 0.95 - 1)), 5);
+  EXPECT_NEAR(c.p95, 1000.0 / (1 + 0.2 * (2 * 0.05 - 1)), 8);
 }
 
 TEST(Runs, CancelledRunGivesNoResult) {

@@ -1,4 +1,5 @@
 // The Monte-Carlo figures as the report and the command line state them.
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -9,6 +10,8 @@ namespace korvelin::tolerance {
 namespace {
 
 std::string number(double value, const char* format = "%.2f") {
+  // A figure that rounds to zero is written without a sign.
+  if (std::abs(value) < 0.005) value = 0;
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -30,6 +33,12 @@ std::string figuresText(const Figures& f, const Settings& s) {
                      " (5 % / 50 % / 95 %)\n";
   for (std::size_t i = 0; i < f.edgeHz.size(); ++i)
     text += "  Gain at " + hz(f.edgeHz[i]) + ": " + triple(f.edgeGainDb[i], "dB") + "\n";
+  for (std::size_t i = 0; i < f.edgeCrossingHz.size(); ++i) {
+    const auto& c = f.edgeCrossingHz[i];
+    if (c.p50 == 0) continue;
+    text += "  Crosses " + number(f.edgeValueDb[i]) + " dB near " + hz(f.edgeHz[i]) + " at: " +
+            hz(c.p5) + " / " + hz(c.p50) + " / " + hz(c.p95) + "\n";
+  }
   text += "  Worst pass-band deviation: " + triple(f.passDeviationDb, "dB") + "\n";
   if (f.stopAttenuationDb)
     text += "  Attenuation at " + hz(f.stopHz) + ": " + triple(*f.stopAttenuationDb, "dB") + "\n";

@@ -2,6 +2,7 @@
 // the plotted frequencies and at the points the figures read.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "Backend/notation.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr int kPassPerDecade = 50;
 // The pass-band allowance of a response without pass-band ripple (dB).
 constexpr double kFlatAllowanceDb = 0.5;
+// An edge's crossing is looked for within half an octave either side, at
+// this many points a decade.
+const double kAround = std::sqrt(2.0);
+constexpr int kAroundPerDecade = 1000;
 // A drawn part never falls below this share of its value: a gaussian draw
 // six deviations out at 50 % would make it negative.
 constexpr double kSmallestFactor = 0.01;
@@ -64,6 +69,10 @@ std::optional<double> positive(const std::string& text) {
 // stop-band frequency, and the pass bands.
 struct Probes {
   std::vector<double> edges;
+  // Around every edge: the points its crossing is looked for at, and the
+  // ideal's value at the edge.
+  std::vector<std::vector<double>> around;
+  std::vector<double> edgeValueDb;
   std::optional<double> stop;
   std::vector<double> pass;
   std::vector<double> passIdealDb;  // the ideal the circuit is built to, at `pass`
@@ -75,6 +84,10 @@ Probes probesOf(const DesignRequest& request, const response::Design& d) {
     p.edges = {d.lcorner, d.ucorner};
   else
     p.edges = {d.fc};
+  for (double edge : p.edges) {
+    p.around.push_back(response::gridPoints({edge / kAround, edge * kAround, kAroundPerDecade}));
+    p.edgeValueDb.push_back(response::realisedIdeal(d, {edge}).magDb.front());
+  }
   p.stop = positive(request.fs);
   for (const Band& band : passBands(d.fclass, d.fc, d.lcorner, d.ucorner)) {
     const auto points = response::gridPoints({band.fromHz, band.toHz, kPassPerDecade});
@@ -89,6 +102,7 @@ Probes probesOf(const DesignRequest& request, const response::Design& d) {
 std::vector<double> allPoints(const std::vector<double>& hz, const Probes& p) {
   std::vector<double> all = hz;
   all.insert(all.end(), p.edges.begin(), p.edges.end());
+  for (const auto& points : p.around) all.insert(all.end(), points.begin(), points.end());
   if (p.stop) all.push_back(*p.stop);
   all.insert(all.end(), p.pass.begin(), p.pass.end());
   return all;
@@ -97,14 +111,33 @@ std::vector<double> allPoints(const std::vector<double>& hz, const Probes& p) {
 // One run's figures, read from its magnitudes at allPoints.
 struct RunFigures {
   std::vector<double> edgeDb;
+  std::vector<std::optional<double>> crossingHz;
   double passDeviationDb = 0;
   std::optional<double> stopAttenuationDb;
 };
+
+// Where `db` (at `hz`) crosses `value` nearest to `edge`, between the two
+// points either side, in the logarithm of the frequency.
+std::optional<double> crossing(const double* db, const std::vector<double>& hz, double value, double edge) {
+  std::optional<double> best;
+  for (std::size_t i = 0; i + 1 < hz.size(); ++i) {
+    const double a = db[i] - value, b = db[i + 1] - value;
+    if (a * b > 0 || a == b) continue;
+    const double t = a / (a - b);
+    const double f = hz[i] * std::pow(hz[i + 1] / hz[i], t);
+    if (!best || std::abs(std::log(f / edge)) < std::abs(std::log(*best / edge))) best = f;
+  }
+  return best;
+}
 
 RunFigures runFigures(const std::vector<double>& db, std::size_t plotted, const Probes& p) {
   RunFigures f;
   std::size_t at = plotted;
   for (std::size_t i = 0; i < p.edges.size(); ++i) f.edgeDb.push_back(db[at++]);
+  for (std::size_t i = 0; i < p.edges.size(); ++i) {
+    f.crossingHz.push_back(crossing(&db[at], p.around[i], p.edgeValueDb[i], p.edges[i]));
+    at += p.around[i].size();
+  }
   if (p.stop) f.stopAttenuationDb = -db[at++];
   for (std::size_t i = 0; i < p.pass.size(); ++i)
     f.passDeviationDb = std::max(f.passDeviationDb, std::abs(db[at++] - p.passIdealDb[i]));
@@ -137,7 +170,12 @@ Figures figuresOf(const DesignRequest& request, const response::Design& d, const
     std::vector<double> gains;
     for (const auto& r : runs) gains.push_back(r.edgeDb[e]);
     f.edgeGainDb.push_back(percentiles(gains));
+    std::vector<double> crossings;
+    for (const auto& r : runs)
+      if (r.crossingHz[e]) crossings.push_back(*r.crossingHz[e]);
+    f.edgeCrossingHz.push_back(crossings.empty() ? Percentiles{} : percentiles(crossings));
   }
+  f.edgeValueDb = p.edgeValueDb;
   std::vector<double> deviations, attenuations;
   for (const auto& r : runs) {
     deviations.push_back(r.passDeviationDb);

@@ -59,6 +59,12 @@ struct Figures {
   // Gain (dB) at the cutoff, or at the lower and upper corners.
   std::vector<double> edgeHz;
   std::vector<Percentiles> edgeGainDb;
+  // Where each run crosses the ideal's value at each of those frequencies
+  // (its edge value: -3.01 dB for Butterworth, the ripple for Chebyshev I),
+  // the crossing nearest to it within half an octave either side (Hz), and
+  // that edge value (dB). Runs without a crossing there are left out.
+  std::vector<Percentiles> edgeCrossingHz;
+  std::vector<double> edgeValueDb;
   // Worst pass-band deviation from the ideal (dB, absolute).
   Percentiles passDeviationDb;
   // Attenuation (dB, positive) at the stop-band frequency; none without one.
