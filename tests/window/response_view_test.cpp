@@ -46,7 +46,8 @@ TEST_F(ResponseViewTest, ShowsTheIdealOfTheDefaultsBeforeAnyDesign) {
   EXPECT_EQ(marks(), std::vector<double>{1e3});
   ASSERT_TRUE(p.requirement);
   EXPECT_DOUBLE_EQ(p.requirement->attDb, 60);
-  EXPECT_DOUBLE_EQ(p.requirement->fromHz, 1e4);
+  ASSERT_EQ(p.requirement->spans.size(), 1u);
+  EXPECT_DOUBLE_EQ(p.requirement->spans[0].fromHz, 1e4);
   EXPECT_EQ(window->view->stages->GetItemCount(), 0);
 }
 
