@@ -54,12 +54,13 @@ std::vector<PlacedText> tickLabels(const Axis& a, const Measure& m, double spaci
   return thinned(std::move(candidates), spacing);
 }
 
-// Under the frame, centred on the tick and moved in where it would leave the drawing.
+// Under the frame, centred on the tick; moved in where it would leave the
+// drawing or reach under the y tick labels at the frame's corner.
 std::vector<PlacedText> xTickLabels(const PlotModel& p, const PlotLayout& l, double width,
                                     const Measure& m) {
   return tickLabels(p.x, m, m.lineHeight / 2, [&](double w, double v) {
     const double x = frameX(l, p.x, v);
-    return within({x - w / 2, l.frame.bottom() + kGap * m.lineHeight, w, m.lineHeight}, 0, width);
+    return within({x - w / 2, l.frame.bottom() + kGap * m.lineHeight, w, m.lineHeight}, l.frame.left, width);
   });
 }
 

@@ -48,9 +48,11 @@ std::string prefixed(double value, int digits) {
   return text;
 }
 
+// Without a prefix, and without an exponent: "-1800", not "-1.8e+03".
 std::string plain(double value, int digits) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  const int whole = value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1;
+  std::snprintf(text, sizeof text, "%.*g", std::clamp(std::max(digits, whole), 1, 30), value);
   return text;
 }
 
