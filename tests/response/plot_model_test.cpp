@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Written{2.2e-6, "s", "2.2\u00B5s"}, Written{1100, "Hz", "1.1kHz"},
                       Written{-40, "dB", "-40dB"}, Written{-120, "dB", "-120dB"},
                       Written{-1800, "\u00B0", "-1800\u00B0"}, Written{4.7e6, "Hz", "4.7MHz"},
-                      Written{999500, "Hz", "1MHz"}, Written{12.5, "", "12.5"}),
+                      Written{999500, "Hz", "1MHz"}, Written{12.5, "", "12.5"},
+                      Written{-2.587e-5, "dB", "-0.000026dB"}, Written{-3.1e-9, "dB", "0dB"},
+                      Written{0.1234, "\u00B0", "0.123\u00B0"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // ---- Ticks ------------------------------------------------------------------

@@ -48,10 +48,24 @@ std::string prefixed(double value, int digits) {
   return text;
 }
 
-// Without a prefix, and without an exponent: "-1800", not "-1.8e+03".
+// "1.50" -> "1.5", "2.0" -> "2".
+std::string trimmed(std::string text) {
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// Without a prefix, and without an exponent: "-1800", not "-1.8e+03";
+// "-0.000026", not "-2.6e-05" (a decibel that small is as good as none).
 std::string plain(double value, int digits) {
-  char text[48];
+  char text[64];
   const int whole = value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1;
+  if (whole < 1 - 6) return "0";
+  if (whole < 1) {
+    std::snprintf(text, sizeof text, "%.*f", std::min(digits - whole, 6), value);
+    return trimmed(text);
+  }
   std::snprintf(text, sizeof text, "%.*g", std::clamp(std::max(digits, whole), 1, 30), value);
   return text;
 }
@@ -59,14 +73,6 @@ std::string plain(double value, int digits) {
 std::string valueText(double value, const std::string& unit, int digits) {
   if (value == 0) return "0" + unit;
   return (takesPrefix(unit) ? prefixed(value, digits) : plain(value, digits)) + unit;
-}
-
-// "1.50" -> "1.5", "2.0" -> "2".
-std::string trimmed(std::string text) {
-  if (text.find('.') == std::string::npos) return text;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
 }
 
 // A tick of a linear scale: as many decimals as its step needs, all ticks
