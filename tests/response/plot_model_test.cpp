@@ -71,7 +71,7 @@ std::optional<double> readLabel(const std::string& label, const std::string& uni
   static const std::regex form(R"(^(-?[0-9]+(\.[0-9]+)?)(f|p|n|µ|m|k|M|G|T)?(.*)$)");
   std::smatch m;
   if (!std::regex_match(label, m, form) || m[4].str() != unit) return std::nullopt;
-  if (m[3].matched && (unit == "dB" || unit == "\u00B0" || unit.empty())) return std::nullopt;
+  if (m[3].matched && (unit == "dB" || unit == "\u00B0")) return std::nullopt;
   return std::stod(m[1].str()) * prefixes.at(m[3].str());
 }
 

@@ -140,8 +140,14 @@ TEST_F(PlotCanvasTest, WheelZoomsAboutThePointer) {
   EXPECT_DOUBLE_EQ(shown().x.to, whole().x.to);
 }
 
-// The zoom stays while the fields change the design; another quantity shows whole.
+// The zoom stays while the fields change the design; another quantity shows
+// whole, and so does a new design when nothing was zoomed.
 TEST_F(PlotCanvasTest, ZoomStaysForTheSameQuantityOnly) {
+  window->entrys[1]->SetValue("10k");  // the cutoff: the frequencies move up a decade
+  EXPECT_DOUBLE_EQ(shown().x.from, whole().x.from);
+  EXPECT_DOUBLE_EQ(shown().x.to, whole().x.to);
+  EXPECT_NEAR(whole().x.to, 1e6, 1);
+  window->entrys[1]->SetValue("1k");
   drag(canvas()->pixelOf(500, -2), canvas()->pixelOf(2000, -30));
   window->entrys[0]->SetValue("6");
   EXPECT_NEAR(std::log10(shown().x.from), std::log10(500), 0.02);

@@ -79,12 +79,14 @@ std::string valueText(double value, const std::string& unit, int digits) {
 // of an axis with the prefix of its largest value ("0.5ms", "1ms", "1.5ms").
 std::string stepLabel(double value, double step, double largest, const std::string& unit) {
   if (std::abs(value) < step * 1e-6) return "0" + unit;
-  const int e = takesPrefix(unit) ? prefixExponent(largest) : 0;
+  // A ratio takes a prefix only where it runs into the tens of thousands.
+  const bool prefix = takesPrefix(unit) || (unit.empty() && largest >= 1e4);
+  const int e = prefix ? prefixExponent(largest) : 0;
   const double scale = std::pow(10.0, e);
   const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step / scale) + 1e-9)), 0, 12);
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value / scale);
-  return trimmed(text) + (takesPrefix(unit) ? prefixLetters(e) : "") + unit;
+  return trimmed(text) + (prefix ? prefixLetters(e) : "") + unit;
 }
 
 // About `count` steps of 1, 2 or 5 times a power of ten.
@@ -104,7 +106,7 @@ std::vector<Tick> linearTicks(double from, double to, int count, const std::stri
   return ticks;
 }
 
-// Two decades or more: the decades labelled, their 2 ... 9 multiples as
+// Three decades or more: the decades labelled, their 2 ... 9 multiples as
 // minor lines. Less: every multiple labelled (the layout thins them), and
 // where even those are few, evenly spaced values as a linear scale has.
 std::vector<Tick> logTicks(double from, double to, const std::string& unit) {
@@ -117,7 +119,7 @@ std::vector<Tick> logTicks(double from, double to, const std::string& unit) {
       ticks.push_back({v, withUnit(v, unit)});
       decades += m == 1;
     }
-  if (decades >= 2) {
+  if (decades >= 3) {
     for (auto& t : ticks)
       if (std::abs(std::log10(t.value) - std::round(std::log10(t.value))) > 1e-9) t.label.clear();
     return ticks;

@@ -81,7 +81,11 @@ void marks(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
     const double x = frameX(l, p.x, m.value);
     line(out, x, f.top, x, f.bottom(), "stroke=\"#2a8a2a\" stroke-dasharray=\"2,3\"");
   }
-  for (const auto& t : l.marks) text(out, t, "#2a8a2a");
+  // The labels on white: a merged one sits between its dashed lines.
+  for (const auto& t : l.marks) {
+    rect(out, t.box, "fill=\"white\"");
+    text(out, t, "#2a8a2a");
+  }
   if (!p.requirement) return;
   const auto& r = *p.requirement;
   const double y = frameY(l, p.y, -r.attDb);
@@ -93,9 +97,11 @@ void marks(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
     rect(out, {x1, f.top, std::max(x2 - x1, 0.0), y - f.top}, "fill=\"#c00000\" fill-opacity=\"0.08\"");
     line(out, x1, y, x2, y, "stroke=\"#c00000\" stroke-width=\"1.5\"");
     const std::string label = "stop band " + withUnit(-r.attDb, "dB");
-    // Inside a wide span, else ending where a narrow one ends.
-    const double left = std::max(std::min(x1 + 3, x2 - textWidth(label) - 3), f.left + 2);
-    text(out, {label, {left, y - kLine - 2, textWidth(label), kLine}}, "#c00000");
+    // Inside a wide span, else centred on a narrow one.
+    const double w = textWidth(label);
+    const double left = std::clamp(x2 - x1 > w + 6 ? x1 + 3 : (x1 + x2 - w) / 2, f.left + 2,
+                                   std::max(f.right() - w - 2, f.left + 2));
+    text(out, {label, {left, y - kLine - 2, w, kLine}}, "#c00000");
   }
 }
 

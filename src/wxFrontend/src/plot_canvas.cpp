@@ -79,11 +79,17 @@ void drawRequirement(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
     if (span.toHz <= p.x.from || span.fromHz >= p.x.to) continue;
     const int x1 = px(frameX(l, p.x, std::max(span.fromHz, p.x.from))),
               x2 = px(frameX(l, p.x, std::min(span.toHz, p.x.to)));
+    // What lies above the line in the span misses the requirement: hatched.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(230, 160, 160), wxBRUSHSTYLE_BDIAGONAL_HATCH));
+    dc.DrawRectangle(x1, px(l.frame.top), x2 - x1, y - px(l.frame.top));
     dc.SetPen(wxPen(kRequirement, 2));
     dc.DrawLine(x1, y, x2, y);
-    // Inside a wide span, else ending where a narrow one ends.
-    const int left = std::min(x1 + 3, x2 - dc.GetTextExtent(label).x - 3);
-    dc.DrawText(label, std::max(left, px(l.frame.left) + 2), y - dc.GetCharHeight() - 1);
+    // Inside a wide span, else centred on a narrow one.
+    const int w = dc.GetTextExtent(label).x;
+    const int left = x2 - x1 > w + 6 ? x1 + 3 : (x1 + x2 - w) / 2;
+    dc.DrawText(label, std::clamp(left, px(l.frame.left) + 2, std::max(px(l.frame.right()) - w - 2, px(l.frame.left) + 2)),
+                y - dc.GetCharHeight() - 1);
   }
   dc.SetTextForeground(*wxBLACK);
 }
@@ -97,7 +103,13 @@ void drawMarks(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
     const int x = px(frameX(l, p.x, m.value));
     dc.DrawLine(x, f.y, x, f.GetBottom());
   }
-  for (const auto& t : l.marks) drawText(dc, t);
+  // The labels on white: a merged one sits between its dashed lines.
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  for (const auto& t : l.marks) {
+    dc.DrawRectangle(rectOf(t.box));
+    drawText(dc, t);
+  }
   dc.SetTextForeground(*wxBLACK);
   if (p.requirement) drawRequirement(dc, p, l);
 }
@@ -166,16 +178,14 @@ PlotCanvas::PlotCanvas(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 }
 
 void PlotCanvas::setPlot(std::optional<PlotModel> plot) {
-  const bool keepZoom = plot && whole_ && shown_ && plot->title == whole_->title;
-  const auto view = keepZoom ? std::optional(shown_->x) : std::nullopt;
-  const auto viewY = keepZoom ? std::optional(shown_->y) : std::nullopt;
+  const bool keepZoom = zoomed_ && plot && whole_ && plot->title == whole_->title;
+  const auto view = keepZoom ? std::optional(std::pair(shown_->x, shown_->y)) : std::nullopt;
   whole_ = std::move(plot);
   shown_ = whole_;
+  zoomed_ = false;
   readout_.clear();
   cursorX_.reset();
-  if (view && (view->from != whole_->x.from || view->to != whole_->x.to ||
-               viewY->from != whole_->y.from || viewY->to != whole_->y.to))
-    zoomTo(view->from, view->to, viewY->from, viewY->to);
+  if (view) zoomTo(view->first.from, view->first.to, view->second.from, view->second.to);
   Refresh();
 }
 
@@ -185,11 +195,13 @@ void PlotCanvas::zoomTo(double xFrom, double xTo, double yFrom, double yTo) {
   if (yFrom > yTo) std::swap(yFrom, yTo);
   if (!(yTo - yFrom > (whole_->y.to - whole_->y.from) * 1e-9)) yFrom = whole_->y.from, yTo = whole_->y.to;
   shown_ = response::zoomed(*whole_, x1, x2, yFrom, yTo);
+  zoomed_ = true;
   Refresh();
 }
 
 void PlotCanvas::resetZoom() {
   shown_ = whole_;
+  zoomed_ = false;
   Refresh();
 }
 

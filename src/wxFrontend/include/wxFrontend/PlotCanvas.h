@@ -17,8 +17,9 @@ class PlotCanvas : public wxPanel {
  public:
   explicit PlotCanvas(wxWindow* parent);
 
-  // A new plot. The zoom stays while the same quantity is shown (a field
-  // edited), and goes with another quantity.
+  // A new plot. A zoom the user chose stays while the same quantity is
+  // shown (a field edited), and goes with another quantity; unzoomed, the
+  // new plot is shown whole.
   void setPlot(std::optional<response::PlotModel> plot);
   // The plot as shown: the zoomed view when zoomed.
   const std::optional<response::PlotModel>& plot() const { return shown_; }
@@ -49,6 +50,7 @@ class PlotCanvas : public wxPanel {
   void onPaint(wxPaintEvent& event);
 
   std::optional<response::PlotModel> whole_, shown_;
+  bool zoomed_ = false;  // shown_ is a view the user chose, kept across designs
   std::string readout_;
   std::optional<int> cursorX_;
   std::optional<wxPoint> dragFrom_, dragTo_;
