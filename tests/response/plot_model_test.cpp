@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -101,7 +102,7 @@ struct Written {
   double value;
   std::string unit, text;
 };
-void PrintTo(const Written& w, std::ostream* os) { *os << w.value << " " << w.unit; }
+void PrintTo(const Written& w, std::ostream* os) { *os << std::setprecision(10) << w.value << " " << w.unit; }
 
 class WithUnit : public ::testing::TestWithParam<Written> {};
 
