@@ -157,6 +157,29 @@ TEST_F(PlotCanvasTest, ZoomStaysForTheSameQuantityOnly) {
   EXPECT_DOUBLE_EQ(shown().x.to, whole().x.to);
 }
 
+// Fields that describe no design leave no plot: the mouse finds nothing to
+// zoom or read, and a new design shows whole.
+TEST_F(PlotCanvasTest, MouseWithoutAPlotDoesNothing) {
+  const wxPoint inside = canvas()->pixelOf(1000, -20);
+  window->entrys[0]->SetValue("abc");
+  ASSERT_FALSE(canvas()->plot().has_value());
+  drag(inside - wxPoint(40, 40), inside + wxPoint(40, 40));
+  mouse(wxEVT_MOUSEWHEEL, inside, false, 120);
+  mouse(wxEVT_MOTION, inside);
+  mouse(wxEVT_LEFT_DCLICK, inside);
+  EXPECT_EQ(canvas()->readout(), "");
+  EXPECT_FALSE(canvas()->plot().has_value());
+  canvas()->zoomTo(NAN, 1e3, -10, NAN);
+  EXPECT_FALSE(canvas()->plot().has_value());
+  window->entrys[0]->SetValue("3");
+  ASSERT_TRUE(canvas()->plot().has_value());
+  EXPECT_DOUBLE_EQ(shown().x.from, whole().x.from);
+  // A view of no width is no view: the whole plot stays.
+  canvas()->zoomTo(NAN, 1e3, -10, NAN);
+  EXPECT_DOUBLE_EQ(shown().x.to, whole().x.to);
+  EXPECT_DOUBLE_EQ(shown().y.from, whole().y.from);
+}
+
 // "ideal -3.012dB   circuit -3.015dB": each curve's number after its name,
 // a plain decimal followed by the unit.
 double valueAfter(const std::string& readout, const std::string& label) {

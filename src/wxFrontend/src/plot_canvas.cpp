@@ -152,6 +152,27 @@ std::pair<double, double> clampedSpan(const response::Axis& whole, double a, dou
   return {a, b};
 }
 
+// A read-out too long for the line under the plot (the op-amp comparison's
+// four curves) goes beside the cursor, a line a value.
+void drawReadoutBox(wxDC& dc, const wxRect& f, int cursorX, const std::string& readout) {
+  std::vector<wxString> lines;
+  for (std::size_t at = 0; at < readout.size();) {
+    const auto next = readout.find("   ", at);
+    lines.push_back(text(readout.substr(at, next - at)));
+    at = next == std::string::npos ? readout.size() : next + 3;
+  }
+  int width = 0;
+  for (const auto& line : lines) width = std::max(width, dc.GetTextExtent(line).x);
+  const int height = dc.GetCharHeight() * static_cast<int>(lines.size()) + 6;
+  const int left = cursorX + width + 14 < f.GetRight() ? cursorX + 6 : cursorX - width - 14;
+  const int top = f.y + 2 * dc.GetCharHeight();
+  dc.SetPen(wxPen(kGrid));
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.DrawRectangle(left, top, width + 8, height);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    dc.DrawText(lines[i], left + 4, top + 3 + dc.GetCharHeight() * static_cast<int>(i));
+}
+
 }  // namespace
 
 PlotCanvas::PlotCanvas(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -286,12 +307,19 @@ void PlotCanvas::drawOverlay(wxDC& dc, const PlotLayout& l) const {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(wxRect(*dragFrom_, *dragTo_));
   }
-  const wxString hint = readout_.empty() ? wxString("Drag or scroll to zoom, double-click to see all.")
-                                         : text(readout_);
-  dc.SetTextForeground(readout_.empty() ? kCursor : *wxBLACK);
-  dc.DrawText(hint, f.x, GetClientSize().y - dc.GetCharHeight() - 2);
-  dc.SetTextForeground(*wxBLACK);
+  const int bottom = GetClientSize().y - dc.GetCharHeight() - 2;
+  if (readout_.empty()) {
+    dc.SetTextForeground(kCursor);
+    dc.DrawText("Drag or scroll to zoom, double-click to see all.", f.x, bottom);
+    dc.SetTextForeground(*wxBLACK);
+  } else if (dc.GetTextExtent(text(readout_)).x <= GetClientSize().x - f.x) {
+    dc.DrawText(text(readout_), f.x, bottom);
+  } else if (cursorX_) {
+    drawReadoutBox(dc, f, *cursorX_, readout_);
+  }
 }
+
+
 
 void PlotCanvas::render(wxDC& dc, bool withPointer) const {
   dc.SetBackground(*wxWHITE_BRUSH);
