@@ -67,8 +67,8 @@ Built build(const PlotCase& c) {
 // No value when it is not a number, an optional prefix and the axis's unit.
 std::optional<double> readLabel(const std::string& label, const std::string& unit) {
   static const std::map<std::string, double> prefixes{
-      {"", 1},     {"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"\u00B5", 1e-6}, {"m", 1e-3},
-      {"k", 1e3},  {"M", 1e6},   {"G", 1e9},   {"T", 1e12}};
+      {"", 1},     {"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"\u00B5", 1e-6},
+      {"m", 1e-3}, {"k", 1e3},   {"M", 1e6},   {"G", 1e9},  {"T", 1e12}};
   static const std::regex form(R"(^(-?[0-9]+(\.[0-9]+)?)(f|p|n|µ|m|k|M|G|T)?(.*)$)");
   std::smatch m;
   if (!std::regex_match(label, m, form) || m[4].str() != unit) return std::nullopt;
@@ -102,7 +102,9 @@ struct Written {
   double value;
   std::string unit, text;
 };
-void PrintTo(const Written& w, std::ostream* os) { *os << std::setprecision(10) << w.value << " " << w.unit; }
+void PrintTo(const Written& w, std::ostream* os) {
+  *os << std::setprecision(10) << w.value << " " << w.unit;
+}
 
 class WithUnit : public ::testing::TestWithParam<Written> {};
 
@@ -134,14 +136,15 @@ TEST_P(PlotTicks, CarryEngineeringLabelsWithUnits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, PlotTicks,
-    ::testing::Values(PlotCase{"LowpassMagnitude", 0, 0, "2"},
-                      PlotCase{.name = "ChebyshevPhase", .ftype = 2, .order = "8", .quantity = Quantity::phase},
-                      PlotCase{.name = "BandpassDelay", .fclass = 2, .quantity = Quantity::delay},
-                      PlotCase{.name = "NarrowBandpass", .fclass = 2, .order = "6", .ucorner = "1.1k"},
-                      PlotCase{.name = "LowpassStep", .order = "5", .quantity = Quantity::step},
-                      PlotCase{.name = "Order100Step", .order = "100", .quantity = Quantity::step},
-                      PlotCase{.name = "HighpassStep", .fclass = 1, .order = "3", .quantity = Quantity::step},
-                      PlotCase{.name = "MegahertzBandstop", .fclass = 3, .lcorner = "2Meg", .ucorner = "3Meg"}),
+    ::testing::Values(
+        PlotCase{"LowpassMagnitude", 0, 0, "2"},
+        PlotCase{.name = "ChebyshevPhase", .ftype = 2, .order = "8", .quantity = Quantity::phase},
+        PlotCase{.name = "BandpassDelay", .fclass = 2, .quantity = Quantity::delay},
+        PlotCase{.name = "NarrowBandpass", .fclass = 2, .order = "6", .ucorner = "1.1k"},
+        PlotCase{.name = "LowpassStep", .order = "5", .quantity = Quantity::step},
+        PlotCase{.name = "Order100Step", .order = "100", .quantity = Quantity::step},
+        PlotCase{.name = "HighpassStep", .fclass = 1, .order = "3", .quantity = Quantity::step},
+        PlotCase{.name = "MegahertzBandstop", .fclass = 3, .lcorner = "2Meg", .ucorner = "3Meg"}),
     caseName);
 
 struct Zoom {
@@ -167,16 +170,16 @@ TEST_P(ZoomedAxes, SpanTheViewWithTicksOfTheirOwn) {
 const PlotCase kLowpass{"Lowpass"};
 const PlotCase kStep{.name = "Step", .quantity = Quantity::step};
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, ZoomedAxes,
-    ::testing::Values(Zoom{"ThreeDecades", kLowpass, 10, 10e3, -80, 10},
-                      Zoom{"OneDecade", kLowpass, 200, 2000, -10, 1},
-                      Zoom{"AroundTheCutoff", kLowpass, 900, 1100, -4, -2},
-                      Zoom{"TenthOfAHertz", kLowpass, 1000, 1000.1, -3.02, -3.01},
-                      Zoom{"Reversed", kLowpass, 2000, 500, 0, -30},
-                      Zoom{"StepStart", kStep, 0, 2e-4, -0.1, 0.3},
-                      Zoom{"StepTail", kStep, 2.9e-3, 3.1e-3, 0.999, 1.001}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Views, ZoomedAxes,
+                         ::testing::Values(Zoom{"ThreeDecades", kLowpass, 10, 10e3, -80, 10},
+                                           Zoom{"OneDecade", kLowpass, 200, 2000, -10, 1},
+                                           Zoom{"AroundTheCutoff", kLowpass, 900, 1100, -4, -2},
+                                           Zoom{"TenthOfAHertz", kLowpass, 1000, 1000.1, -3.02,
+                                                -3.01},
+                                           Zoom{"Reversed", kLowpass, 2000, 500, 0, -30},
+                                           Zoom{"StepStart", kStep, 0, 2e-4, -0.1, 0.3},
+                                           Zoom{"StepTail", kStep, 2.9e-3, 3.1e-3, 0.999, 1.001}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- Requirements -----------------------------------------------------------
 
@@ -228,10 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
         Required{{.name = "Highpass", .fclass = 1, .fs = "100"}, {{0, 100}}},
         Required{{.name = "BandpassAbove", .fclass = 2, .fs = "4k"}, {{0, 500}, {4e3, 0}}},
         Required{{.name = "BandpassBelow", .fclass = 2, .fs = "250"}, {{0, 250}, {8e3, 0}}},
-        Required{{.name = "NarrowBandpass", .fclass = 2, .order = "6", .ucorner = "1.1k", .fs = "1.2k"},
-                 {{0, 1.1e6 / 1.2e3}, {1.2e3, 0}}},
+        Required{
+            {.name = "NarrowBandpass", .fclass = 2, .order = "6", .ucorner = "1.1k", .fs = "1.2k"},
+            {{0, 1.1e6 / 1.2e3}, {1.2e3, 0}}},
         Required{{.name = "BandstopInside", .fclass = 3, .fs = "1.5k"}, {{2e6 / 1.5e3, 1.5e3}}},
-        Required{{.name = "BandstopBelowCentre", .fclass = 3, .fs = "1.2k"}, {{1.2e3, 2e6 / 1.2e3}}},
+        Required{{.name = "BandstopBelowCentre", .fclass = 3, .fs = "1.2k"},
+                 {{1.2e3, 2e6 / 1.2e3}}},
         Required{{.name = "BandstopOutside", .fclass = 3, .fs = "10k"}, {}},
         Required{{.name = "BandpassInside", .fclass = 2, .fs = "1.5k"}, {}},
         Required{{.name = "Unreadable", .fs = "abc"}, {}}),
@@ -257,7 +262,8 @@ void PrintTo(const Laid& l, std::ostream* os) { *os << l.name; }
 std::vector<PlacedText> textsOf(const PlotLayout& l) {
   std::vector<PlacedText> all{l.xTitle, l.yTitle};
   if (l.title) all.push_back(*l.title);
-  for (const auto* group : {&l.xTicks, &l.yTicks, &l.marks}) all.insert(all.end(), group->begin(), group->end());
+  for (const auto* group : {&l.xTicks, &l.yTicks, &l.marks})
+    all.insert(all.end(), group->begin(), group->end());
   return all;
 }
 
@@ -291,8 +297,10 @@ TEST_P(Layout, EveryMarkInViewIsLabelled) {
   std::vector<std::pair<double, double>> named;
   for (const auto& label : l.marks) {
     const auto dash = label.text.find("\u2013");
-    const auto first = readLabel(label.text.substr(0, dash) + (dash == std::string::npos ? "" : "Hz"), "Hz");
-    const auto last = readLabel(dash == std::string::npos ? label.text : label.text.substr(dash + 3), "Hz");
+    const auto first =
+        readLabel(label.text.substr(0, dash) + (dash == std::string::npos ? "" : "Hz"), "Hz");
+    const auto last =
+        readLabel(dash == std::string::npos ? label.text : label.text.substr(dash + 3), "Hz");
     ASSERT_TRUE(first && last) << label.text;
     named.push_back({*first * 0.995, *last * 1.005});
   }
@@ -300,9 +308,9 @@ TEST_P(Layout, EveryMarkInViewIsLabelled) {
   for (const auto& m : p.frequencyMarks) {
     if (m.value < p.x.from || m.value > p.x.to) continue;
     ++inView;
-    EXPECT_TRUE(std::any_of(named.begin(), named.end(),
-                            [&](const auto& r) { return m.value >= r.first && m.value <= r.second; }))
-        << m.label;
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const auto& r) {
+      return m.value >= r.first && m.value <= r.second;
+    })) << m.label;
   }
   EXPECT_LE(l.marks.size(), inView);
 }
@@ -338,14 +346,17 @@ PlotModel markAtTheRight() {
 INSTANTIATE_TEST_SUITE_P(
     Plots, Layout,
     ::testing::Values(
-        Laid{"NarrowBandpassWindow", plotOf({.name = "n", .fclass = 2, .order = "6", .ucorner = "1.1k"}), 520, 260},
-        Laid{"NarrowBandpassSvg", plotOf({.name = "n", .fclass = 2, .order = "6", .ucorner = "1.1k"}), 900, 560},
+        Laid{"NarrowBandpassWindow",
+             plotOf({.name = "n", .fclass = 2, .order = "6", .ucorner = "1.1k"}), 520, 260},
+        Laid{"NarrowBandpassSvg",
+             plotOf({.name = "n", .fclass = 2, .order = "6", .ucorner = "1.1k"}), 900, 560},
         Laid{"Bandstop", plotOf({.name = "b", .fclass = 3, .fs = "1.5k"}), 520, 260},
         Laid{"CrowdedMarks", crowded(), 520, 260},
         Laid{"MarkAtTheRight", markAtTheRight(), 520, 260},
-        Laid{"Order100StepWideFont", plotOf({.name = "s", .order = "100", .quantity = Quantity::step}), 520,
-             260, 14},
-        Laid{"PhaseWideFont", plotOf({.name = "p", .order = "10", .quantity = Quantity::phase}), 420, 220, 16},
+        Laid{"Order100StepWideFont",
+             plotOf({.name = "s", .order = "100", .quantity = Quantity::step}), 520, 260, 14},
+        Laid{"PhaseWideFont", plotOf({.name = "p", .order = "10", .quantity = Quantity::phase}),
+             420, 220, 16},
         Laid{"ZoomedNarrow", zoomed(plotOf(kLowpass), 1000, 1000.1, -3.02, -3.01), 520, 260, 10}),
     [](const auto& info) { return info.param.name; });
 

@@ -27,7 +27,9 @@ struct RecordedExport : ExportDialogs {
     suggested.push_back(name.utf8_string());
     return RecordedDialogs::next(answers);
   }
-  void showMessage(wxWindow*, const wxString& message) override { messages.push_back(message.utf8_string()); }
+  void showMessage(wxWindow*, const wxString& message) override {
+    messages.push_back(message.utf8_string());
+  }
 };
 
 class PlotCanvasTest : public WindowTest {
@@ -194,14 +196,17 @@ TEST_F(PlotCanvasTest, ReadOutGivesEveryCurveAtThePointer) {
   ASSERT_EQ(shown().series.size(), 2u);
   const auto& s = shown().series;
   for (double f : {300.0, 1000.0, 2500.0}) {
-    const auto i = static_cast<std::size_t>(std::lower_bound(s[0].x.begin(), s[0].x.end(), f) - s[0].x.begin());
+    const auto i = static_cast<std::size_t>(std::lower_bound(s[0].x.begin(), s[0].x.end(), f) -
+                                            s[0].x.begin());
     mouse(wxEVT_MOTION, canvas()->pixelOf(s[0].x[i], -20));
     const std::string readout = canvas()->readout();
     ASSERT_EQ(readout.rfind("f = ", 0), 0u) << readout;
     for (const auto& curve : s) {
       // Within what a pixel's step along the curve and four digits allow.
-      const double step = std::max(std::abs(curve.y[i + 1] - curve.y[i]), std::abs(curve.y[i] - curve.y[i - 1]));
-      EXPECT_NEAR(valueAfter(readout, curve.label), curve.y[i], step + 5e-4 * std::abs(curve.y[i]) + 1e-3)
+      const double step =
+          std::max(std::abs(curve.y[i + 1] - curve.y[i]), std::abs(curve.y[i] - curve.y[i - 1]));
+      EXPECT_NEAR(valueAfter(readout, curve.label), curve.y[i],
+                  step + 5e-4 * std::abs(curve.y[i]) + 1e-3)
           << readout;
     }
   }

@@ -30,7 +30,8 @@ bool isDecade(const Axis& a, double v) {
 
 // Labels placed in order of importance; one that would come closer than
 // `spacing` to a kept one is left out.
-std::vector<PlacedText> thinned(std::vector<std::pair<int, PlacedText>> candidates, double spacing) {
+std::vector<PlacedText> thinned(std::vector<std::pair<int, PlacedText>> candidates,
+                                double spacing) {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<PlacedText> kept;
@@ -49,7 +50,8 @@ std::vector<PlacedText> tickLabels(const Axis& a, const Measure& m, double spaci
   std::vector<std::pair<int, PlacedText>> candidates;
   for (const auto& t : a.ticks) {
     if (t.label.empty() || t.value < a.from || t.value > a.to) continue;
-    candidates.push_back({isDecade(a, t.value) ? 0 : 1, {t.label, place(m.width(t.label), t.value)}});
+    candidates.push_back(
+        {isDecade(a, t.value) ? 0 : 1, {t.label, place(m.width(t.label), t.value)}});
   }
   return thinned(std::move(candidates), spacing);
 }
@@ -60,7 +62,8 @@ std::vector<PlacedText> xTickLabels(const PlotModel& p, const PlotLayout& l, dou
                                     const Measure& m) {
   return tickLabels(p.x, m, m.lineHeight / 2, [&](double w, double v) {
     const double x = frameX(l, p.x, v);
-    return within({x - w / 2, l.frame.bottom() + kGap * m.lineHeight, w, m.lineHeight}, l.frame.left, width);
+    return within({x - w / 2, l.frame.bottom() + kGap * m.lineHeight, w, m.lineHeight},
+                  l.frame.left, width);
   });
 }
 
@@ -77,7 +80,8 @@ std::vector<PlacedText> yTickLabels(const PlotModel& p, const PlotLayout& l, dou
 
 // "1k" of "1kHz": the number of a mark's label, for a merged label.
 std::string numberOf(const std::string& label, const std::string& unit) {
-  if (label.size() >= unit.size() && label.compare(label.size() - unit.size(), unit.size(), unit) == 0)
+  if (label.size() >= unit.size() &&
+      label.compare(label.size() - unit.size(), unit.size(), unit) == 0)
     return label.substr(0, label.size() - unit.size());
   return label;
 }
@@ -92,12 +96,14 @@ struct MarkGroup {
 
 // A single mark's label starts just right of its line; a merged one is
 // centred on its marks; both stay inside the frame.
-PlacedText markLabel(const MarkGroup& g, const PlotModel& p, const PlotLayout& l, const Measure& m) {
+PlacedText markLabel(const MarkGroup& g, const PlotModel& p, const PlotLayout& l,
+                     const Measure& m) {
   const std::string text = g.text(p.x.unit);
   const double w = m.width(text), first = frameX(l, p.x, g.marks.front().value),
                last = frameX(l, p.x, g.marks.back().value);
   const double left = g.marks.size() == 1 ? first + 3 : (first + last - w) / 2;
-  return {text, within({left, l.frame.top + 2, w, m.lineHeight}, l.frame.left + 2, l.frame.right() - 2)};
+  return {text,
+          within({left, l.frame.top + 2, w, m.lineHeight}, l.frame.left + 2, l.frame.right() - 2)};
 }
 
 std::vector<PlacedText> markLabels(const PlotModel& p, const PlotLayout& l, const Measure& m) {
@@ -105,7 +111,8 @@ std::vector<PlacedText> markLabels(const PlotModel& p, const PlotLayout& l, cons
   std::vector<Tick> marks;
   for (const auto& t : p.frequencyMarks)
     if (t.value >= p.x.from && t.value <= p.x.to) marks.push_back(t);
-  std::sort(marks.begin(), marks.end(), [](const Tick& a, const Tick& b) { return a.value < b.value; });
+  std::sort(marks.begin(), marks.end(),
+            [](const Tick& a, const Tick& b) { return a.value < b.value; });
   for (const auto& t : marks) groups.push_back({{t}});
   // Neighbours whose labels would touch share one, until none touch.
   for (std::size_t i = 0; i + 1 < groups.size();) {
@@ -114,7 +121,8 @@ std::vector<PlacedText> markLabels(const PlotModel& p, const PlotLayout& l, cons
       ++i;
       continue;
     }
-    groups[i].marks.insert(groups[i].marks.end(), groups[i + 1].marks.begin(), groups[i + 1].marks.end());
+    groups[i].marks.insert(groups[i].marks.end(), groups[i + 1].marks.begin(),
+                           groups[i + 1].marks.end());
     groups.erase(groups.begin() + static_cast<long>(i) + 1);
     i = 0;
   }
@@ -129,7 +137,8 @@ double hidden(const Box& box, const PlotModel& p, const PlotLayout& l) {
   double cost = 0;
   for (const auto& t : p.frequencyMarks) {
     const double x = frameX(l, p.x, t.value);
-    if (t.value >= p.x.from && t.value <= p.x.to && x >= box.left - 3 && x <= box.right() + 3) cost += 1e6;
+    if (t.value >= p.x.from && t.value <= p.x.to && x >= box.left - 3 && x <= box.right() + 3)
+      cost += 1e6;
   }
   for (const auto& label : l.marks)
     if (label.box.overlaps(box)) cost += 1e6;
@@ -144,12 +153,17 @@ double hidden(const Box& box, const PlotModel& p, const PlotLayout& l) {
 Box legendBox(const PlotModel& p, const PlotLayout& l, const Measure& m) {
   double longest = 0;
   for (const auto& s : p.series) longest = std::max(longest, m.width(s.label));
-  const double w = longest + 3 * m.lineHeight, h = 1.2 * m.lineHeight * static_cast<double>(p.series.size()) + 4;
+  const double w = longest + 3 * m.lineHeight,
+               h = 1.2 * m.lineHeight * static_cast<double>(p.series.size()) + 4;
   const Box& f = l.frame;
   const double inset = 4, belowMarks = f.top + m.lineHeight + 6;
-  const double right = f.right() - w - inset, left = f.left + inset, bottom = f.bottom() - h - inset;
-  const Box corners[] = {{right, f.top + inset, w, h}, {right, belowMarks, w, h}, {left, belowMarks, w, h},
-                         {right, bottom, w, h},        {left, bottom, w, h}};
+  const double right = f.right() - w - inset, left = f.left + inset,
+               bottom = f.bottom() - h - inset;
+  const Box corners[] = {{right, f.top + inset, w, h},
+                         {right, belowMarks, w, h},
+                         {left, belowMarks, w, h},
+                         {right, bottom, w, h},
+                         {left, bottom, w, h}};
   Box best = corners[0];
   double least = INFINITY;
   for (const auto& c : corners)
@@ -178,7 +192,8 @@ double frameY(const PlotLayout& l, const Axis& a, double v) {
   return l.frame.top + l.frame.height * (1 - axisFraction(a, v));
 }
 
-PlotLayout layOut(const PlotModel& p, double width, double height, const Measure& m, bool withTitle) {
+PlotLayout layOut(const PlotModel& p, double width, double height, const Measure& m,
+                  bool withTitle) {
   const double line = m.lineHeight, gap = kGap * line;
   PlotLayout l;
   double top = line / 2 + gap;
@@ -192,7 +207,8 @@ PlotLayout layOut(const PlotModel& p, double width, double height, const Measure
   const double bottom = height - gap - line - gap - line - gap;
   l.frame = {left, top, std::max(width - left - 1.5 * line, 10.0), std::max(bottom - top, 10.0)};
   const double xTitle = m.width(p.x.title), yTitle = m.width(p.y.title);
-  l.xTitle = {p.x.title, {l.frame.left + (l.frame.width - xTitle) / 2, height - gap - line, xTitle, line}};
+  l.xTitle = {p.x.title,
+              {l.frame.left + (l.frame.width - xTitle) / 2, height - gap - line, xTitle, line}};
   l.yTitle = {p.y.title, {gap, l.frame.top + (l.frame.height - yTitle) / 2, line, yTitle}};
   l.xTicks = xTickLabels(p, l, width, m);
   l.yTicks = yTickLabels(p, l, height, m);

@@ -33,7 +33,9 @@ const char* prefixLetters(int exponent) {
 }
 
 // Decibels and degrees are read as they are: "-120dB", not "-0.12kdB".
-bool takesPrefix(const std::string& unit) { return unit != "dB" && unit != "\u00B0" && !unit.empty(); }
+bool takesPrefix(const std::string& unit) {
+  return unit != "dB" && unit != "\u00B0" && !unit.empty();
+}
 
 // `digits` significant digits with an SI prefix. The value is rounded first
 // so that 999.9999 reads "1k" and not "1e+03".
@@ -83,7 +85,8 @@ std::string stepLabel(double value, double step, double largest, const std::stri
   const bool prefix = takesPrefix(unit) || (unit.empty() && largest >= 1e4);
   const int e = prefix ? prefixExponent(largest) : 0;
   const double scale = std::pow(10.0, e);
-  const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step / scale) + 1e-9)), 0, 12);
+  const int decimals =
+      std::clamp(static_cast<int>(-std::floor(std::log10(step / scale) + 1e-9)), 0, 12);
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value / scale);
   return trimmed(text) + (prefix ? prefixLetters(e) : "") + unit;
@@ -154,9 +157,12 @@ struct Picked {
 
 Picked pick(Quantity q) {
   switch (q) {
-    case Quantity::phase: return {"Phase", "Phase [\u00B0]", "\u00B0", &Curve::phaseDeg};
-    case Quantity::delay: return {"Group delay", "Group delay [s]", "s", &Curve::delayS};
-    default: return {"Magnitude", "Magnitude [dB]", "dB", &Curve::magDb};
+    case Quantity::phase:
+      return {"Phase", "Phase [\u00B0]", "\u00B0", &Curve::phaseDeg};
+    case Quantity::delay:
+      return {"Group delay", "Group delay [s]", "s", &Curve::delayS};
+    default:
+      return {"Magnitude", "Magnitude [dB]", "dB", &Curve::magDb};
   }
 }
 
@@ -254,7 +260,8 @@ std::vector<Reading> readingsAt(const PlotModel& plot, double x) {
     const auto i = static_cast<std::size_t>(above - s.x.begin());
     double value = s.y[i];
     if (*above != x) {
-      const double t = (position(x) - position(s.x[i - 1])) / (position(s.x[i]) - position(s.x[i - 1]));
+      const double t =
+          (position(x) - position(s.x[i - 1])) / (position(s.x[i]) - position(s.x[i - 1]));
       value = s.y[i - 1] + t * (s.y[i] - s.y[i - 1]);
     }
     if (std::isfinite(value)) readings.push_back({s.label, value});
@@ -280,7 +287,7 @@ std::optional<Requirement> requirementOf(const DesignRequest& request, const Des
 }
 
 PlotModel plotOf(const Response& r, const Design& d, Quantity q,
-                const std::optional<Requirement>& requirement) {
+                 const std::optional<Requirement>& requirement) {
   if (q == Quantity::step) return stepPlot(r);
   const Picked p = pick(q);
   PlotModel plot;

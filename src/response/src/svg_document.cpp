@@ -28,23 +28,27 @@ double textWidth(const std::string& s) {
 std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
 
 // A laid-out text at its box: the baseline a little above the box's bottom.
 void text(std::ostream& out, const PlacedText& t, const char* fill = "black") {
-  out << "<text x=\"" << t.box.left << "\" y=\"" << t.box.bottom() - 4 << "\" font-size=\"12\" fill=\""
-      << fill << "\">" << escape(t.text) << "</text>\n";
+  out << "<text x=\"" << t.box.left << "\" y=\"" << t.box.bottom() - 4
+      << "\" font-size=\"12\" fill=\"" << fill << "\">" << escape(t.text) << "</text>\n";
 }
 
 void line(std::ostream& out, double x1, double y1, double x2, double y2, const char* style) {
-  out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
-      << "\" " << style << "/>\n";
+  out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" "
+      << style << "/>\n";
 }
 
 void rect(std::ostream& out, const Box& b, const char* style) {
@@ -57,7 +61,8 @@ void grid(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
   for (const auto& t : p.x.ticks) {
     if (t.value < p.x.from || t.value > p.x.to) continue;
     const double x = frameX(l, p.x, t.value);
-    line(out, x, f.top, x, f.bottom(), t.label.empty() ? "stroke=\"#eeeeee\"" : "stroke=\"#cccccc\"");
+    line(out, x, f.top, x, f.bottom(),
+         t.label.empty() ? "stroke=\"#eeeeee\"" : "stroke=\"#cccccc\"");
   }
   for (const auto& t : p.y.ticks) {
     if (t.value < p.y.from || t.value > p.y.to) continue;
@@ -71,7 +76,8 @@ void grid(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
   const Box& b = l.yTitle.box;
   const double cx = b.left + b.width / 2, cy = b.top + b.height / 2;
   out << "<text x=\"" << cx << "\" y=\"" << cy + 4 << "\" font-size=\"12\" text-anchor=\"middle\" "
-      << "transform=\"rotate(-90 " << cx << " " << cy << ")\">" << escape(l.yTitle.text) << "</text>\n";
+      << "transform=\"rotate(-90 " << cx << " " << cy << ")\">" << escape(l.yTitle.text)
+      << "</text>\n";
 }
 
 void marks(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
@@ -94,7 +100,8 @@ void marks(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
     if (span.toHz <= p.x.from || span.fromHz >= p.x.to) continue;
     const double x1 = frameX(l, p.x, std::max(span.fromHz, p.x.from)),
                  x2 = frameX(l, p.x, std::min(span.toHz, p.x.to));
-    rect(out, {x1, f.top, std::max(x2 - x1, 0.0), y - f.top}, "fill=\"#c00000\" fill-opacity=\"0.08\"");
+    rect(out, {x1, f.top, std::max(x2 - x1, 0.0), y - f.top},
+         "fill=\"#c00000\" fill-opacity=\"0.08\"");
     line(out, x1, y, x2, y, "stroke=\"#c00000\" stroke-width=\"1.5\"");
     const std::string label = "stop band " + withUnit(-r.attDb, "dB");
     // Inside a wide span, else centred on a narrow one.
@@ -131,7 +138,8 @@ void legend(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
   rect(out, l.legend, "fill=\"white\" stroke=\"#cccccc\"");
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const auto& s = p.series[k];
-    const double lx = l.legend.left + 4, ly = l.legend.top + 2 + 1.2 * kLine * (static_cast<double>(k) + 0.5);
+    const double lx = l.legend.left + 4,
+                 ly = l.legend.top + 2 + 1.2 * kLine * (static_cast<double>(k) + 0.5);
     line(out, lx, ly, lx + 1.8 * kLine, ly,
          (std::string("stroke=\"") + kColours[k % kStyles] + "\" stroke-width=\"2\"" + dashOf(s, k))
              .c_str());

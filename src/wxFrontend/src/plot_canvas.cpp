@@ -88,7 +88,9 @@ void drawRequirement(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
     // Inside a wide span, else centred on a narrow one.
     const int w = dc.GetTextExtent(label).x;
     const int left = x2 - x1 > w + 6 ? x1 + 3 : (x1 + x2 - w) / 2;
-    dc.DrawText(label, std::clamp(left, px(l.frame.left) + 2, std::max(px(l.frame.right()) - w - 2, px(l.frame.left) + 2)),
+    dc.DrawText(label,
+                std::clamp(left, px(l.frame.left) + 2,
+                           std::max(px(l.frame.right()) - w - 2, px(l.frame.left) + 2)),
                 y - dc.GetCharHeight() - 1);
   }
   dc.SetTextForeground(*wxBLACK);
@@ -136,7 +138,8 @@ void drawLegend(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
   dc.DrawRectangle(rectOf(l.legend));
   const double line = 1.2 * dc.GetCharHeight();
   for (std::size_t k = 0; k < p.series.size(); ++k) {
-    const int y = px(l.legend.top + 2 + line * (static_cast<double>(k) + 0.5)), x = px(l.legend.left + 4);
+    const int y = px(l.legend.top + 2 + line * (static_cast<double>(k) + 0.5)),
+              x = px(l.legend.left + 4);
     dc.SetPen(curvePen(k, p.series[k].dashed));
     dc.DrawLine(x, y, x + 2 * dc.GetCharHeight() - 4, y);
     dc.DrawText(text(p.series[k].label), x + 2 * dc.GetCharHeight(), y - dc.GetCharHeight() / 2);
@@ -214,7 +217,8 @@ void PlotCanvas::zoomTo(double xFrom, double xTo, double yFrom, double yTo) {
   if (!whole_) return;
   const auto [x1, x2] = clampedSpan(whole_->x, xFrom, xTo);
   if (yFrom > yTo) std::swap(yFrom, yTo);
-  if (!(yTo - yFrom > (whole_->y.to - whole_->y.from) * 1e-9)) yFrom = whole_->y.from, yTo = whole_->y.to;
+  if (!(yTo - yFrom > (whole_->y.to - whole_->y.from) * 1e-9))
+    yFrom = whole_->y.from, yTo = whole_->y.to;
   shown_ = response::zoomed(*whole_, x1, x2, yFrom, yTo);
   zoomed_ = true;
   Refresh();
@@ -229,10 +233,9 @@ void PlotCanvas::resetZoom() {
 response::PlotLayout PlotCanvas::layout() const {
   const wxSize size = GetClientSize();
   const int line = GetCharHeight();
-  const response::Measure measure{[this](const std::string& s) {
-                                    return static_cast<double>(GetTextExtent(text(s)).x);
-                                  },
-                                  static_cast<double>(line)};
+  const response::Measure measure{
+      [this](const std::string& s) { return static_cast<double>(GetTextExtent(text(s)).x); },
+      static_cast<double>(line)};
   // The bottom line is the read-out's.
   return response::layOut(*shown_, size.x, std::max(size.y - line - 4, 60), measure, false);
 }
@@ -268,13 +271,15 @@ void PlotCanvas::onRelease(wxMouseEvent& e) {
   if (!from || !shown_) return;
   const auto l = layout();
   const wxPoint to = e.GetPosition();
-  const auto valueAt = [&](const response::Axis& a, double pixel, double start, double length, bool up) {
+  const auto valueAt = [&](const response::Axis& a, double pixel, double start, double length,
+                           bool up) {
     const double f = std::clamp((pixel - start) / length, 0.0, 1.0);
     return response::axisValue(a, up ? 1 - f : f);
   };
   const auto& x = shown_->x;
   const auto& y = shown_->y;
-  const bool alongX = std::abs(to.x - from->x) >= kLeastDrag, alongY = std::abs(to.y - from->y) >= kLeastDrag;
+  const bool alongX = std::abs(to.x - from->x) >= kLeastDrag,
+             alongY = std::abs(to.y - from->y) >= kLeastDrag;
   if (!alongX && !alongY) return Refresh();
   const auto xs = alongX ? std::pair(valueAt(x, from->x, l.frame.left, l.frame.width, false),
                                      valueAt(x, to.x, l.frame.left, l.frame.width, false))
@@ -318,8 +323,6 @@ void PlotCanvas::drawOverlay(wxDC& dc, const PlotLayout& l) const {
     drawReadoutBox(dc, f, *cursorX_, readout_);
   }
 }
-
-
 
 void PlotCanvas::render(wxDC& dc, bool withPointer) const {
   dc.SetBackground(*wxWHITE_BRUSH);

@@ -8,7 +8,8 @@
 
 namespace korvelin {
 
-std::optional<wxString> WxExportDialogs::chooseExportFile(wxWindow* parent, const wxString& suggested) {
+std::optional<wxString> WxExportDialogs::chooseExportFile(wxWindow* parent,
+                                                          const wxString& suggested) {
   wxFileDialog chooser(parent, "Export the plot", wxEmptyString, suggested,
                        "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png",
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -31,7 +32,8 @@ std::string ResponseView::exportPlot(const std::string& path) const {
     return "Could not write " + path + ".";
   }
   try {
-    writeFileReplacing(path, response::svgDocument(*plot, std::max(size.x, 320), std::max(size.y, 200)));
+    writeFileReplacing(path,
+                       response::svgDocument(*plot, std::max(size.x, 320), std::max(size.y, 200)));
     return {};
   } catch (const WriteFailure& failure) {
     return failure.what();
@@ -40,7 +42,8 @@ std::string ResponseView::exportPlot(const std::string& path) const {
 
 void ResponseView::onExport() {
   const auto& plot = canvas->plot();
-  const wxString suggested = wxString::FromUTF8((plot ? plot->title : std::string("plot")) + ".svg");
+  const wxString suggested =
+      wxString::FromUTF8((plot ? plot->title : std::string("plot")) + ".svg");
   auto path = exportDialogs_->chooseExportFile(this, suggested);
   if (!path) return;
   const wxString lower = path->Lower();

@@ -62,7 +62,7 @@ std::optional<Requirement> requirementOf(const DesignRequest& request, const Des
 
 // One quantity of a response as a plot, with the design's marks.
 PlotModel plotOf(const Response& response, const Design& design, Quantity quantity,
-                const std::optional<Requirement>& requirement);
+                 const std::optional<Requirement>& requirement);
 
 // The same plot seen through a window on its data: the axes span exactly
 // [xFrom, xTo] x [yFrom, yTo] (in either order) with ticks made for that span.
