@@ -181,6 +181,21 @@ INSTANTIATE_TEST_SUITE_P(Views, ZoomedAxes,
                                            Zoom{"StepTail", kStep, 2.9e-3, 3.1e-3, 0.999, 1.001}),
                          [](const auto& info) { return info.param.name; });
 
+// A view narrower than a double's digits, or wider than any number, ends:
+// at most a few ticks, none outside it.
+TEST(ZoomedAxes, ViewsBeyondTheDigitsEnd) {
+  const std::pair<double, double> spans[] = {
+      {1.0, 1.0 + 1e-15}, {1e18, 1e18 + 128}, {1e20, 1e20 + 1e5}, {-1e308, 1e308}, {0, 1e-300}};
+  for (const auto& [from, to] : spans) {
+    const auto a = axisOver(from, to, false, "x", "s");
+    EXPECT_LE(a.ticks.size(), 40u) << from << " " << to;
+    for (const auto& t : a.ticks) {
+      EXPECT_GE(t.value, a.from - (a.to - a.from)) << t.label;
+      EXPECT_LE(t.value, a.to + (a.to - a.from)) << t.label;
+    }
+  }
+}
+
 // ---- Requirements -----------------------------------------------------------
 
 struct Required {

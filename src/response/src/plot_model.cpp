@@ -104,8 +104,11 @@ std::vector<Tick> linearTicks(double from, double to, int count, const std::stri
   const double step = niceStep(to - from, count);
   const double largest = std::max(std::abs(from), std::abs(to));
   std::vector<Tick> ticks;
-  for (double k = std::ceil(from / step - 1e-9); k * step <= to + step * 1e-9; ++k)
-    ticks.push_back({k * step, stepLabel(k * step, step, largest, unit)});
+  if (!std::isfinite(step) || !(step > largest * 1e-14)) return ticks;  // beyond double's digits
+  const double first = std::ceil(from / step - 1e-9);
+  // Counted, not stepped: a whole number of steps past 2^53 would not move.
+  for (int k = 0; k <= 4 * count && (first + k) * step <= to + step * 1e-9; ++k)
+    ticks.push_back({(first + k) * step, stepLabel((first + k) * step, step, largest, unit)});
   return ticks;
 }
 
