@@ -277,7 +277,7 @@ void PrintTo(const Laid& l, std::ostream* os) { *os << l.name; }
 std::vector<PlacedText> textsOf(const PlotLayout& l) {
   std::vector<PlacedText> all{l.xTitle, l.yTitle};
   if (l.title) all.push_back(*l.title);
-  for (const auto* group : {&l.xTicks, &l.yTicks, &l.marks})
+  for (const auto* group : {&l.xTicks, &l.yTicks, &l.marks, &l.requirements})
     all.insert(all.end(), group->begin(), group->end());
   return all;
 }
@@ -334,7 +334,8 @@ TEST_P(Layout, EveryMarkInViewIsLabelled) {
 TEST_P(Layout, LegendKeepsClearOfMarks) {
   const auto l = laid();
   const auto& p = GetParam().plot;
-  for (const auto& label : l.marks) EXPECT_FALSE(label.box.overlaps(l.legend)) << label.text;
+  for (const auto* labels : {&l.marks, &l.requirements})
+    for (const auto& label : *labels) EXPECT_FALSE(label.box.overlaps(l.legend)) << label.text;
   for (const auto& m : p.frequencyMarks) {
     if (m.value < p.x.from || m.value > p.x.to) continue;
     const double x = frameX(l, p.x, m.value);

@@ -131,6 +131,36 @@ std::vector<PlacedText> markLabels(const PlotModel& p, const PlotLayout& l, cons
   return labels;
 }
 
+// Inside a wide span, else centred on a narrow one; above its line, or
+// below it where a mark label is in the way.
+std::vector<PlacedText> requirementLabels(const PlotModel& p, const PlotLayout& l,
+                                          const Measure& m) {
+  std::vector<PlacedText> labels;
+  if (!p.requirement) return labels;
+  const auto& q = *p.requirement;
+  const double fraction = axisFraction(p.y, -q.attDb);
+  if (!(fraction >= 0 && fraction <= 1)) return labels;
+  const double y = frameY(l, p.y, -q.attDb);
+  const std::string text = "stop band " + withUnit(-q.attDb, "dB");
+  const double w = m.width(text);
+  const auto hits = [](const Box& box, const std::vector<PlacedText>& others) {
+    return std::any_of(others.begin(), others.end(),
+                       [&](const PlacedText& o) { return o.box.overlaps(box); });
+  };
+  for (const auto& span : q.spans) {
+    if (span.toHz <= p.x.from || span.fromHz >= p.x.to) continue;
+    const double x1 = frameX(l, p.x, std::max(span.fromHz, p.x.from)),
+                 x2 = frameX(l, p.x, std::min(span.toHz, p.x.to));
+    const double left = x2 - x1 > w + 6 ? x1 + 3 : (x1 + x2 - w) / 2;
+    Box box = within({left, y - m.lineHeight - 1, w, m.lineHeight}, l.frame.left + 2,
+                     l.frame.right() - 2);
+    if (hits(box, l.marks)) box.top = y + 2;
+    if (!hits(box, l.marks) && !hits(around(box, m.lineHeight / 3, 0), labels))
+      labels.push_back({text, box});
+  }
+  return labels;
+}
+
 // How much a legend at `box` would hide: any mark (its line or label) far
 // outweighs the curve points under it.
 double hidden(const Box& box, const PlotModel& p, const PlotLayout& l) {
@@ -140,8 +170,9 @@ double hidden(const Box& box, const PlotModel& p, const PlotLayout& l) {
     if (t.value >= p.x.from && t.value <= p.x.to && x >= box.left - 3 && x <= box.right() + 3)
       cost += 1e6;
   }
-  for (const auto& label : l.marks)
-    if (label.box.overlaps(box)) cost += 1e6;
+  for (const auto* labels : {&l.marks, &l.requirements})
+    for (const auto& label : *labels)
+      if (label.box.overlaps(box)) cost += 1e6;
   for (const auto& s : p.series)
     for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
       const double x = frameX(l, p.x, s.x[i]), y = frameY(l, p.y, s.y[i]);
@@ -213,6 +244,7 @@ PlotLayout layOut(const PlotModel& p, double width, double height, const Measure
   l.xTicks = xTickLabels(p, l, width, m);
   l.yTicks = yTickLabels(p, l, height, m);
   l.marks = markLabels(p, l, m);
+  l.requirements = requirementLabels(p, l, m);
   l.legend = legendBox(p, l, m);
   return l;
 }

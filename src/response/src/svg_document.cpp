@@ -103,13 +103,8 @@ void marks(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
     rect(out, {x1, f.top, std::max(x2 - x1, 0.0), y - f.top},
          "fill=\"#c00000\" fill-opacity=\"0.08\"");
     line(out, x1, y, x2, y, "stroke=\"#c00000\" stroke-width=\"1.5\"");
-    const std::string label = "stop band " + withUnit(-r.attDb, "dB");
-    // Inside a wide span, else centred on a narrow one.
-    const double w = textWidth(label);
-    const double left = std::clamp(x2 - x1 > w + 6 ? x1 + 3 : (x1 + x2 - w) / 2, f.left + 2,
-                                   std::max(f.right() - w - 2, f.left + 2));
-    text(out, {label, {left, y - kLine - 2, w, kLine}}, "#c00000");
   }
+  for (const auto& t : l.requirements) text(out, t, "#c00000");
 }
 
 std::string dashOf(const Series& s, std::size_t k) {

@@ -73,8 +73,6 @@ void drawRequirement(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
   const double fraction = response::axisFraction(p.y, -q.attDb);
   if (fraction < 0 || fraction > 1) return;
   const int y = px(frameY(l, p.y, -q.attDb));
-  const wxString label = text("stop band " + response::withUnit(-q.attDb, "dB"));
-  dc.SetTextForeground(kRequirement);
   for (const auto& span : q.spans) {
     if (span.toHz <= p.x.from || span.fromHz >= p.x.to) continue;
     const int x1 = px(frameX(l, p.x, std::max(span.fromHz, p.x.from))),
@@ -85,14 +83,9 @@ void drawRequirement(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
     dc.DrawRectangle(x1, px(l.frame.top), x2 - x1, y - px(l.frame.top));
     dc.SetPen(wxPen(kRequirement, 2));
     dc.DrawLine(x1, y, x2, y);
-    // Inside a wide span, else centred on a narrow one.
-    const int w = dc.GetTextExtent(label).x;
-    const int left = x2 - x1 > w + 6 ? x1 + 3 : (x1 + x2 - w) / 2;
-    dc.DrawText(label,
-                std::clamp(left, px(l.frame.left) + 2,
-                           std::max(px(l.frame.right()) - w - 2, px(l.frame.left) + 2)),
-                y - dc.GetCharHeight() - 1);
   }
+  dc.SetTextForeground(kRequirement);
+  for (const auto& t : l.requirements) drawText(dc, t);
   dc.SetTextForeground(*wxBLACK);
 }
 

@@ -122,6 +122,9 @@ struct PlotLayout {
   // Tick labels that fit (a label that would touch a kept one is left out,
   // the decades kept first); mark labels merged where they would touch.
   std::vector<PlacedText> xTicks, yTicks, marks;
+  // "stop band -60dB" over each stop-band span in view, clear of the mark
+  // labels; a second that would touch the first is left out.
+  std::vector<PlacedText> requirements;
 };
 
 // The plot laid out in a `width` x `height` drawing; with `withTitle` the
