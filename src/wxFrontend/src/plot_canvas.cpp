@@ -150,7 +150,8 @@ std::pair<double, double> clampedSpan(const response::Axis& whole, double a, dou
 
 // A read-out too long for the line under the plot (the op-amp comparison's
 // four curves) goes beside the cursor, a line a value.
-void drawReadoutBox(wxDC& dc, const wxRect& f, int cursorX, const std::string& readout) {
+void drawReadoutBox(wxDC& dc, const PlotLayout& l, int cursorX, const std::string& readout) {
+  const wxRect f = rectOf(l.frame), legend = rectOf(l.legend);
   std::vector<wxString> lines;
   for (std::size_t at = 0; at < readout.size();) {
     const auto next = readout.find("   ", at);
@@ -161,7 +162,12 @@ void drawReadoutBox(wxDC& dc, const wxRect& f, int cursorX, const std::string& r
   for (const auto& line : lines) width = std::max(width, dc.GetTextExtent(line).x);
   const int height = dc.GetCharHeight() * static_cast<int>(lines.size()) + 6;
   const int left = cursorX + width + 14 < f.GetRight() ? cursorX + 6 : cursorX - width - 14;
-  const int top = f.y + 2 * dc.GetCharHeight();
+  // Below the mark labels, and off the legend: under it, or over it where
+  // the frame has no room under it.
+  int top = f.y + 2 * dc.GetCharHeight();
+  if (wxRect(left, top, width + 8, height).Intersects(legend))
+    top = legend.GetBottom() + height + 4 < f.GetBottom() ? legend.GetBottom() + 4
+                                                          : legend.y - height - 4;
   dc.SetPen(wxPen(kGrid));
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(left, top, width + 8, height);
@@ -313,7 +319,7 @@ void PlotCanvas::drawOverlay(wxDC& dc, const PlotLayout& l) const {
   } else if (dc.GetTextExtent(text(readout_)).x <= GetClientSize().x - f.x) {
     dc.DrawText(text(readout_), f.x, bottom);
   } else if (cursorX_) {
-    drawReadoutBox(dc, f, *cursorX_, readout_);
+    drawReadoutBox(dc, l, *cursorX_, readout_);
   }
 }
 
