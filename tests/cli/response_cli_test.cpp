@@ -56,8 +56,8 @@ TEST(CliResponse, WritesTheTableAndThePlot) {
   EXPECT_EQ(plot.find("nan"), std::string::npos);
   EXPECT_NE(plot.find(">ideal<"), std::string::npos);
   EXPECT_NE(plot.find(">circuit<"), std::string::npos);
-  EXPECT_NE(plot.find(">1k<"), std::string::npos);            // a decade label
-  EXPECT_NE(plot.find("stop band: -60 dB"), std::string::npos);  // the requirement
+  EXPECT_NE(plot.find(">1kHz<"), std::string::npos);          // a decade label, with its unit
+  EXPECT_NE(plot.find("stop band -60dB"), std::string::npos);  // the requirement
 }
 
 TEST(CliResponse, PointsAndBoundsShapeTheTable) {

@@ -49,7 +49,8 @@ TEST_F(ResponseViewTest, ShowsTheDesignOfTheDefaultsBeforeAnyIsWritten) {
   EXPECT_EQ(marks(), std::vector<double>{1e3});
   ASSERT_TRUE(p.requirement);
   EXPECT_DOUBLE_EQ(p.requirement->attDb, 60);
-  EXPECT_DOUBLE_EQ(p.requirement->fromHz, 1e4);
+  ASSERT_EQ(p.requirement->spans.size(), 1u);
+  EXPECT_DOUBLE_EQ(p.requirement->spans[0].fromHz, 1e4);
   ASSERT_EQ(window->view->stages->GetItemCount(), 1);
   EXPECT_EQ(window->view->stages->GetItemText(0, 1), "Sallen-Key lowpass");
   EXPECT_EQ(filesLine(), "No files written yet.");

@@ -15,71 +15,96 @@ namespace {
 constexpr const char* kColours[] = {"#1f5fbf", "#d0501a", "#5a5a5a", "#8e3fae"};
 constexpr const char* kDashes[] = {"", "7,4", "2,3", "10,3,2,3"};
 constexpr std::size_t kStyles = std::size(kColours);
-// Legend text is 12 px: about 7 px a character.
-constexpr double kLegendCharacter = 7;
 
-struct Frame {
-  double left, top, width, height;
-  double x(const Axis& a, double v) const { return left + width * axisFraction(a, v); }
-  double y(const Axis& a, double v) const { return top + height * (1 - axisFraction(a, v)); }
-};
+// Text is 12 px: about 7 px a character, 15 px a line.
+constexpr double kCharacter = 7, kLine = 15;
+
+double textWidth(const std::string& s) {
+  double characters = 0;
+  for (unsigned char c : s) characters += (c & 0xC0) != 0x80;  // UTF-8: count code points
+  return kCharacter * characters;
+}
 
 std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
 
-void text(std::ostream& out, double x, double y, const std::string& s, const char* anchor,
-          int size = 12) {
-  out << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size
-      << "\" text-anchor=\"" << anchor << "\">" << escape(s) << "</text>\n";
+// A laid-out text at its box: the baseline a little above the box's bottom.
+void text(std::ostream& out, const PlacedText& t, const char* fill = "black") {
+  out << "<text x=\"" << t.box.left << "\" y=\"" << t.box.bottom() - 4
+      << "\" font-size=\"12\" fill=\"" << fill << "\">" << escape(t.text) << "</text>\n";
 }
 
 void line(std::ostream& out, double x1, double y1, double x2, double y2, const char* style) {
-  out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
-      << "\" " << style << "/>\n";
+  out << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" "
+      << style << "/>\n";
 }
 
-void grid(std::ostream& out, const PlotModel& p, const Frame& f) {
+void rect(std::ostream& out, const Box& b, const char* style) {
+  out << "<rect x=\"" << b.left << "\" y=\"" << b.top << "\" width=\"" << b.width << "\" height=\""
+      << b.height << "\" " << style << "/>\n";
+}
+
+void grid(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
+  const Box& f = l.frame;
   for (const auto& t : p.x.ticks) {
-    const double x = f.x(p.x, t.value);
-    line(out, x, f.top, x, f.top + f.height,
+    if (t.value < p.x.from || t.value > p.x.to) continue;
+    const double x = frameX(l, p.x, t.value);
+    line(out, x, f.top, x, f.bottom(),
          t.label.empty() ? "stroke=\"#eeeeee\"" : "stroke=\"#cccccc\"");
-    if (!t.label.empty()) text(out, x, f.top + f.height + 18, t.label, "middle");
   }
   for (const auto& t : p.y.ticks) {
-    const double y = f.y(p.y, t.value);
-    line(out, f.left, y, f.left + f.width, y, "stroke=\"#cccccc\"");
-    text(out, f.left - 6, y + 4, t.label, "end");
+    if (t.value < p.y.from || t.value > p.y.to) continue;
+    const double y = frameY(l, p.y, t.value);
+    line(out, f.left, y, f.right(), y, "stroke=\"#cccccc\"");
   }
-  text(out, f.left + f.width / 2, f.top + f.height + 40, p.x.title, "middle", 13);
-  out << "<text x=\"18\" y=\"" << f.top + f.height / 2 << "\" font-size=\"13\" "
-      << "text-anchor=\"middle\" transform=\"rotate(-90 18 " << f.top + f.height / 2 << ")\">"
-      << escape(p.y.title) << "</text>\n";
+  for (const auto* labels : {&l.xTicks, &l.yTicks})
+    for (const auto& t : *labels) text(out, t);
+  text(out, l.xTitle);
+  // The y title reads upwards: turned about its box's centre.
+  const Box& b = l.yTitle.box;
+  const double cx = b.left + b.width / 2, cy = b.top + b.height / 2;
+  out << "<text x=\"" << cx << "\" y=\"" << cy + 4 << "\" font-size=\"12\" text-anchor=\"middle\" "
+      << "transform=\"rotate(-90 " << cx << " " << cy << ")\">" << escape(l.yTitle.text)
+      << "</text>\n";
 }
 
-void marks(std::ostream& out, const PlotModel& p, const Frame& f) {
+void marks(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
+  const Box& f = l.frame;
   for (const auto& m : p.frequencyMarks) {
     if (m.value < p.x.from || m.value > p.x.to) continue;
-    const double x = f.x(p.x, m.value);
-    line(out, x, f.top, x, f.top + f.height, "stroke=\"#2a8a2a\" stroke-dasharray=\"2,3\"");
-    text(out, x + 3, f.top + 14, m.label, "start", 11);
+    const double x = frameX(l, p.x, m.value);
+    line(out, x, f.top, x, f.bottom(), "stroke=\"#2a8a2a\" stroke-dasharray=\"2,3\"");
+  }
+  // The labels on white: a merged one sits between its dashed lines.
+  for (const auto& t : l.marks) {
+    rect(out, t.box, "fill=\"white\"");
+    text(out, t, "#2a8a2a");
   }
   if (!p.requirement) return;
   const auto& r = *p.requirement;
-  const double y = f.y(p.y, -r.attDb);
-  if (y < f.top || y > f.top + f.height) return;
-  const double x1 = f.x(p.x, std::max(r.fromHz, p.x.from)), x2 = f.x(p.x, std::min(r.toHz, p.x.to));
-  out << "<rect x=\"" << x1 << "\" y=\"" << f.top << "\" width=\"" << std::max(x2 - x1, 0.0)
-      << "\" height=\"" << y - f.top << "\" fill=\"#c00000\" fill-opacity=\"0.08\"/>\n";
-  line(out, x1, y, x2, y, "stroke=\"#c00000\" stroke-width=\"1.5\"");
-  text(out, x1 + 3, y - 4, "stop band: " + engineering(-r.attDb) + " dB", "start", 11);
+  const double y = frameY(l, p.y, -r.attDb);
+  if (y < f.top || y > f.bottom()) return;
+  for (const auto& span : r.spans) {
+    if (span.toHz <= p.x.from || span.fromHz >= p.x.to) continue;
+    const double x1 = frameX(l, p.x, std::max(span.fromHz, p.x.from)),
+                 x2 = frameX(l, p.x, std::min(span.toHz, p.x.to));
+    rect(out, {x1, f.top, std::max(x2 - x1, 0.0), y - f.top},
+         "fill=\"#c00000\" fill-opacity=\"0.08\"");
+    line(out, x1, y, x2, y, "stroke=\"#c00000\" stroke-width=\"1.5\"");
+  }
+  for (const auto& t : l.requirements) text(out, t, "#c00000");
 }
 
 std::string dashOf(const Series& s, std::size_t k) {
@@ -87,44 +112,41 @@ std::string dashOf(const Series& s, std::size_t k) {
   return std::string(" stroke-dasharray=\"") + kDashes[k % kStyles] + "\"";
 }
 
-void curves(std::ostream& out, const PlotModel& p, const Frame& f) {
+void curves(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
+  const Box& f = l.frame;
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const auto& s = p.series[k];
     out << "<polyline fill=\"none\" clip-path=\"url(#frame)\" stroke=\"" << kColours[k % kStyles]
         << "\" stroke-width=\"" << (s.dashed ? 1.5 : 3) << "\"" << dashOf(s, k) << " points=\"";
     for (std::size_t i = 0; i < s.x.size(); ++i) {
       if (!std::isfinite(s.y[i])) continue;
-      const double y = std::clamp(f.y(p.y, s.y[i]), f.top - 5, f.top + f.height + 5);
-      out << f.x(p.x, s.x[i]) << "," << y << " ";
+      const double x = std::clamp(frameX(l, p.x, s.x[i]), f.left - 5, f.right() + 5);
+      const double y = std::clamp(frameY(l, p.y, s.y[i]), f.top - 5, f.bottom() + 5);
+      out << x << "," << y << " ";
     }
     out << "\"/>\n";
   }
 }
 
-// The legend in the frame's top right corner, on white so that the curves
-// beneath do not cross the labels.
-void legend(std::ostream& out, const PlotModel& p, const Frame& f) {
-  std::size_t longest = 0;
-  for (const auto& s : p.series) longest = std::max(longest, s.label.size());
-  const double width = 46 + kLegendCharacter * static_cast<double>(longest);
-  const double lx = f.left + f.width - width;
-  out << "<rect x=\"" << lx - 6 << "\" y=\"" << f.top + 8 << "\" width=\"" << width
-      << "\" height=\"" << 18.0 * static_cast<double>(p.series.size()) + 6
-      << "\" fill=\"white\" stroke=\"#cccccc\"/>\n";
+// The legend on white, so that the curves beneath do not cross the labels.
+void legend(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
+  rect(out, l.legend, "fill=\"white\" stroke=\"#cccccc\"");
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const auto& s = p.series[k];
-    const double ly = f.top + 20 + 18.0 * static_cast<double>(k);
-    line(out, lx, ly, lx + 30, ly,
+    const double lx = l.legend.left + 4,
+                 ly = l.legend.top + 2 + 1.2 * kLine * (static_cast<double>(k) + 0.5);
+    line(out, lx, ly, lx + 1.8 * kLine, ly,
          (std::string("stroke=\"") + kColours[k % kStyles] + "\" stroke-width=\"2\"" + dashOf(s, k))
              .c_str());
-    text(out, lx + 36, ly + 4, s.label, "start");
+    text(out, {s.label, {lx + 2.2 * kLine, ly - kLine / 2, textWidth(s.label), kLine}});
   }
 }
 
 }  // namespace
 
 std::string svgDocument(const PlotModel& p, int width, int height) {
-  const Frame f{70, 40, width - 100.0, height - 100.0};
+  const PlotLayout l = layOut(p, width, height, {textWidth, kLine}, true);
+  const Box& f = l.frame;
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -132,13 +154,13 @@ std::string svgDocument(const PlotModel& p, int width, int height) {
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<clipPath id=\"frame\"><rect x=\"" << f.left << "\" y=\"" << f.top << "\" width=\""
       << f.width << "\" height=\"" << f.height << "\"/></clipPath>\n";
-  text(out, width / 2.0, 24, p.title, "middle", 15);
-  grid(out, p, f);
-  marks(out, p, f);
-  curves(out, p, f);
-  legend(out, p, f);
-  out << "<rect x=\"" << f.left << "\" y=\"" << f.top << "\" width=\"" << f.width
-      << "\" height=\"" << f.height << "\" fill=\"none\" stroke=\"black\"/>\n</svg>\n";
+  text(out, *l.title);
+  grid(out, p, l);
+  marks(out, p, l);
+  curves(out, p, l);
+  legend(out, p, l);
+  rect(out, f, "fill=\"none\" stroke=\"black\"");
+  out << "</svg>\n";
   return out.str();
 }
 

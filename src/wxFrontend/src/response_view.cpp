@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Backend/Backend.h"
 #include "wxFrontend/ResponseView.h"
@@ -16,7 +17,13 @@ constexpr response::Quantity kQuantities[] = {response::Quantity::magnitude,
 constexpr int kPointsPerDecade = 100;
 
 wxString hz(double value) {
-  return value > 0 ? wxString::FromUTF8(response::engineering(value) + "Hz") : wxString("-");
+  return value > 0 ? wxString::FromUTF8(response::withUnit(value, "Hz")) : wxString("-");
+}
+
+// Four significant digits, never in exponent form: "0.7071", "12.5", "1250".
+wxString quality(double q) {
+  if (!(q > 0) || !std::isfinite(q)) return "-";
+  return q >= 1e4 ? wxString::Format("%.0f", q) : wxString::Format("%.4g", q);
 }
 
 wxString ohms(double value) { return wxString::FromUTF8(response::engineering(value) + "Ω"); }
@@ -65,6 +72,10 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   auto* above = new wxBoxSizer(wxHORIZONTAL);
   above->Add(quantity, 0, wxALL, 2);
   above->Add(compare, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+  exportButton = new wxButton(this, wxID_ANY, wxString::FromUTF8("Export\u2026"));
+  exportButton->SetToolTip("Writes the plot as shown, with its zoom, to an SVG or PNG file.");
+  exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onExport(); });
+  above->Add(exportButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
   column->Add(above, 0);
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
@@ -214,7 +225,7 @@ void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
     const long i = stages->InsertItem(item, wxString::Format("%d", row.stage));
     stages->SetItem(i, 1, wxString::FromUTF8(kind));
     stages->SetItem(i, 2, hz(row.f0Hz));
-    stages->SetItem(i, 3, row.Q > 0 ? wxString::Format("%.4g", row.Q) : wxString("-"));
+    stages->SetItem(i, 3, quality(row.Q));
     stages->SetItem(i, 4, hz(row.fzHz));
     stages->SetItem(i, 5, wxString::FromUTF8(parts));
     ++item;

@@ -1,7 +1,9 @@
 #pragma once
 // What a response plot shows, independent of where it is drawn (the window's
 // device context, an SVG file): curves, axes with their ticks and labels,
-// and marks for the design frequencies and the stop-band requirement.
+// and marks for the design frequencies and the stop-band requirement; and
+// where its texts go, so that no two of them overlap wherever it is drawn.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +32,19 @@ struct Axis {
   bool logarithmic = false;
   std::string title;
   std::vector<Tick> ticks;
+  std::string unit;  // "Hz", "dB", "°", "s"; empty for a ratio
 };
 
-// The stop-band requirement: attenuation at least `attDb` from `fromHz` to `toHz`.
+// A stretch of frequencies the requirement covers.
+struct Span {
+  double fromHz = 0, toHz = 0;
+};
+
+// The stop-band requirement: attenuation at least `attDb` across every span
+// (a band-pass has one on each side of its pass band).
 struct Requirement {
-  double fromHz = 0, toHz = 0, attDb = 0;
+  double attDb = 0;
+  std::vector<Span> spans;
 };
 
 struct PlotModel {
@@ -52,16 +62,81 @@ std::optional<Requirement> requirementOf(const DesignRequest& request, const Des
 
 // One quantity of a response as a plot, with the design's marks.
 PlotModel plotOf(const Response& response, const Design& design, Quantity quantity,
-                const std::optional<Requirement>& requirement);
+                 const std::optional<Requirement>& requirement);
 
-// 1500 -> "1.5k", 2e-6 -> "2µ": the value with an SI prefix, up to three
-// significant digits.
+// The same plot seen through a window on its data: the axes span exactly
+// [xFrom, xTo] x [yFrom, yTo] (in either order) with ticks made for that span.
+PlotModel zoomed(const PlotModel& plot, double xFrom, double xTo, double yFrom, double yTo);
+
+// An axis over exactly [from, to] with ticks labelled for that span.
+Axis axisOver(double from, double to, bool logarithmic, const std::string& title,
+              const std::string& unit);
+
+// 1500 -> "1.5k", 2e-6 -> "2µ", 999.9999 -> "1k": the value with an SI
+// prefix, up to three significant digits.
 std::string engineering(double value);
 
-// Position of a value on an axis, 0 at `from`, 1 at `to`.
-double axisFraction(const Axis& axis, double value);
+// A value with its unit as the plot and the stage table write it: "1kHz",
+// "3ms", "-40dB", "-90°" (decibels and degrees take no prefix).
+std::string withUnit(double value, const std::string& unit);
 
-// The magnitude plot as a self-contained SVG document.
+// Position of a value on an axis, 0 at `from`, 1 at `to`, and back.
+double axisFraction(const Axis& axis, double value);
+double axisValue(const Axis& axis, double fraction);
+
+// Every shown curve's value at `x`, interpolated between its points (on the
+// logarithmic axis in log x); none for a curve that does not reach x.
+struct Reading {
+  std::string label;
+  double value = 0;
+};
+std::vector<Reading> readingsAt(const PlotModel& plot, double x);
+// "f = 1.2kHz   ideal -3.01dB   circuit -3.05dB" (or "t = 3ms ...").
+std::string readoutAt(const PlotModel& plot, double x);
+
+// ---- Where the texts go ----------------------------------------------------
+
+struct Box {
+  double left = 0, top = 0, width = 0, height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+  bool overlaps(const Box& other) const;
+};
+
+struct PlacedText {
+  std::string text;
+  Box box;  // the text's extent; the y title's box is that of the text turned upright
+};
+
+// How wide a text is drawn and how tall a line is, in the drawing's units.
+struct Measure {
+  std::function<double(const std::string&)> width;
+  double lineHeight = 14;
+};
+
+struct PlotLayout {
+  Box frame;   // where the curves go
+  Box legend;  // a corner of the frame, clear of the marks where one is
+  std::optional<PlacedText> title;
+  PlacedText xTitle, yTitle;
+  // Tick labels that fit (a label that would touch a kept one is left out,
+  // the decades kept first); mark labels merged where they would touch.
+  std::vector<PlacedText> xTicks, yTicks, marks;
+  // "stop band -60dB" over each stop-band span in view, clear of the mark
+  // labels; a second that would touch the first is left out.
+  std::vector<PlacedText> requirements;
+};
+
+// The plot laid out in a `width` x `height` drawing; with `withTitle` the
+// plot's title on top.
+PlotLayout layOut(const PlotModel& plot, double width, double height, const Measure& measure,
+                  bool withTitle);
+
+// Where a drawing puts a value within a layout's frame.
+double frameX(const PlotLayout& layout, const Axis& axis, double value);
+double frameY(const PlotLayout& layout, const Axis& axis, double value);
+
+// The plot as a self-contained SVG document.
 std::string svgDocument(const PlotModel& plot, int width = 900, int height = 560);
 
 // Columns: frequency (Hz), ideal and circuit magnitude (dB), ideal and

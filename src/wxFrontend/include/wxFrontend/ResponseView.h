@@ -4,12 +4,14 @@
 // stage table with every stage's kind, pole frequency, Q, zero and parts.
 // Beside the choice, "Compare op-amps" adds what pre-distortion for the
 // design's op-amp buys to the plot.
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,19 +19,23 @@
 #include "Backend/Backend.h"
 #include "korvelin/model.h"
 #include "response/plot.h"
+#include "wxFrontend/PlotCanvas.h"
 
 namespace korvelin {
 
-// Draws one PlotModel with the device context, scaled to the panel.
-class PlotCanvas : public wxPanel {
+// The boxes of "Export…": a file chooser and a message; tests record them.
+class ExportDialogs {
  public:
-  explicit PlotCanvas(wxWindow* parent);
-  void setPlot(std::optional<response::PlotModel> plot);
-  const std::optional<response::PlotModel>& plot() const { return plot_; }
+  virtual ~ExportDialogs() = default;
+  // Where to write the shown plot, an .svg or .png file; none when cancelled.
+  virtual std::optional<wxString> chooseExportFile(wxWindow* parent, const wxString& suggested) = 0;
+  virtual void showMessage(wxWindow* parent, const wxString& message) = 0;
+};
 
- private:
-  void onPaint(wxPaintEvent& event);
-  std::optional<response::PlotModel> plot_;
+class WxExportDialogs : public ExportDialogs {
+ public:
+  std::optional<wxString> chooseExportFile(wxWindow* parent, const wxString& suggested) override;
+  void showMessage(wxWindow* parent, const wxString& message) override;
 };
 
 class ResponseView : public wxPanel {
@@ -54,8 +60,14 @@ class ResponseView : public wxPanel {
   // run only then).
   void enableComparison(bool enabled);
 
+  // The plot as shown (its quantity and zoom) to `path`: SVG, or PNG of the
+  // plot's size for a ".png" name. Empty when written, else why not.
+  std::string exportPlot(const std::string& path) const;
+  void setExportDialogs(std::unique_ptr<ExportDialogs> dialogs) { exportDialogs_ = std::move(dialogs); }
+
   wxChoice* quantity = nullptr;  // Magnitude, Phase, Group delay, Step response
   wxCheckBox* compare = nullptr;  // "Compare op-amps"
+  wxButton* exportButton = nullptr;  // "Export…": the plot as shown to SVG or PNG
   PlotCanvas* canvas = nullptr;
   wxStaticText* filesLine = nullptr;
   // In the plot's place while the fields are refused: the refusal.
@@ -78,6 +90,9 @@ class ResponseView : public wxPanel {
   // them when they are no longer wanted; true when either happened.
   bool updateComparison();
 
+  void onExport();
+
+  std::unique_ptr<ExportDialogs> exportDialogs_ = std::make_unique<WxExportDialogs>();
   DesignRequest request_;  // the request of what is shown
   bool compared_ = false;  // the comparison curves are in response_
   std::optional<response::Design> design_;
