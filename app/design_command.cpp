@@ -167,9 +167,7 @@ int runDesignCommand(DesignRequest request, const DesignOptions& options) {
   // The report ends with the stages' sensitivities, and the tolerance
   // figures when asked, which the answer states too.
   const korvelin::ReportNote note = [&](const DesignRequest& r, const korvelin::TextTable& table) {
-    std::string lines;
-    if (const auto design = korvelin::response::readDesign(r, table))
-      lines = korvelin::tolerance::sensitivityText(korvelin::response::stageRows(*design, table));
+    const std::string lines = korvelin::tolerance::sensitivityNote(r, table);
     return tolerance.settings ? lines + toleranceFigures(tolerance, r, table) : lines;
   };
   auto outcome = withDumps(options.verbose, [&] {

@@ -65,4 +65,9 @@ std::string sensitivityText(const std::vector<response::StageRow>& rows) {
   return text;
 }
 
+std::string sensitivityNote(const DesignRequest& request, const TextTable& table) {
+  const auto design = response::readDesign(request, table);
+  return design ? sensitivityText(response::stageRows(*design, table)) : "";
+}
+
 }  // namespace korvelin::tolerance

@@ -4,6 +4,7 @@
 
 #include "Backend/Backend.h"
 #include "response/response.h"
+#include "tolerance/tolerance.h"
 
 namespace korvelin {
 
@@ -15,7 +16,8 @@ bool DesignRunner::start(DesignRequest request, wxEvtHandler* owner, Done done) 
     // The values to show come from the same run: a long design must not be
     // computed again on the interface thread. The deviation of standard
     // values goes into the report.
-    const DesignOutcome outcome = designWith(request, true, response::deviation);
+    const DesignOutcome outcome =
+        designWith(request, true, response::deviation, tolerance::sensitivityNote);
     const StatusPair answer = outcome.answer;
     // CallAfter queues the call for the owner's thread; it is safe from here.
     owner->CallAfter([this, answer, outcome, done] {

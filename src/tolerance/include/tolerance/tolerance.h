@@ -124,6 +124,12 @@ std::vector<StageSensitivity> largestSensitivities(const std::vector<response::S
 // part; empty when no stage has sensitivities.
 std::string sensitivityText(const std::vector<response::StageRow>& rows);
 
+// The report's sensitivity lines of the design the request and its written
+// table give (empty when it cannot be read): the engine's ReportNote that
+// every front end hands in, so that the window and the command line write
+// the same report.
+std::string sensitivityNote(const DesignRequest& request, const TextTable& table);
+
 // The figures as lines of text for the report and the command line.
 std::string figuresText(const Figures& figures, const Settings& settings);
 
