@@ -121,7 +121,13 @@ StatusPair writeResponse(korvelin::DesignRequest request, const ResponseOptions&
   }
   if (!o.svg.empty()) {
     const auto requirement = response::requirementOf(request, *design, grid);
-    const auto plot = response::plotOf(r, *design, response::Quantity::magnitude, requirement);
+    auto plot = response::plotOf(r, *design, response::Quantity::magnitude, requirement);
+    if (spread) {
+      const auto& sp = spread->spread;
+      plot.spread = response::SpreadBand{sp.hz, sp.p5, sp.p95, sp.lowest, sp.highest};
+      plot.title += ", shaded: 5 % to 95 % of " + std::to_string(tolerance->runs) +
+                    " builds and their extremes";
+    }
     if (const auto failed = writeText(o.svg, response::svgDocument(plot)); !failed.empty())
       return {-1, message + failed};
     message += "Wrote " + fullPath(o.svg) + "\n";

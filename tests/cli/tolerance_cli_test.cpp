@@ -44,6 +44,16 @@ TEST(ToleranceCli, WritesTheSpreadColumnsAndStatesTheFiguresAndYield) {
   std::getline(rows, row);
   EXPECT_EQ(std::count(row.begin(), row.end(), ','), 8) << row;
 
+  // The plot shades the spread behind the curves: the extremes and 5-95 %.
+  EXPECT_EQ(respond(folder.path(), {"--tolerance", "R=1%,C=5%", "--runs", "300", "--svg", "r.svg"}).exitCode, 0);
+  const std::string svg = readText(folder.path() / "r.svg");
+  std::size_t bands = 0;
+  for (auto at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1)) ++bands;
+  EXPECT_EQ(bands, 2u);
+  EXPECT_NE(svg.find("5 % to 95 % of 300 builds"), std::string::npos);
+  EXPECT_EQ(respond(folder.path(), {"--svg", "plain.svg"}).exitCode, 0);
+  EXPECT_EQ(readText(folder.path() / "plain.svg").find("<polygon"), std::string::npos);
+
   // The same seed, the same table; another seed, another.
   EXPECT_EQ(respond(folder.path(), {"--tolerance", "R=1%,C=5%", "--runs", "300", "--seed", "1"}).exitCode, 0);
   EXPECT_EQ(readText(folder.path() / "r.csv"), table);

@@ -249,4 +249,21 @@ PlotLayout layOut(const PlotModel& p, double width, double height, const Measure
   return l;
 }
 
+std::vector<std::pair<double, double>> bandOutline(const PlotLayout& l, const PlotModel& p,
+                                                   const std::vector<double>& x,
+                                                   const std::vector<double>& low,
+                                                   const std::vector<double>& high) {
+  const Box& f = l.frame;
+  const auto point = [&](std::size_t i, double y) {
+    return std::pair{std::clamp(frameX(l, p.x, x[i]), f.left - 5, f.right() + 5),
+                     std::clamp(frameY(l, p.y, y), f.top - 5, f.bottom() + 5)};
+  };
+  std::vector<std::pair<double, double>> outline;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (std::isfinite(low[i]) && std::isfinite(high[i])) outline.push_back(point(i, high[i]));
+  for (std::size_t i = x.size(); i-- > 0;)
+    if (std::isfinite(low[i]) && std::isfinite(high[i])) outline.push_back(point(i, low[i]));
+  return outline;
+}
+
 }  // namespace korvelin::response

@@ -112,6 +112,19 @@ std::string dashOf(const Series& s, std::size_t k) {
   return std::string(" stroke-dasharray=\"") + kDashes[k % kStyles] + "\"";
 }
 
+void spreadBands(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
+  if (!p.spread) return;
+  const auto& b = *p.spread;
+  const std::pair<const std::vector<double>*, const std::vector<double>*> bands[] = {
+      {&b.lowest, &b.highest}, {&b.p5, &b.p95}};
+  for (const auto& [low, high] : bands) {
+    out << "<polygon clip-path=\"url(#frame)\" fill=\"" << kColours[1]
+        << "\" fill-opacity=\"0.15\" stroke=\"none\" points=\"";
+    for (const auto& [x, y] : bandOutline(l, p, b.x, *low, *high)) out << x << "," << y << " ";
+    out << "\"/>\n";
+  }
+}
+
 void curves(std::ostream& out, const PlotModel& p, const PlotLayout& l) {
   const Box& f = l.frame;
   for (std::size_t k = 0; k < p.series.size(); ++k) {
@@ -157,6 +170,7 @@ std::string svgDocument(const PlotModel& p, int width, int height) {
   text(out, *l.title);
   grid(out, p, l);
   marks(out, p, l);
+  spreadBands(out, p, l);
   curves(out, p, l);
   legend(out, p, l);
   rect(out, f, "fill=\"none\" stroke=\"black\"");

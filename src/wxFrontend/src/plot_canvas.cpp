@@ -109,7 +109,28 @@ void drawMarks(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
   if (p.requirement) drawRequirement(dc, p, l);
 }
 
+// The tolerance spread behind the curves: the extremes lightly, 5 % to 95 %
+// over them (two layers of one light tint).
+void drawSpread(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
+  if (!p.spread) return;
+  const auto& b = *p.spread;
+  dc.SetClippingRegion(rectOf(l.frame));
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  const std::pair<const std::vector<double>*, const std::vector<double>*> bands[] = {
+      {&b.lowest, &b.highest}, {&b.p5, &b.p95}};
+  const wxColour tints[] = {wxColour(214, 228, 245), wxColour(170, 200, 235)};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<wxPoint> points;
+    for (const auto& [x, y] : bandOutline(l, p, b.x, *bands[k].first, *bands[k].second))
+      points.emplace_back(px(x), px(y));
+    dc.SetBrush(wxBrush(tints[k]));
+    if (points.size() > 2) dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+  }
+  dc.DestroyClippingRegion();
+}
+
 void drawCurves(wxDC& dc, const PlotModel& p, const PlotLayout& l) {
+  drawSpread(dc, p, l);
   dc.SetClippingRegion(rectOf(l.frame));
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const auto& s = p.series[k];

@@ -47,13 +47,23 @@ struct Requirement {
   std::vector<Span> spans;
 };
 
+// The spread part tolerances give the circuit's magnitude, drawn as shaded
+// bands behind the curves: the extremes lightly, 5 % to 95 % darker; every
+// list index for index with `x`.
+struct SpreadBand {
+  std::vector<double> x, p5, p95, lowest, highest;
+};
+
 struct PlotModel {
   std::string title;
   Axis x, y;
   std::vector<Series> series;
   std::vector<Tick> frequencyMarks;  // cutoff or corners, stop-band frequency
   std::optional<Requirement> requirement;
+  std::optional<SpreadBand> spread;  // the magnitude plot's, when one was computed
 };
+
+
 
 // What the request asks of the stop band, for the magnitude plot; none when
 // its stop-band frequency or attenuation cannot be read.
@@ -135,6 +145,15 @@ PlotLayout layOut(const PlotModel& plot, double width, double height, const Meas
 // Where a drawing puts a value within a layout's frame.
 double frameX(const PlotLayout& layout, const Axis& axis, double value);
 double frameY(const PlotLayout& layout, const Axis& axis, double value);
+
+// The outline of the band between `low` and `high` (index for index with
+// `x`) in a drawing's units, clamped a little beyond the frame: along the
+// top from left to right, back along the bottom; points whose values are not
+// finite are left out.
+std::vector<std::pair<double, double>> bandOutline(const PlotLayout& layout, const PlotModel& plot,
+                                                   const std::vector<double>& x,
+                                                   const std::vector<double>& low,
+                                                   const std::vector<double>& high);
 
 // The plot as a self-contained SVG document.
 std::string svgDocument(const PlotModel& plot, int width = 900, int height = 560);
