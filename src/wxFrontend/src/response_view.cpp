@@ -44,17 +44,8 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   column->Add(above, 0);
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
-  filesLine = new wxStaticText(this, wxID_ANY, "No files written yet.", wxDefaultPosition,
-                               wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
-  column->Add(filesLine, 0, wxEXPAND | wxALL, 2);
-  stages = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 120),
-                          wxLC_REPORT | wxLC_SINGLE_SEL);
-  const std::pair<const char*, int> columns[] = {
-      {"#", 30}, {"Stage", 200}, {"f0", 72}, {"Q", 56}, {"Zero", 72}, {"Parts", 560}};
-  for (const auto& [title, width] : columns) stages->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
-  // The columns' widths must not set the window's minimum: the list scrolls.
-  stages->SetMinSize(wxSize(300, 100));
-  column->Add(stages, 2, wxEXPAND | wxALL, 2);
+  column->Add(buildFilesRow(), 0, wxEXPAND);
+  column->Add(buildStages(), 2, wxEXPAND | wxALL, 2);
   SetSizer(column);
 }
 
@@ -67,6 +58,7 @@ void ResponseView::showDesign(const DesignRequest& request, const TextTable& tab
                               const std::vector<std::string>& files) {
   show(request, table);
   fillStages(design_ ? response::stageRows(*design_, table) : std::vector<response::StageRow>{});
+  rememberFiles(files);
   wxString line = files.empty() ? wxString("No files written.") : wxString("Written: ");
   for (std::size_t i = 0; i < files.size(); ++i)
     line += (i ? "   " : "") + wxString::FromUTF8(files[i]);
@@ -141,6 +133,7 @@ void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
     for (const auto& p : row.parts) parts += (parts.empty() ? "" : ",  ") + p;
     add(row.kind, row, parts);
   }
+  fitStageColumns();
 }
 
 }  // namespace korvelin
