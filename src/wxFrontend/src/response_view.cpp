@@ -45,7 +45,7 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
   column->Add(buildFilesRow(), 0, wxEXPAND);
-  column->Add(buildStages(), 2, wxEXPAND | wxALL, 2);
+  column->Add(buildStages(), 0, wxEXPAND | wxALL, 2);
   SetSizer(column);
 }
 

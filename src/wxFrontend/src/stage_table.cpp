@@ -121,12 +121,11 @@ wxListCtrl* ResponseView::buildStages() {
     table->AppendColumn(title, wxLIST_FORMAT_LEFT);
   stages = table;
   fitStageColumns();
-  // The header and five rows at least: it shares the height with the plot
-  // (two parts to the plot's three, seven rows or more in the window's first
-  // size on a laptop screen). The columns' widths must not set the window's
-  // minimum: the table scrolls sideways.
+  // The header, seven rows and the sideways scroll bar, whatever the
+  // window's size: the plot takes the rest. The columns' widths must not set
+  // the window's minimum: the table scrolls sideways.
   const int row = table->GetCharHeight() + 8;
-  table->SetMinSize(wxSize(300, 6 * row + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y)));
+  table->SetMinSize(wxSize(300, 8 * row + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y)));
   table->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     if (e.GetModifiers() == wxMOD_CONTROL && e.GetKeyCode() == 'C') {
       copyStages(-1);
