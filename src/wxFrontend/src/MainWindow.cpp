@@ -71,13 +71,11 @@ wxString resource(const char* relative) {
 }  // namespace
 
 void WxDialogs::showMessage(wxWindow* parent, const wxString& message) {
-  wxMessageDialog box(parent, message);
-  window::showFitted(box, parent);
+  window::showMessageFitted(parent, message, wxMessageBoxCaptionStr, wxOK | wxCENTRE);
 }
 
 void WxDialogs::showAbout(wxWindow* parent, const wxString& text) {
-  wxMessageDialog box(parent, text, wxEmptyString, wxOK);
-  window::showFitted(box, parent);
+  window::showMessageFitted(parent, text, wxEmptyString, wxOK);
 }
 
 std::optional<wxString> WxDialogs::chooseFolder(wxWindow* parent) {

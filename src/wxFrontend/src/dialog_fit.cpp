@@ -1,6 +1,9 @@
 #include "dialog_fit.h"
 
 #include <wx/display.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -61,6 +64,28 @@ int showFitted(wxDialog& dialog, wxWindow* parent) {
   // Runs from the modal loop, once the toolkit has given the box its size.
   dialog.CallAfter([&dialog, parent] { fitShown(dialog, parent); });
   return dialog.ShowModal();
+}
+
+void showMessageFitted(wxWindow* parent, const wxString& message, const wxString& caption,
+                       long style) {
+  // About as many lines as a box below the largest fits with its button.
+  constexpr size_t kMostLines = 24;
+  if (wxSplit(message, '\n', '\0').size() <= kMostLines) {
+    wxMessageDialog box(parent, message, caption, style);
+    showFitted(box, parent);
+    return;
+  }
+  wxDialog box(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  auto* text = new wxTextCtrl(&box, wxID_ANY, message, wxDefaultPosition,
+                              wxSize(kLargestDialogWidth * 2 / 3, kLargestDialogHeight * 2 / 3),
+                              wxTE_MULTILINE | wxTE_READONLY);
+  column->Add(text, 1, wxEXPAND | wxALL, 8);
+  column->Add(box.CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 8);
+  box.SetSizerAndFit(column);
+  box.CentreOnParent();
+  showFitted(box, parent);
 }
 
 }  // namespace korvelin::window

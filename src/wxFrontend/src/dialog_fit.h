@@ -21,4 +21,10 @@ wxRect fittedDialogRect(const wxRect& shown, const wxRect& screen, const wxRect&
 // Shows `dialog` modally and fits it once it is on screen; its answer.
 int showFitted(wxDialog& dialog, wxWindow* parent);
 
+// A message box of `caption` and `style` (wxMessageDialog's). A message of
+// many lines, which would make the toolkit's box taller than the screen, is
+// shown in a box of its own that scrolls it, with one OK button.
+void showMessageFitted(wxWindow* parent, const wxString& message, const wxString& caption,
+                       long style);
+
 }  // namespace korvelin::window
