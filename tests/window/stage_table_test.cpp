@@ -46,13 +46,19 @@ class StageTable : public WindowTest {
       line << (c ? "\t" : "") << table()->GetItemText(r, c);
     return line.utf8_string() + "\n";
   }
+  // A key pressed in the table: its rows' window has the focus and hands
+  // the keys it does not use to the table.
   void pressKey(int key, int modifiers) {
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : table()->GetChildren())
+      if (child->AcceptsFocus()) rows = child;
+    ASSERT_NE(rows, nullptr);
     wxKeyEvent press(wxEVT_KEY_DOWN);
     press.m_keyCode = key;
     press.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
     press.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-    press.SetEventObject(table());
-    table()->ProcessWindowEvent(press);
+    press.SetEventObject(rows);
+    rows->ProcessWindowEvent(press);
   }
   // Chooses an entry of the table's context menu as a click on it does.
   void chooseFromMenu(long row, const char* label) {
