@@ -50,7 +50,7 @@ TEST_F(DesignFileWindow, SaveMarksCleanAndOpenRestoresTheForm) {
   EXPECT_EQ(window->radios[1]->GetSelection(), 4);
   EXPECT_TRUE(window->netlist->GetValue());
   EXPECT_EQ(window->seriesChoice->GetStringSelection(), "E24");
-  EXPECT_TRUE(window->entrys[4]->IsShown());  // the ripple of an elliptic design
+  EXPECT_TRUE(window->entrys[4]->IsEnabled());  // the ripple of an elliptic design
   EXPECT_TRUE(dialogs->messages.empty());
 }
 

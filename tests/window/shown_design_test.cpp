@@ -278,17 +278,18 @@ TEST_F(ShownDesign, PreDistortedStageFiguresSayWhatTheyAre) {
   EXPECT_EQ(title(3), "Q");
 }
 
-// Equal terminations are said to be equal; an active design has none.
+// Equal terminations are said to be equal; an active design has none (the
+// line stays in its place, empty, so that the plot does not move).
 TEST_F(ShownDesign, TerminationsLineOnlyForLadders) {
-  EXPECT_FALSE(window->view->terminationsLine->IsShown());
+  EXPECT_EQ(terminations(), "");
   choose(kTopology, kLumped);
   typeInto(kImpedance, "600");
   EXPECT_TRUE(window->view->terminationsLine->IsShown());
   EXPECT_EQ(terminations(), "Source 600Ω, load 600Ω (equal terminations)");
   typeInto(kImpedance, "-5");
-  EXPECT_FALSE(window->view->terminationsLine->IsShown());
+  EXPECT_EQ(terminations(), "");
   choose(kTopology, 0);
-  EXPECT_FALSE(window->view->terminationsLine->IsShown());
+  EXPECT_EQ(terminations(), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The main window driven headless: defaults, visibility rules, the request it
+// The main window driven headless: defaults, which fields apply, the request it
 // gathers and how it reports the engine's answers.
 #include <wx/filename.h>
 
@@ -37,13 +37,15 @@ TEST_F(WindowTest, StartsWithTheDefaults) {
   EXPECT_EQ(window->GetIcon().GetWidth(), 32);
 }
 
-TEST_F(WindowTest, HidesTheBoxesTheDefaultChoicesDoNotUse) {
+TEST_F(WindowTest, DisablesTheBoxesTheDefaultChoicesDoNotUse) {
   for (int k = 0; k < MainWindow::kEntries; ++k) {
-    const bool hidden = k == kRipple || k == kLower || k == kUpper || k == kImpedance;
-    EXPECT_EQ(window->entrys[k]->IsShown(), !hidden) << k;
-    EXPECT_TRUE(window->infolabel[k]->IsShown()) << k;  // icons and labels always stay
+    const bool unused = k == kRipple || k == kLower || k == kUpper || k == kImpedance;
+    EXPECT_EQ(window->entrys[k]->IsEnabled(), !unused) << k;
+    EXPECT_TRUE(window->entrys[k]->IsShown()) << k;  // every box stays in its place
+    EXPECT_TRUE(window->infolabel[k]->IsShown()) << k;
   }
-  EXPECT_FALSE(window->radios[kBessel]->IsShown());
+  EXPECT_FALSE(window->radios[kBessel]->IsEnabled());
+  EXPECT_TRUE(window->radios[kBessel]->IsShown());
 }
 
 TEST_F(WindowTest, MenusCarryTheirTextsAndHelp) {
@@ -62,7 +64,7 @@ TEST_F(WindowTest, MenusCarryTheirTextsAndHelp) {
 
 struct VisibilityCase {
   int radio, selection;
-  int ripple, lower, upper, impedance, bessel;  // 1 shown, 0 hidden
+  int ripple, lower, upper, impedance, bessel;  // 1 enabled, 0 disabled
 };
 
 class VisibilityRules : public WindowTest, public ::testing::WithParamInterface<VisibilityCase> {};
@@ -70,11 +72,11 @@ class VisibilityRules : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(VisibilityRules, FollowTheSelections) {
   const auto c = GetParam();
   choose(c.radio, c.selection);
-  EXPECT_EQ(window->entrys[kRipple]->IsShown(), c.ripple == 1);
-  EXPECT_EQ(window->entrys[kLower]->IsShown(), c.lower == 1);
-  EXPECT_EQ(window->entrys[kUpper]->IsShown(), c.upper == 1);
-  EXPECT_EQ(window->entrys[kImpedance]->IsShown(), c.impedance == 1);
-  EXPECT_EQ(window->radios[kBessel]->IsShown(), c.bessel == 1);
+  EXPECT_EQ(window->entrys[kRipple]->IsEnabled(), c.ripple == 1);
+  EXPECT_EQ(window->entrys[kLower]->IsEnabled(), c.lower == 1);
+  EXPECT_EQ(window->entrys[kUpper]->IsEnabled(), c.upper == 1);
+  EXPECT_EQ(window->entrys[kImpedance]->IsEnabled(), c.impedance == 1);
+  EXPECT_EQ(window->radios[kBessel]->IsEnabled(), c.bessel == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,33 +91,36 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(info.param.selection);
     });
 
-TEST_F(WindowTest, BandChoicesShowCornersAndLowpassHidesThemKeepingTexts) {
+TEST_F(WindowTest, BandChoicesEnableCornersAndLowpassDisablesThemKeepingTexts) {
   choose(0, 2);
   window->entrys[kLower]->SetValue("3k");
   choose(0, 0);
-  EXPECT_FALSE(window->entrys[kLower]->IsShown());
-  EXPECT_FALSE(window->entrys[kUpper]->IsShown());
+  EXPECT_FALSE(window->entrys[kLower]->IsEnabled());
+  EXPECT_FALSE(window->entrys[kUpper]->IsEnabled());
   EXPECT_EQ(entry(kLower), "3k");
   EXPECT_EQ(window->gatherRequest().lcorner, "3k");
 }
 
-TEST_F(WindowTest, BesselNormalisationStaysSelectedWhenHidden) {
+TEST_F(WindowTest, BesselNormalisationStaysSelectedWhenDisabled) {
   choose(1, 1);
-  EXPECT_TRUE(window->radios[kBessel]->IsShown());
+  EXPECT_TRUE(window->radios[kBessel]->IsEnabled());
   choose(kBessel, 1);
   choose(1, 2);
-  EXPECT_FALSE(window->radios[kBessel]->IsShown());
-  EXPECT_TRUE(window->entrys[kRipple]->IsShown());
+  EXPECT_FALSE(window->radios[kBessel]->IsEnabled());
+  EXPECT_TRUE(window->entrys[kRipple]->IsEnabled());
   EXPECT_EQ(window->gatherRequest().op, 1);
 }
 
-TEST_F(WindowTest, LumpedShowsImpedanceAndKeepsResistor) {
+// A ladder is built for its impedance: the resistor to optimise to does not
+// apply to it (its text stays and is sent).
+TEST_F(WindowTest, LumpedEnablesImpedanceAndDisablesResistor) {
   choose(2, 2);
-  EXPECT_TRUE(window->entrys[kImpedance]->IsShown());
-  EXPECT_TRUE(window->entrys[5]->IsShown());
+  EXPECT_TRUE(window->entrys[kImpedance]->IsEnabled());
+  EXPECT_FALSE(window->entrys[5]->IsEnabled());
+  EXPECT_EQ(window->gatherRequest().CV, "10k");
 }
 
-TEST_F(WindowTest, GathersEveryFieldAsTypedHiddenOnesIncluded) {
+TEST_F(WindowTest, GathersEveryFieldAsTypedDisabledOnesIncluded) {
   window->entrys[1]->SetValue(" 1k ");
   choose(0, 3);
   choose(1, 4);
@@ -136,7 +141,7 @@ TEST_F(WindowTest, GathersEveryFieldAsTypedHiddenOnesIncluded) {
   EXPECT_EQ(r.CV, "10k");
   EXPECT_EQ(r.lcorner, "1k");
   EXPECT_EQ(r.ucorner, "2k");
-  EXPECT_EQ(r.timp, "50");  // hidden for multiple feedback, still sent
+  EXPECT_EQ(r.timp, "50");  // disabled for multiple feedback, still sent
   EXPECT_EQ(r.tname, "MyFilter");
   EXPECT_TRUE(r.kicad);
   EXPECT_FALSE(r.spice);
@@ -188,12 +193,12 @@ TEST_F(WindowTest, CreateReportsRefusalsOfTheEngine) {
   EXPECT_EQ(window->markedField(), RequestField::order);
 }
 
-TEST_F(WindowTest, AnEmptiedHiddenBoxStillReachesTheEngine) {
+TEST_F(WindowTest, AnEmptiedDisabledBoxStillReachesTheEngine) {
   window->plaintxt->SetValue(true);
   choose(1, 2);
   window->entrys[kRipple]->SetValue("");
   choose(1, 0);
-  EXPECT_FALSE(window->entrys[kRipple]->IsShown());
+  EXPECT_FALSE(window->entrys[kRipple]->IsEnabled());
   press(window->genButt);
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0], "Pass-band ripple: empty; write decibels such as 1 or 0.5");

@@ -13,6 +13,7 @@
 #include "design_file/design_file.h"
 #include "korvelin/resource_path.h"
 #include "series/series.h"
+#include "dialog_fit.h"
 #include "window_texts.h"
 
 namespace korvelin {
@@ -70,19 +71,17 @@ wxString resource(const char* relative) {
 }  // namespace
 
 void WxDialogs::showMessage(wxWindow* parent, const wxString& message) {
-  wxMessageDialog box(parent, message);
-  box.ShowModal();
+  window::showMessageFitted(parent, message, wxMessageBoxCaptionStr, wxOK | wxCENTRE);
 }
 
 void WxDialogs::showAbout(wxWindow* parent, const wxString& text) {
-  wxMessageDialog box(parent, text, wxEmptyString, wxOK);
-  box.ShowModal();
+  window::showMessageFitted(parent, text, wxEmptyString, wxOK);
 }
 
 std::optional<wxString> WxDialogs::chooseFolder(wxWindow* parent) {
   wxDirDialog chooser(parent, "Choose input directory", wxEmptyString,
                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-  if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+  if (window::showFitted(chooser, parent) != wxID_OK) return std::nullopt;
   return chooser.GetPath();
 }
 
@@ -98,17 +97,16 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
   statbar = CreateStatusBar(1);
   SetStatusText("");
 
+  // Every control is always shown: a choice enables and disables fields but
+  // moves nothing, so a click never lands on a control that just moved.
   auto* top = new wxBoxSizer(wxHORIZONTAL);
-  top->Add(buildLeftColumn(), 1, wxEXPAND | wxALL);
-  top->Add(buildEntryColumn(), 0, wxEXPAND);
-  top->Add(buildButtonColumn(), 0, wxEXPAND | wxALL);
+  top->Add(buildLeftColumn(), 1, wxEXPAND | wxALL, 2);
+  top->Add(buildEntryColumn(), 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
+  top->Add(buildButtonColumn(), 0, wxEXPAND | wxALL, 4);
   buildMenu();
   bindEvents();
 
-  for (int k = 0; k < kEntries; ++k) entrys[k]->Show(window::kEntries[k].shownAtStart);
-  radios[window::kBesselRadio]->Hide();
-  enableBandForm();
-  enableOpAmp();
+  enableApplicable();
   SetSizer(top);
   SetAutoLayout(true);
   top->SetSizeHints(this);
@@ -118,7 +116,10 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs)
   Show();
 }
 
+// The choices in a row above the plot, each box a few rows high (the type's
+// six in two columns) so that the plot and the stage table keep the height.
 wxSizer* MainWindow::buildLeftColumn() {
+  constexpr int kColumns[] = {2, 2, 1, 1};  // class, type, topology, Bessel normalisation
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* radioRow = new wxBoxSizer(wxHORIZONTAL);
   for (size_t i = 0; i < radios.size(); ++i) {
@@ -126,56 +127,61 @@ wxSizer* MainWindow::buildLeftColumn() {
     wxArrayString choices;
     for (int c = 0; c < box.count; ++c) choices.Add(box.choices[c]);
     radios[i] = new wxRadioBox(this, wxID_ANY, box.label, wxDefaultPosition, wxDefaultSize,
-                               choices, 1, wxRA_SPECIFY_COLS);
-    radioRow->Add(radios[i], 1, wxEXPAND);
+                               choices, kColumns[i], wxRA_SPECIFY_COLS);
+    radioRow->Add(radios[i], 0, wxEXPAND | wxRIGHT, 4);
   }
   column->Add(radioRow, 0, wxEXPAND);
   view = new ResponseView(this);
-  column->Add(view, 1, wxEXPAND | wxALL, 2);
+  column->Add(view, 1, wxEXPAND | wxTOP, 2);
   return column;
 }
 
+// Each field under its label and information icon, at its own height.
 wxSizer* MainWindow::buildEntryColumn() {
   auto* column = new wxBoxSizer(wxVERTICAL);
-  const wxBitmap info = wxArtProvider::GetBitmap(wxART_INFORMATION);
+  const wxBitmap info = wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER, wxSize(16, 16));
   for (int k = 0; k < kEntries; ++k) {
     auto* labelRow = new wxBoxSizer(wxHORIZONTAL);
-    labelRow->Add(new wxStaticText(this, wxID_ANY, window::kEntries[k].label), 10, wxSHAPED | wxALL, 0);
+    entryLabels[k] = new wxStaticText(this, wxID_ANY, window::kEntries[k].label);
+    labelRow->Add(entryLabels[k], 1, wxALIGN_CENTER_VERTICAL);
     infolabel[k] = new wxStaticBitmap(this, wxID_ANY, info);
-    labelRow->Add(infolabel[k], 1, wxSHAPED | wxALL, 0);
-    column->Add(labelRow, 1, wxEXPAND | wxALL, 0);
+    labelRow->Add(infolabel[k], 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    column->Add(labelRow, 0, wxEXPAND | wxTOP, k == 0 ? 0 : 4);
     entrys[k] = new wxTextCtrl(this, wxID_ANY, window::kEntries[k].initial);
-    column->Add(entrys[k], 2, wxEXPAND | wxALL, 0);
+    column->Add(entrys[k], 0, wxEXPAND);
   }
   return column;
 }
 
+// The estimates and the folder on top, the design's options, the output
+// choices in two columns and "Create Netlists" last.
 wxSizer* MainWindow::buildButtonColumn() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   const char* labels[] = {"Get minimum n", "Calculate stop-band attenuation", "Save under"};
   for (size_t i = 0; i < buttons.size(); ++i) {
     buttons[i] = new wxButton(this, wxID_ANY, labels[i]);
-    column->Add(buttons[i], 1, wxEXPAND);
+    column->Add(buttons[i], 0, wxEXPAND | wxBOTTOM, 2);
   }
-  auto* outputRow = new wxBoxSizer(wxHORIZONTAL);
-  auto* options = new wxBoxSizer(wxVERTICAL);
-  options->Add(new wxStaticText(this, wxID_ANY, "Output Options:"), 1, wxEXPAND | wxALL);
+  column->Add(buildOptionRows(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+  column->Add(new wxStaticText(this, wxID_ANY, "Output Options:"), 0, wxALL, 2);
   kiacd = new wxCheckBox(this, wxID_ANY, "KiCAD");
   ltspice = new wxCheckBox(this, wxID_ANY, "LTspice");
   plaintxt = new wxCheckBox(this, wxID_ANY, "Textfile");
   netlist = new wxCheckBox(this, wxID_ANY, "SPICE netlist");
   kicadSch = new wxCheckBox(this, wxID_ANY, "KiCad 6+");
   bom = new wxCheckBox(this, wxID_ANY, "Bill of materials");
-  // Two columns of choices keep the column short enough for a laptop screen.
-  auto* boxes = new wxGridSizer(2);
-  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom})
-    boxes->Add(box, 1, wxEXPAND | wxALL);
-  options->Add(boxes, 3, wxEXPAND);
-  outputRow->Add(options, 1, wxEXPAND | wxALL);
+  // Two columns, no wider than the options above: the plot keeps its width.
+  auto* boxes = new wxGridSizer(2, 2, 4);
+  for (auto* box : {kiacd, kicadSch, ltspice, plaintxt, netlist, bom}) boxes->Add(box, 0, wxEXPAND);
+  column->Add(boxes, 0, wxEXPAND | wxALL, 2);
   genButt = new wxButton(this, wxID_ANY, "Create Netlists");
-  outputRow->Add(genButt, 1, wxEXPAND | wxALL);
-  // The design's options, label beside field, each row of its own height:
-  // the column's other rows share the rest.
+  genButt->SetMinSize(wxSize(-1, 2 * genButt->GetBestSize().y));
+  column->Add(genButt, 0, wxEXPAND | wxTOP, 8);
+  return column;
+}
+
+// The design's options, label beside field.
+wxSizer* MainWindow::buildOptionRows() {
   auto* optionRows = new wxFlexGridSizer(2);
   optionRows->AddGrowableCol(1);
   const auto addOption = [&](const char* label, wxWindow* field) {
@@ -211,9 +217,7 @@ wxSizer* MainWindow::buildButtonColumn() {
   opAmpPackageChoice->SetToolTip(
       "How the KiCad schematics package their op-amps: one or two in each 8-pin package.");
   addOption("Op-amp package:", opAmpPackageChoice);
-  column->Add(optionRows, 0, wxEXPAND);
-  column->Add(outputRow, 1, wxEXPAND);
-  return column;
+  return optionRows;
 }
 
 void MainWindow::buildMenu() {
@@ -381,8 +385,7 @@ void MainWindow::setFormEnabled(bool enabled) {
   seriesChoice->Enable(enabled);
   genButt->Enable(enabled);
   if (enabled) {
-    enableBandForm();
-    enableOpAmp();
+    enableApplicable();
   } else {
     bandFormChoice->Disable();
     gbwEntry->Disable();
@@ -498,20 +501,29 @@ void MainWindow::OnSaveAs(wxCommandEvent&) {
   SetStatusText("Output directory set to: " + pathname);
 }
 
-void MainWindow::applyVisibility() {
+// The fields a design of the chosen class, type and topology reads are
+// enabled, the others disabled. A disabled field keeps its text and the
+// request still carries it, as it always has; it just does not apply.
+void MainWindow::enableApplicable() {
   const int fclass = radios[0]->GetSelection();
   const int type = radios[1]->GetSelection();
-  const int topology = radios[2]->GetSelection();
-  const bool bandDesign = fclass == 2 || fclass == 3;
-  entrys[window::kLowerCornerEntry]->Show(bandDesign);
-  entrys[window::kUpperCornerEntry]->Show(bandDesign);
+  const bool lumped = radios[2]->GetSelection() == 2;
+  const bool band = fclass == 2 || fclass == 3;
   const bool rippleType = type == 2 || type == 4;  // Chebyshev I, elliptic
-  entrys[window::kRippleEntry]->Show(rippleType);
-  radios[window::kBesselRadio]->Show(type == 1);
-  entrys[window::kImpedanceEntry]->Show(topology == 2);
+  const bool applies[kEntries] = {true,  !band,   true, true,   rippleType,
+                                  !lumped, band,  band, lumped, true};
+  for (int k = 0; k < kEntries; ++k) {
+    entrys[k]->Enable(applies[k]);
+    entryLabels[k]->Enable(applies[k]);
+  }
+  radios[window::kBesselRadio]->Enable(type == 1);
+  opAmpPackageChoice->Enable(!lumped);
   enableBandForm();
   enableOpAmp();
-  Layout();
+}
+
+void MainWindow::applyVisibility() {
+  enableApplicable();
   refreshPreview();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "design_file/design_file.h"
+#include "dialog_fit.h"
 #include "window_texts.h"
 #include "wxFrontend/MainWindow.h"
 
@@ -15,14 +16,14 @@ std::optional<wxString> WxDialogs::chooseDesignToOpen(wxWindow* parent) {
   wxFileDialog chooser(parent, "Open a design", wxEmptyString, wxEmptyString,
                        "Korvelin designs (*.korvelin)|*.korvelin|All files|*",
                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+  if (window::showFitted(chooser, parent) != wxID_OK) return std::nullopt;
   return chooser.GetPath();
 }
 
 std::optional<wxString> WxDialogs::chooseDesignToSave(wxWindow* parent, const wxString& suggested) {
   wxFileDialog chooser(parent, "Save the design", wxEmptyString, suggested,
                        "Korvelin designs (*.korvelin)|*.korvelin", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+  if (window::showFitted(chooser, parent) != wxID_OK) return std::nullopt;
   return chooser.GetPath();
 }
 

@@ -89,25 +89,17 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   column->Add(refusalText, 3, wxEXPAND | wxALL, 8);
   terminationsLine = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                       wxDefaultSize, wxST_ELLIPSIZE_END);
-  terminationsLine->Hide();
+  terminationsLine->SetMinSize(wxSize(-1, terminationsLine->GetCharHeight()));
   column->Add(terminationsLine, 0, wxEXPAND | wxALL, 2);
-  filesLine = new wxStaticText(this, wxID_ANY, "No files written yet.", wxDefaultPosition,
-                               wxDefaultSize, wxST_ELLIPSIZE_MIDDLE);
-  column->Add(filesLine, 0, wxEXPAND | wxALL, 2);
-  stages = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 120),
-                          wxLC_REPORT | wxLC_SINGLE_SEL);
-  const std::pair<const char*, int> columns[] = {
-      {"#", 30}, {"Stage", 200}, {"f0", 72}, {"Q", 56}, {"Zero", 72}, {"Parts", 560}};
-  for (const auto& [title, width] : columns) stages->AppendColumn(title, wxLIST_FORMAT_LEFT, width);
-  // The columns' widths must not set the window's minimum: the list scrolls.
-  stages->SetMinSize(wxSize(300, 100));
-  column->Add(stages, 2, wxEXPAND | wxALL, 2);
+  column->Add(buildFilesRow(), 0, wxEXPAND);
+  column->Add(buildStages(), 0, wxEXPAND | wxALL, 2);
   SetSizer(column);
 }
 
 void ResponseView::showPreview(const DesignRequest& request, const DesignOutcome& outcome) {
   filesLine->SetLabel("No files written yet.");
   filesLine->UnsetToolTip();
+  rememberFiles({});
   if (outcome.table.empty()) return showInPlotArea(wxString::FromUTF8(outcome.answer.message), true);
   show(request, outcome.table);
   fillStages(design_ ? response::stageRows(*design_, outcome.table) : std::vector<response::StageRow>{});
@@ -116,6 +108,7 @@ void ResponseView::showPreview(const DesignRequest& request, const DesignOutcome
 void ResponseView::showComputing() {
   filesLine->SetLabel("No files written yet.");
   filesLine->UnsetToolTip();
+  rememberFiles({});
   showInPlotArea("Computing the design of the fields...", false);
 }
 
@@ -134,9 +127,9 @@ void ResponseView::showInPlotArea(const wxString& text, bool refusal) {
 
 void ResponseView::showPlotArea(bool refused) {
   const Terminations terminations = design_ && !refused ? terminationsOf(*design_) : Terminations{};
+  // The line keeps its place when empty, so that the plot does not move.
   terminationsLine->SetLabel(terminations.line);
   terminationsLine->SetToolTip(terminations.tip);
-  terminationsLine->Show(!terminations.line.empty());
   canvas->Show(!refused);
   refusalText->Show(refused);
   Layout();
@@ -146,6 +139,7 @@ void ResponseView::showDesign(const DesignRequest& request, const TextTable& tab
                               const std::vector<std::string>& files) {
   show(request, table);
   fillStages(design_ ? response::stageRows(*design_, table) : std::vector<response::StageRow>{});
+  rememberFiles(files);
   wxString line = files.empty() ? wxString("No files written.") : wxString("Written: ");
   for (std::size_t i = 0; i < files.size(); ++i)
     line += (i ? "   " : "") + wxString::FromUTF8(files[i]);
@@ -241,6 +235,7 @@ void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
     for (const auto& p : row.parts) parts += (parts.empty() ? "" : ",  ") + p;
     add(row.kind, row, parts);
   }
+  fitStageColumns();
 }
 
 }  // namespace korvelin

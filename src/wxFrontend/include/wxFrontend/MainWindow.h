@@ -50,7 +50,7 @@ class MainWindow : public wxFrame {
 
   explicit MainWindow(std::unique_ptr<Dialogs> dialogs = std::make_unique<WxDialogs>());
 
-  // The request exactly as the controls hold it, hidden fields included.
+  // The request exactly as the controls hold it, disabled fields included.
   DesignRequest gatherRequest() const;
   // Band-pass or band-stop with an active topology: the band realisation applies.
   bool activeBandDesign() const;
@@ -113,6 +113,7 @@ class MainWindow : public wxFrame {
   std::array<wxRadioBox*, 4> radios{};
   std::array<wxTextCtrl*, kEntries> entrys{};
   std::array<wxStaticBitmap*, kEntries> infolabel{};
+  std::array<wxStaticText*, kEntries> entryLabels{};  // greyed with their field
   wxCheckBox* kiacd = nullptr;
   wxCheckBox* ltspice = nullptr;
   wxCheckBox* plaintxt = nullptr;
@@ -140,9 +141,15 @@ class MainWindow : public wxFrame {
   wxSizer* buildLeftColumn();
   wxSizer* buildEntryColumn();
   wxSizer* buildButtonColumn();
+  wxSizer* buildOptionRows();
   void buildMenu();
   void bindEvents();
+  // Enables the fields the chosen class, type and topology use and shows
+  // their ideal.
   void applyVisibility();
+  // Enables the fields, the Bessel normalisation and the options that apply
+  // to the chosen class, type and topology and disables the others.
+  void enableApplicable();
   // The band realisation applies to active band designs only.
   void enableBandForm();
   // The op-amp fields apply to active topologies; the op-amp comparison to

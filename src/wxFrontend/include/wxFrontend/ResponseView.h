@@ -69,13 +69,25 @@ class ResponseView : public wxPanel {
   wxCheckBox* compare = nullptr;  // "Compare op-amps"
   wxButton* exportButton = nullptr;  // "Export…": the plot as shown to SVG or PNG
   PlotCanvas* canvas = nullptr;
+  // "Written:" and the files' full paths, wrapped over lines to the width
+  // (GetLabel answers the whole line unwrapped).
   wxStaticText* filesLine = nullptr;
   // In the plot's place while the fields are refused: the refusal.
   wxStaticText* refusalText = nullptr;
   // Under the plot, for a ladder: its source and load resistances, and why
   // they differ when they do.
   wxStaticText* terminationsLine = nullptr;
+  wxButton* copyPaths = nullptr;  // "Copy paths": the files written, one a line
+  // One row a stage; scrolls both ways, each column as wide as its texts.
+  // Ctrl+C copies it, its context menu copies it or the row clicked.
   wxListCtrl* stages = nullptr;
+
+  // The stage table's context menu for `row` (-1 for none): "Copy table",
+  // "Copy row"; its choices arrive at the table as menu events.
+  std::unique_ptr<wxMenu> stagesMenu(long row);
+  // Puts the table (its titles, then every row or `row` alone, -1 for all)
+  // on the clipboard as tab-separated lines; false when there is none.
+  bool copyStages(long row);
 
  private:
   void show(const DesignRequest& request, const TextTable& table);
@@ -86,6 +98,11 @@ class ResponseView : public wxPanel {
   void showPlotArea(bool refused);
   void redraw();
   void fillStages(const std::vector<response::StageRow>& rows);
+  wxSizer* buildFilesRow();
+  wxListCtrl* buildStages();
+  void fitStageColumns();
+  wxString stagesText(long row) const;
+  void rememberFiles(const std::vector<std::string>& files);
   // Adds the comparison curves when they are wanted and not there yet, drops
   // them when they are no longer wanted; true when either happened.
   bool updateComparison();
@@ -94,6 +111,8 @@ class ResponseView : public wxPanel {
 
   std::unique_ptr<ExportDialogs> exportDialogs_ = std::make_unique<WxExportDialogs>();
   DesignRequest request_;  // the request of what is shown
+  wxArrayString writtenFiles_;  // the paths "Copy paths" copies
+  long menuRow_ = -1;  // the row the context menu was opened for
   bool compared_ = false;  // the comparison curves are in response_
   std::optional<response::Design> design_;
   std::optional<response::Response> response_;
