@@ -39,27 +39,35 @@ std::vector<StageSensitivity> largestSensitivities(const std::vector<response::S
   return out;
 }
 
+std::optional<Worst> worstOf(const StageSensitivity& s) {
+  std::optional<Worst> worst;
+  const std::pair<const Largest*, const char*> figures[] = {{&s.f0, "f0"}, {&s.Q, "Q"}, {&s.fz, "zero"}};
+  for (const auto& [l, name] : figures)
+    if (!l->part.empty() && (!worst || std::abs(l->s) > std::abs(worst->largest.s) + kTie))
+      worst = Worst{name, *l};
+  return worst;
+}
+
 std::string sensitivityText(const std::vector<response::StageRow>& rows) {
   const auto stages = largestSensitivities(rows);
   if (stages.empty()) return {};
   std::string text = "Sensitivities, S = d ln y / d ln x (ideal op-amp), the largest of each stage:\n";
   const StageSensitivity* worstStage = nullptr;
-  const Largest* worst = nullptr;
-  const char* worstFigure = "";
+  std::optional<Worst> worst;
   for (const auto& s : stages) {
     text += "Stage " + std::to_string(s.stage) + " (" + s.kind + "): " + figure("f0", s.f0);
     if (!s.Q.part.empty()) text += ", " + figure("Q", s.Q);
     if (!s.fz.part.empty()) text += ", " + figure("zero", s.fz);
     text += "\n";
-    const std::pair<const Largest*, const char*> figures[] = {{&s.f0, "f0"}, {&s.Q, "Q"}, {&s.fz, "zero"}};
-    for (const auto& [l, name] : figures)
-      if (!l->part.empty() && (!worst || std::abs(l->s) > std::abs(worst->s) + kTie))
-        worst = l, worstStage = &s, worstFigure = name;
+    const auto own = worstOf(s);
+    if (own && (!worst || std::abs(own->largest.s) > std::abs(worst->largest.s) + kTie))
+      worst = own, worstStage = &s;
   }
   if (worst) {
     char line[160];
     std::snprintf(line, sizeof line, "Most sensitive part: %s of stage %d (S of %s = %+.2f)\n",
-                  worst->part.c_str(), worstStage->stage, worstFigure, worst->s);
+                  worst->largest.part.c_str(), worstStage->stage, worst->figure.c_str(),
+                  worst->largest.s);
     text += line;
   }
   return text;

@@ -13,6 +13,7 @@
 #include "design_file/design_file.h"
 #include "korvelin/resource_path.h"
 #include "series/series.h"
+#include "tolerance/tolerance.h"
 #include "dialog_fit.h"
 #include "window_texts.h"
 
@@ -150,7 +151,59 @@ wxSizer* MainWindow::buildEntryColumn() {
     entrys[k] = new wxTextCtrl(this, wxID_ANY, window::kEntries[k].initial);
     column->Add(entrys[k], 0, wxEXPAND);
   }
+  column->Add(buildToleranceGroup(), 0, wxEXPAND | wxTOP, 6);
   return column;
+}
+
+wxSizer* MainWindow::buildToleranceGroup() {
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Tolerance");
+  wxWindow* box = group->GetStaticBox();
+  toleranceEntry = new wxTextCtrl(box, wxID_ANY, "R=1%,C=5%,L=5%");
+  toleranceEntry->SetToolTip(
+      "The parts' tolerances in %: R=, C= and L= (those left out keep 1, 5 and 5 %), at most "
+      "50 %. \"Show spread\" above the plot draws what they do.");
+  group->Add(toleranceEntry, 0, wxEXPAND | wxBOTTOM, 2);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  wxArrayString kinds;
+  kinds.Add("uniform");
+  kinds.Add("gaussian");
+  distributionChoice = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, kinds);
+  distributionChoice->SetSelection(0);
+  distributionChoice->SetToolTip("uniform: evenly within the tolerance; gaussian: the tolerance at 3 sigma");
+  row->Add(distributionChoice, 1, wxALIGN_CENTER_VERTICAL);
+  row->Add(new wxStaticText(box, wxID_ANY, "Runs"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  runsEntry = new wxTextCtrl(box, wxID_ANY, "500", wxDefaultPosition, wxSize(56, -1));
+  runsEntry->SetToolTip("Monte-Carlo runs, 1 to 100000");
+  row->Add(runsEntry, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+  row->Add(new wxStaticText(box, wxID_ANY, "Seed"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  seedEntry = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxSize(40, -1));
+  seedEntry->SetToolTip("The same seed draws the same parts");
+  row->Add(seedEntry, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+  group->Add(row, 0, wxEXPAND);
+  for (auto* entry : {toleranceEntry, runsEntry, seedEntry})
+    entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { applyTolerance(); });
+  distributionChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { applyTolerance(); });
+  return group;
+}
+
+void MainWindow::applyTolerance() {
+  const tolerance::SettingsText text{toleranceEntry->GetValue().utf8_string(),
+                                     distributionChoice->GetStringSelection().utf8_string(),
+                                     runsEntry->GetValue().utf8_string(),
+                                     seedEntry->GetValue().utf8_string()};
+  const auto read = tolerance::readSettings(text);
+  const auto* refusal = std::get_if<std::string>(&read);
+  // The refusal begins with the name of its field.
+  const std::pair<wxTextCtrl*, const char*> fields[] = {
+      {toleranceEntry, "Tolerance:"}, {runsEntry, "Runs:"}, {seedEntry, "Seed:"}};
+  for (const auto& [entry, name] : fields) {
+    const bool marked = refusal && refusal->rfind(name, 0) == 0;
+    entry->SetBackgroundColour(marked ? wxColour(255, 215, 215) : wxNullColour);
+    entry->Refresh();
+  }
+  if (refusal) return SetStatusText(wxString::FromUTF8(*refusal));
+  SetStatusText(wxEmptyString);
+  view->setTolerance(std::get<tolerance::Settings>(read));
 }
 
 // The estimates and the folder on top, the design's options, the output

@@ -50,6 +50,16 @@ Terminations terminationsOf(const response::Design& design) {
   return {text + " (unequal terminations)", text};
 }
 
+// The stage's largest sensitivity of any figure: "Q +1.00 (R1)", S = d ln y /
+// d ln x; "-" for a stage without any (a ladder's elements).
+wxString largestSensitivity(const response::StageRow& row) {
+  const auto stages = tolerance::largestSensitivities({row});
+  const auto worst = stages.empty() ? std::nullopt : tolerance::worstOf(stages.front());
+  if (!worst) return "-";
+  return wxString::Format("%s %+.2f (%s)", worst->figure, worst->largest.s,
+                          wxString::FromUTF8(worst->largest.part));
+}
+
 }  // namespace
 
 ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -76,6 +86,12 @@ ResponseView::ResponseView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   exportButton->SetToolTip("Writes the plot as shown, with its zoom, to an SVG or PNG file.");
   exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onExport(); });
   above->Add(exportButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+  showSpread = new wxCheckBox(this, wxID_ANY, "Show spread");
+  showSpread->SetToolTip(
+      "Shades behind the magnitude how far built filters stray: every part drawn within the "
+      "tolerances of the Tolerance group, 5 % to 95 % of the runs and, lighter, their extremes.");
+  showSpread->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { updateSpread(); });
+  above->Add(showSpread, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
   column->Add(above, 0);
   canvas = new PlotCanvas(this);
   column->Add(canvas, 3, wxEXPAND | wxALL, 2);
@@ -113,6 +129,8 @@ void ResponseView::showComputing() {
 }
 
 void ResponseView::showInPlotArea(const wxString& text, bool refusal) {
+  spreadRunner_.cancel();
+  spread_.reset();
   design_.reset();
   response_.reset();
   requirement_.reset();
@@ -159,7 +177,10 @@ void ResponseView::show(const DesignRequest& request, const TextTable& table) {
     requirement_ = response::requirementOf(request, *design_, grid);
   }
   updateComparison();
+  spreadRunner_.cancel();
+  spread_.reset();
   redraw();
+  updateSpread();
   showPlotArea(false);
   nameStageFigures(design_ && design_->opAmp);
 }
@@ -208,7 +229,36 @@ bool ResponseView::updateComparison() {
 void ResponseView::redraw() {
   if (!design_ || !response_) return canvas->setPlot(std::nullopt);
   const int choice = std::clamp(quantity->GetSelection(), 0, 3);
-  canvas->setPlot(response::plotOf(*response_, *design_, kQuantities[choice], requirement_));
+  auto plot = response::plotOf(*response_, *design_, kQuantities[choice], requirement_);
+  if (spread_ && kQuantities[choice] == response::Quantity::magnitude) {
+    const auto& sp = spread_->spread;
+    plot.spread = response::SpreadBand{sp.hz, sp.p5, sp.p95, sp.lowest, sp.highest};
+  }
+  canvas->setPlot(std::move(plot));
+}
+
+void ResponseView::setTolerance(const tolerance::Settings& settings) {
+  const bool changed = settings.resistorPct != tolerance_.resistorPct ||
+                       settings.capacitorPct != tolerance_.capacitorPct ||
+                       settings.inductorPct != tolerance_.inductorPct ||
+                       settings.distribution != tolerance_.distribution ||
+                       settings.runs != tolerance_.runs || settings.seed != tolerance_.seed;
+  tolerance_ = settings;
+  if (changed) updateSpread();
+}
+
+void ResponseView::updateSpread() {
+  spreadRunner_.cancel();
+  const bool hadSpread = spread_.has_value();
+  spread_.reset();
+  if (showSpread->GetValue() && design_ && response_ && !design_->values.empty()) {
+    spreadRunner_.start(request_, *design_, tolerance_, response_->hz,
+                        [this](const tolerance::Result& result) {
+                          spread_ = result;
+                          redraw();
+                        });
+  }
+  if (hadSpread) redraw();
 }
 
 void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
@@ -221,7 +271,8 @@ void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
     stages->SetItem(i, 2, hz(row.f0Hz));
     stages->SetItem(i, 3, quality(row.Q));
     stages->SetItem(i, 4, hz(row.fzHz));
-    stages->SetItem(i, 5, wxString::FromUTF8(parts));
+    stages->SetItem(i, 5, largestSensitivity(row));
+    stages->SetItem(i, 6, wxString::FromUTF8(parts));
     ++item;
   };
   for (const auto& row : rows) {

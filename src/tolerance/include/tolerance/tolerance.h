@@ -120,6 +120,14 @@ struct StageSensitivity {
 // The largest sensitivities of every active stage (ladders have none).
 std::vector<StageSensitivity> largestSensitivities(const std::vector<response::StageRow>& rows);
 
+// A stage's largest sensitivity of any figure ("f0", "Q" or "zero"); none
+// for a stage without any.
+struct Worst {
+  std::string figure;
+  Largest largest;
+};
+std::optional<Worst> worstOf(const StageSensitivity& stage);
+
 // The report's lines: every stage's largest and the design's most sensitive
 // part; empty when no stage has sensitivities.
 std::string sensitivityText(const std::vector<response::StageRow>& rows);

@@ -133,6 +133,12 @@ class MainWindow : public wxFrame {
   // packages ("single", "dual"), by the names design files use.
   wxChoice* footprintsChoice = nullptr;
   wxChoice* opAmpPackageChoice = nullptr;
+  // The "Tolerance" group, as typed: "R=1%,C=5%,L=5%", "uniform" or
+  // "gaussian", the runs and the seed.
+  wxTextCtrl* toleranceEntry = nullptr;
+  wxChoice* distributionChoice = nullptr;
+  wxTextCtrl* runsEntry = nullptr;
+  wxTextCtrl* seedEntry = nullptr;
   std::array<wxButton*, 3> buttons{};
   wxButton* genButt = nullptr;
   ResponseView* view = nullptr;  // plot, written files, stage table
@@ -142,6 +148,12 @@ class MainWindow : public wxFrame {
   wxSizer* buildEntryColumn();
   wxSizer* buildButtonColumn();
   wxSizer* buildOptionRows();
+  // The "Tolerance" group: the parts' tolerances, the distribution, the runs
+  // and the seed of the spread "Show spread" draws.
+  wxSizer* buildToleranceGroup();
+  // Reads the group; valid settings go to the view, a refusal marks its
+  // field and stands in the status bar.
+  void applyTolerance();
   void buildMenu();
   void bindEvents();
   // Enables the fields the chosen class, type and topology use and shows

@@ -19,7 +19,9 @@
 #include "Backend/Backend.h"
 #include "korvelin/model.h"
 #include "response/plot.h"
+#include "tolerance/tolerance.h"
 #include "wxFrontend/PlotCanvas.h"
+#include "wxFrontend/spread_runner.h"
 
 namespace korvelin {
 
@@ -65,7 +67,20 @@ class ResponseView : public wxPanel {
   std::string exportPlot(const std::string& path) const;
   void setExportDialogs(std::unique_ptr<ExportDialogs> dialogs) { exportDialogs_ = std::move(dialogs); }
 
+  // The part tolerances the spread is drawn with (the window's "Tolerance"
+  // group, once it reads as settings). "Show spread" ticked, every shown
+  // design with values gets its Monte-Carlo spread shaded behind the
+  // magnitude, computed off the interface thread; a new design or new
+  // settings cancel the runs still going.
+  void setTolerance(const tolerance::Settings& settings);
+  // Whether the spread of the shown design is still being computed, and a
+  // wait for it (for tests).
+  bool spreadRunning() const { return spreadRunner_.busy(); }
+  void waitForSpread() { spreadRunner_.finish(); }
+  const std::optional<tolerance::Result>& spread() const { return spread_; }
+
   wxChoice* quantity = nullptr;  // Magnitude, Phase, Group delay, Step response
+  wxCheckBox* showSpread = nullptr;  // "Show spread"
   wxCheckBox* compare = nullptr;  // "Compare op-amps"
   wxButton* exportButton = nullptr;  // "Export…": the plot as shown to SVG or PNG
   PlotCanvas* canvas = nullptr;
@@ -108,6 +123,8 @@ class ResponseView : public wxPanel {
   bool updateComparison();
 
   void onExport();
+  // Starts the spread of the shown design when it is wanted, else drops it.
+  void updateSpread();
 
   std::unique_ptr<ExportDialogs> exportDialogs_ = std::make_unique<WxExportDialogs>();
   DesignRequest request_;  // the request of what is shown
@@ -117,6 +134,9 @@ class ResponseView : public wxPanel {
   std::optional<response::Design> design_;
   std::optional<response::Response> response_;
   std::optional<response::Requirement> requirement_;
+  tolerance::Settings tolerance_;
+  std::optional<tolerance::Result> spread_;  // of the design shown
+  SpreadRunner spreadRunner_{this};
 };
 
 }  // namespace korvelin
