@@ -170,15 +170,16 @@ wxSizer* MainWindow::buildToleranceGroup() {
   distributionChoice = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, kinds);
   distributionChoice->SetSelection(0);
   distributionChoice->SetToolTip("uniform: evenly within the tolerance; gaussian: the tolerance at 3 sigma");
-  row->Add(distributionChoice, 1, wxALIGN_CENTER_VERTICAL);
-  row->Add(new wxStaticText(box, wxID_ANY, "Runs"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-  runsEntry = new wxTextCtrl(box, wxID_ANY, "500", wxDefaultPosition, wxSize(56, -1));
+  group->Add(distributionChoice, 0, wxEXPAND | wxBOTTOM, 2);
+  // Runs and seed share a row narrow enough for the column's width.
+  row->Add(new wxStaticText(box, wxID_ANY, "Runs"), 0, wxALIGN_CENTER_VERTICAL);
+  runsEntry = new wxTextCtrl(box, wxID_ANY, "500", wxDefaultPosition, wxSize(60, -1));
   runsEntry->SetToolTip("Monte-Carlo runs, 1 to 100000");
-  row->Add(runsEntry, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+  row->Add(runsEntry, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
   row->Add(new wxStaticText(box, wxID_ANY, "Seed"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-  seedEntry = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxSize(40, -1));
+  seedEntry = new wxTextCtrl(box, wxID_ANY, "1", wxDefaultPosition, wxSize(44, -1));
   seedEntry->SetToolTip("The same seed draws the same parts");
-  row->Add(seedEntry, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+  row->Add(seedEntry, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
   group->Add(row, 0, wxEXPAND);
   for (auto* entry : {toleranceEntry, runsEntry, seedEntry})
     entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { applyTolerance(); });
