@@ -22,9 +22,13 @@ std::string childName(const std::string& parent, int index, const wxWindow* chil
          wxString(child->GetClassInfo()->GetClassName()).utf8_string();
 }
 
-// Where every window of the frame is, by its place in the tree.
+// Where every window of the frame is, by its place in the tree. A list's
+// own inner windows are its business: its rows' area gives room to a
+// sideways scroll bar when a design's parts are wider than the list, which
+// moves nothing around it.
 void collect(const wxWindow* w, const std::string& path, std::map<std::string, Placement>& out) {
   out[path] = {w->GetRect(), w->IsShown()};
+  if (wxDynamicCast(w, wxListCtrl)) return;
   int i = 0;
   for (const wxWindow* child : w->GetChildren()) collect(child, childName(path, i++, child), out);
 }

@@ -4,6 +4,10 @@
 // field; the stage table's largest sensitivity.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace korvelin::testing {
@@ -114,6 +118,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"too_many_runs", 1, "100001", "Runs: \"100001\""},
                       BadText{"seed_text", 2, "abc", "Seed: \"abc\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A design written while the spread is shown states its figures in the
+// report, as the command line's --tolerance does; without it the report has
+// the sensitivities only.
+TEST_F(ToleranceWindow, TheReportStatesTheSpreadShown) {
+  schematics_test::ScratchFolder folder;
+  window->pathname = wxString::FromUTF8(folder.path().string());
+  window->plaintxt->SetValue(true);
+  const auto report = [&] {
+    std::ifstream in(folder.path() / "MyFilter.txt");
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  press(window->genButt);
+  EXPECT_NE(report().find("Most sensitive part: "), std::string::npos);
+  EXPECT_EQ(report().find("Tolerances: "), std::string::npos);
+  showSpread(true);
+  window->runsEntry->SetValue("40");
+  press(window->genButt);
+  EXPECT_NE(report().find("Tolerances: R 1 %, C 5 %, L 5 %, uniform, 40 runs, seed 1"), std::string::npos)
+      << report();
+  EXPECT_NE(report().find("  Yield: "), std::string::npos);
+}
 
 // The stage table names each stage's largest sensitivity: the unity-gain
 // Sallen-Key stage's f0 moves by -1/2 with R1 (the first of four equal ones).

@@ -61,4 +61,11 @@ std::string withSpreadColumns(const std::string& csv, const Spread& spread) {
   return out.str();
 }
 
+std::string figuresNote(const DesignRequest& request, const TextTable& table, const Settings& settings) {
+  const auto design = response::readDesign(request, table);
+  if (!design || design->values.empty()) return {};
+  const auto result = monteCarlo(request, *design, settings, {});
+  return result ? figuresText(result->figures, settings) : "";
+}
+
 }  // namespace korvelin::tolerance

@@ -412,9 +412,12 @@ void MainWindow::OnCreate(wxCommandEvent&) {
   setFormEnabled(false);
   wxBeginBusyCursor();
   const DesignRequest request = gatherRequest();
-  runner_.start(request, this, [this, request](const StatusPair& answer, const DesignOutcome& outcome) {
-    designDone(request, answer, outcome);
-  });
+  runner_.start(
+      request, this,
+      [this, request](const StatusPair& answer, const DesignOutcome& outcome) {
+        designDone(request, answer, outcome);
+      },
+      view->spreadAsked());
 }
 
 void MainWindow::designDone(const DesignRequest& request, const StatusPair& answer,

@@ -8,16 +8,20 @@
 
 namespace korvelin {
 
-bool DesignRunner::start(DesignRequest request, wxEvtHandler* owner, Done done) {
+bool DesignRunner::start(DesignRequest request, wxEvtHandler* owner, Done done,
+                         std::optional<tolerance::Settings> spread) {
   if (busy_) return false;
   join();
   busy_ = true;
-  worker_ = std::thread([this, request = std::move(request), owner, done = std::move(done)] {
+  worker_ = std::thread([this, request = std::move(request), owner, done = std::move(done), spread] {
     // The values to show come from the same run: a long design must not be
     // computed again on the interface thread. The deviation of standard
-    // values goes into the report.
-    const DesignOutcome outcome =
-        designWith(request, true, response::deviation, tolerance::sensitivityNote);
+    // values, the sensitivities and the spread asked for go into the report.
+    const ReportNote note = [&spread](const DesignRequest& r, const TextTable& table) {
+      const std::string lines = tolerance::sensitivityNote(r, table);
+      return spread ? lines + tolerance::figuresNote(r, table, *spread) : lines;
+    };
+    const DesignOutcome outcome = designWith(request, true, response::deviation, note);
     const StatusPair answer = outcome.answer;
     // CallAfter queues the call for the owner's thread; it is safe from here.
     owner->CallAfter([this, answer, outcome, done] {

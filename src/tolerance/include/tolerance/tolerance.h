@@ -138,6 +138,11 @@ std::string sensitivityText(const std::vector<response::StageRow>& rows);
 // the same report.
 std::string sensitivityNote(const DesignRequest& request, const TextTable& table);
 
+// The report's tolerance lines of the design the request and its written
+// table give: its Monte-Carlo figures with `settings` (empty when it cannot
+// be read).
+std::string figuresNote(const DesignRequest& request, const TextTable& table, const Settings& settings);
+
 // The figures as lines of text for the report and the command line.
 std::string figuresText(const Figures& figures, const Settings& settings);
 

@@ -78,6 +78,11 @@ class ResponseView : public wxPanel {
   bool spreadRunning() const { return spreadRunner_.busy(); }
   void waitForSpread() { spreadRunner_.finish(); }
   const std::optional<tolerance::Result>& spread() const { return spread_; }
+  // The settings of the spread when "Show spread" is ticked: a written
+  // design's report then states its figures.
+  std::optional<tolerance::Settings> spreadAsked() const {
+    return showSpread->GetValue() ? std::optional(tolerance_) : std::nullopt;
+  }
 
   wxChoice* quantity = nullptr;  // Magnitude, Phase, Group delay, Step response
   wxCheckBox* showSpread = nullptr;  // "Show spread"

@@ -4,11 +4,13 @@
 // computed and written; the answer comes back on the interface thread.
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <wx/event.h>
 
 #include "Backend/Backend.h"
+#include "tolerance/tolerance.h"
 
 namespace korvelin {
 
@@ -26,7 +28,10 @@ class DesignRunner {
 
   // Designs `request` on a worker thread; `done` runs later on the thread of
   // `owner`'s event loop. Refused (false) while a design is running.
-  bool start(DesignRequest request, wxEvtHandler* owner, Done done);
+  // With `spread`, the report also states the tolerance figures of those
+  // settings.
+  bool start(DesignRequest request, wxEvtHandler* owner, Done done,
+             std::optional<tolerance::Settings> spread = std::nullopt);
 
   // Waits for the running design, if any, and hands its answer to `done`
   // (for tests).
