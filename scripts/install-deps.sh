@@ -14,6 +14,7 @@ PACKAGES=(
   libcli11-dev               # command line
   nlohmann-json3-dev         # design files
   libgtest-dev libgmock-dev  # unit tests
+  libexpat1-dev              # the tests check that written SVG drawings parse
   libbenchmark-dev           # benchmarks
   ngspice                    # simulation tests
   xvfb xauth x11-utils       # window tests without a desktop
