@@ -92,9 +92,7 @@ ToleranceWork toleranceWork(const DesignOptions& o) {
 // The figures of the written table's Monte-Carlo runs, for the report.
 std::string toleranceFigures(ToleranceWork& w, const DesignRequest& request,
                              const korvelin::TextTable& table) {
-  const auto design = korvelin::response::readDesign(request, table);
-  if (!design || design->values.empty()) return {};
-  const auto result = korvelin::tolerance::monteCarlo(request, *design, *w.settings, {});
+  const auto result = korvelin::tolerance::monteCarloOf(request, table, *w.settings);
   if (!result) return {};
   w.edgesHz = result->figures.edgeHz;
   w.figures = korvelin::tolerance::figuresText(result->figures, *w.settings);

@@ -123,8 +123,7 @@ StatusPair writeResponse(korvelin::DesignRequest request, const ResponseOptions&
     const auto requirement = response::requirementOf(request, *design, grid);
     auto plot = response::plotOf(r, *design, response::Quantity::magnitude, requirement);
     if (spread) {
-      const auto& sp = spread->spread;
-      plot.spread = response::SpreadBand{sp.hz, sp.p5, sp.p95, sp.lowest, sp.highest};
+      plot.spread = korvelin::tolerance::bandOf(spread->spread);
       plot.title += ", shaded: 5 % to 95 % of " + std::to_string(tolerance->runs) +
                     " builds and their extremes";
     }

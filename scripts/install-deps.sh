@@ -9,7 +9,7 @@ PACKAGES=(
   libwxgtk3.2-dev            # the window
   libgmp-dev                 # exact rationals (gmpxx)
   libmpfr-dev                # high-precision references in the tests
-  libeigen3-dev              # eigenvalues of companion matrices
+  libeigen3-dev              # eigenvalues of companion matrices, the step response's matrix exponential
   libboost-dev               # Boost.Math (elliptic functions, root bracketing)
   libcli11-dev               # command line
   nlohmann-json3-dev         # design files

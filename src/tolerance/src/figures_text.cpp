@@ -62,9 +62,7 @@ std::string withSpreadColumns(const std::string& csv, const Spread& spread) {
 }
 
 std::string figuresNote(const DesignRequest& request, const TextTable& table, const Settings& settings) {
-  const auto design = response::readDesign(request, table);
-  if (!design || design->values.empty()) return {};
-  const auto result = monteCarlo(request, *design, settings, {});
+  const auto result = monteCarloOf(request, table, settings);
   return result ? figuresText(result->figures, settings) : "";
 }
 

@@ -224,4 +224,13 @@ std::optional<Result> monteCarlo(const DesignRequest& request, const response::D
   return Result{spreadOf(hz, plotted), figuresOf(request, design, probes, figures)};
 }
 
+std::optional<Result> monteCarloOf(const DesignRequest& request, const TextTable& table,
+                                   const Settings& settings) {
+  const auto design = response::readDesign(request, table);
+  if (!design || design->values.empty()) return std::nullopt;
+  return monteCarlo(request, *design, settings, {});
+}
+
+response::SpreadBand bandOf(const Spread& s) { return {s.hz, s.p5, s.p95, s.lowest, s.highest}; }
+
 }  // namespace korvelin::tolerance

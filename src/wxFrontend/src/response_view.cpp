@@ -230,19 +230,13 @@ void ResponseView::redraw() {
   if (!design_ || !response_) return canvas->setPlot(std::nullopt);
   const int choice = std::clamp(quantity->GetSelection(), 0, 3);
   auto plot = response::plotOf(*response_, *design_, kQuantities[choice], requirement_);
-  if (spread_ && kQuantities[choice] == response::Quantity::magnitude) {
-    const auto& sp = spread_->spread;
-    plot.spread = response::SpreadBand{sp.hz, sp.p5, sp.p95, sp.lowest, sp.highest};
-  }
+  if (spread_ && kQuantities[choice] == response::Quantity::magnitude)
+    plot.spread = tolerance::bandOf(spread_->spread);
   canvas->setPlot(std::move(plot));
 }
 
 void ResponseView::setTolerance(const tolerance::Settings& settings) {
-  const bool changed = settings.resistorPct != tolerance_.resistorPct ||
-                       settings.capacitorPct != tolerance_.capacitorPct ||
-                       settings.inductorPct != tolerance_.inductorPct ||
-                       settings.distribution != tolerance_.distribution ||
-                       settings.runs != tolerance_.runs || settings.seed != tolerance_.seed;
+  const bool changed = settings != tolerance_;
   tolerance_ = settings;
   if (changed) updateSpread();
 }

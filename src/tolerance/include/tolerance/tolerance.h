@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "response/plot.h"
 #include "response/response.h"
 
 namespace korvelin::tolerance {
@@ -25,6 +26,7 @@ struct Settings {
   Distribution distribution = Distribution::uniform;
   int runs = 500;
   std::uint64_t seed = 1;
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The settings as typed: the tolerances as "R=1%,C=5%,L=5%" (any of the
@@ -90,6 +92,14 @@ struct Result {
 std::optional<Result> monteCarlo(const DesignRequest& request, const response::Design& design,
                                  const Settings& settings, const std::vector<double>& hz,
                                  const std::atomic<bool>* cancel = nullptr);
+
+// The same for the design the request and its written table give (none
+// when it cannot be read or has no values).
+std::optional<Result> monteCarloOf(const DesignRequest& request, const TextTable& table,
+                                   const Settings& settings);
+
+// The spread as the plot shades it.
+response::SpreadBand bandOf(const Spread& spread);
 
 // The written SPICE netlist (the engine's .cir) as a Monte-Carlo deck that
 // ngspice runs as it is: its sweep and printout replaced by a loop of
