@@ -19,7 +19,7 @@
 #include "response/response.h"
 #include "run_program.h"
 #include "scratch_folder.h"
-#include "written_netlist.h"
+#include "written_designs.h"
 
 namespace {
 
@@ -77,14 +77,8 @@ class StepTransient : public ::testing::TestWithParam<StepCase> {};
 TEST_P(StepTransient, PlottedStepFollowsTheWrittenNetlistWithinOnePercent) {
   const StepCase& c = GetParam();
   schematics_test::ScratchFolder folder;
-  DesignRequest request;
-  request.fclass = c.fclass;
-  request.ftype = c.ftype;
-  request.ftopo = c.ftopo;
-  request.order = std::to_string(c.order);
-  request.lcorner = "1k";
-  request.ucorner = "2k";
-  const auto written = korvelin::testing::writeNetlist(request, folder.path(), c.name);
+  const auto written = korvelin::testing::writeNetlist(
+      korvelin::testing::requestOf(c.fclass, c.ftype, c.ftopo, c.order), folder.path(), c.name);
   // The step of the design as the window shows it, with its value table: a
   // ladder's divider and an inverting cascade's sign included.
   ASSERT_TRUE(written.design && fs::exists(written.deck)) << written.outcome.answer.message;

@@ -25,7 +25,7 @@
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "tolerance/tolerance.h"
-#include "written_netlist.h"
+#include "written_designs.h"
 
 namespace {
 
@@ -105,12 +105,7 @@ class ToleranceSpread : public ::testing::TestWithParam<SpreadCase> {};
 TEST_P(ToleranceSpread, AgreesWithNgspicesMonteCarloAtTheEdges) {
   const SpreadCase& c = GetParam();
   schematics_test::ScratchFolder folder;
-  DesignRequest r;
-  r.fclass = c.fclass;
-  r.ftype = c.ftype;
-  r.ftopo = c.ftopo;
-  r.order = std::to_string(c.order);
-  r.bandForm = c.form;
+  const DesignRequest r = korvelin::testing::requestOf(c.fclass, c.ftype, c.ftopo, c.order, c.form);
   const auto written = korvelin::testing::writeNetlist(r, folder.path(), "f");
   ASSERT_TRUE(written.design) << written.outcome.answer.message;
   const auto& design = written.design;

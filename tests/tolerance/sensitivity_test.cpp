@@ -11,6 +11,7 @@
 
 #include "Backend/Backend.h"
 #include "tolerance/tolerance.h"
+#include "written_designs.h"
 
 namespace {
 
@@ -33,17 +34,10 @@ struct Written {
 };
 
 Written written(const Case& c) {
-  DesignRequest r;
-  r.fclass = c.fclass;
-  r.ftype = c.ftype;
-  r.ftopo = c.ftopo;
-  r.order = std::to_string(c.order);
-  r.bandForm = c.form;
+  DesignRequest r = korvelin::testing::requestOf(c.fclass, c.ftype, c.ftopo, c.order, c.form);
   r.series = c.series;
-  r.ptxt = true;
-  const auto outcome = korvelin::designValues(r);
-  auto design = response::readDesign(r, outcome.table).value();
-  return {r, design, response::stageRows(design, outcome.table)};
+  const auto d = korvelin::testing::designed(r);
+  return {r, d.design.value(), response::stageRows(d.design.value(), d.table)};
 }
 
 // ---- closed forms ----

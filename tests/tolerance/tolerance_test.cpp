@@ -14,7 +14,7 @@
 #include "Backend/Backend.h"
 #include "scratch_folder.h"
 #include "tolerance/tolerance.h"
-#include "written_netlist.h"
+#include "written_designs.h"
 
 namespace {
 
@@ -106,13 +106,9 @@ const DesignCase kDesigns[] = {
     {"chebyshev1_ladder_bp3", 2, 2, 2, 3},
 };
 
+// A stop band on the side of each class, for the attenuation and the yield.
 DesignRequest requestOf(const DesignCase& c) {
-  DesignRequest r;
-  r.fclass = c.fclass;
-  r.ftype = c.ftype;
-  r.ftopo = c.ftopo;
-  r.order = std::to_string(c.order);
-  r.bandForm = c.form;
+  DesignRequest r = korvelin::testing::requestOf(c.fclass, c.ftype, c.ftopo, c.order, c.form);
   r.fs = c.fclass == 1 ? "200" : c.fclass >= 2 ? "5k" : "10k";
   r.att = "40";
   return r;
@@ -163,10 +159,8 @@ struct Written {
 };
 
 Written written(const DesignCase& c) {
-  DesignRequest r = requestOf(c);
-  r.ptxt = true;
-  const auto outcome = korvelin::designValues(r);
-  return {r, korvelin::response::readDesign(r, outcome.table).value()};
+  const auto d = korvelin::testing::designed(requestOf(c));
+  return {d.request, d.design.value()};
 }
 
 std::vector<double> grid(const korvelin::response::Design& d) {
