@@ -135,6 +135,12 @@ void addDesignOptions(CLI::App& app, DesignRequest& r) {
           "Gain-bandwidth product of the op-amps [Hz] (\"3Meg\"); empty or \"ideal\" for ideal "
           "op-amps. The stages are designed for it and the files simulate it");
   addText(app, "--aol", r.aol, "Open-loop DC gain of the op-amps [dB], used with --gbw");
+  addText(app, "--gain", r.gain,
+          "Pass-band gain [dB], -20 to 40, spread over the active stages (ladders: 0 only)");
+  addNamedChoice(app, "--supply", "supply", r.supply, korvelin::design_file::supplyNames(),
+                 "The op-amps' supply: dual (+-15 V, the signal around ground) or single (the "
+                 "signal around half of --vsupply)");
+  addText(app, "--vsupply", r.vsupply, "The single supply's voltage [V], above 0 and at most 36");
 }
 
 int report(const StatusPair& answer) {

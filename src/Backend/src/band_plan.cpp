@@ -1,5 +1,7 @@
 #include "band_plan.h"
 
+#include "stage_gain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -124,6 +126,7 @@ std::optional<SectionPlan> sectionPlan(const ConvertedRequest& r, const PoleResu
       (halvesMeetTarget(halvesMiss(r, prototype, plan.sections)) ||
        !tooNarrowBand(plan.sections).empty()))
     return std::nullopt;
+  if (r.gainDb) spreadSectionGain(plan.sections, std::pow(10.0, *r.gainDb / 20));
   plan.stages = stagesFor(plan.sections, r.ftopo);
   return plan;
 }

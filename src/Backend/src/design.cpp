@@ -16,6 +16,8 @@
 #include "opamp_design.h"
 #include "parts_report.h"
 #include "standard_values.h"
+#include "stage_gain.h"
+#include "supply_network.h"
 #include "numerics/elliptic.h"
 #include "numerics/format.h"
 #include "refusal_texts.h"
@@ -365,6 +367,13 @@ StagePlan cascadeStages(const ConvertedRequest& r, int order, const PoleResult& 
   p.rows = rowFigures(r, order, poles, sections);
   if (r.ftopo != "lum") p.kinds = rowKinds(r.fclass, r.ftopo, order, !poles.zeros.empty());
   p.fileQs = sections.Qs;
+  // The pass-band gain is spread over the unity-gain stages.
+  if (p.values && r.ftopo != "lum" && r.gainDb && *r.gainDb != 0 &&
+      p.values->size() == p.kinds.size()) {
+    const auto gains = spreadGain(std::pow(10.0, *r.gainDb / 20), p.kinds);
+    for (std::size_t k = 0; k < gains.size(); ++k)
+      (*p.values)[k] = stageWithGain(p.kinds[k], (*p.values)[k], gains[k]);
+  }
   return p;
 }
 
@@ -427,6 +436,13 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   DesignOutcome outcome{{0, "Success"}, convertTable(written, stages.rows.Qs, plan.has_value(), valueWarnings),
                         stages.fileQs, stages.rows.zeroHz, {}, {}, {}};
   const bool halves = activeBand(r) && r.bandForm == BandForm::halves;
+  if (written) {
+    outcome.supply = supplyNetwork(r, *written, outcome.table, order, stages.bandStages);
+    for (std::size_t k = 0; k < written->size() && k < kinds.size(); ++k)
+      outcome.stageGains.push_back(stageFigures(kinds[k], (*written)[k]).gain);
+  }
+  const std::string gainBlock =
+      written ? gainAndSupplyBlock(r, *written, kinds, halves, outcome.supply) : "";
   if (chosen != series::Series::exact) {
     const auto names = circuit::designatorTable(r.ftopo, r.fclass, outcome.table, order, r.ftype,
                                                 stages.bandStages);
@@ -473,8 +489,10 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
   }
 
   const std::string frontEndLines = frontEndNote ? frontEndNote(outcome.table) : "";
-  DesignNotes notes{parts.head, stages.sectionBlock + parts.block + opAmpBlock + frontEndLines,
+  DesignNotes notes{parts.head,
+                    stages.sectionBlock + gainBlock + parts.block + opAmpBlock + frontEndLines,
                     series::nameOf(chosen)};
+  notes.supply = outcome.supply;
   notes.bandStages = stages.bandStages;
   notes.opAmp = r.opAmp;
   notes.footprints = r.footprints;

@@ -152,6 +152,30 @@ RequestField opAmpField(const std::string& refusal) {
   return gbw ? RequestField::gbw : RequestField::aol;
 }
 
+// The gain and supply fields: a blank gain reads as 0 dB and a blank supply
+// voltage as 5 V; text that is no number is refused whether or not the
+// field is used, as every field's is, the numbers' range only where used.
+void convertGain(const DesignRequest& r, ConvertedRequest& c) {
+  c.supply = r.supply;
+  c.gainDb = blank(r.gain) ? std::optional<double>(0.0) : cEEn(r.gain);
+  c.vsupply = blank(r.vsupply) ? std::optional<double>(5.0) : cEEn(r.vsupply);
+  const auto refuse = [&](std::string text, RequestField field) {
+    if (c.gainRefusalField) return;
+    c.gainRefusal = std::move(text);
+    c.gainRefusalField = field;
+  };
+  if (!c.gainDb) refuse(refusals::unreadableField(RequestField::gain, r.gain), RequestField::gain);
+  if (!c.vsupply)
+    refuse(refusals::unreadableField(RequestField::vsupply, r.vsupply), RequestField::vsupply);
+  if (c.gainDb && !(*c.gainDb >= kMinGainDb && *c.gainDb <= kMaxGainDb))
+    refuse(refusals::gainOutOfRange(r.gain), RequestField::gain);
+  if (c.gainDb && *c.gainDb != 0 && c.ftopo == "lum")
+    refuse(refusals::ladderGain(r.gain), RequestField::gain);
+  const bool single = c.supply == SupplyKind::single && c.ftopo != "lum";
+  if (single && c.vsupply && !(*c.vsupply > 0 && *c.vsupply <= kMaxSupplyVolts))
+    refuse(refusals::supplyOutOfRange(r.vsupply), RequestField::vsupply);
+}
+
 ConvertedRequest convert(const DesignRequest& r) {
   const auto& dict = getDict();
   ConvertedRequest c;
@@ -191,6 +215,7 @@ ConvertedRequest convert(const DesignRequest& r) {
   c.footprints = r.footprints;
   c.opAmpPackage = r.opAmpPackage;
   c.opAmp = typedOpAmp(r, c.ftopo != "lum", c.opAmpRefusal);
+  convertGain(r, c);
   c.tpath = r.tpath;
   if (c.tpath.empty()) {
     // The current folder, resolved now: the files must not land in "/".
@@ -250,6 +275,7 @@ std::optional<Refusal> refusalOf(const ConvertedRequest& r, bool writing) {
   if (*r.lcorner > *r.ucorner) return Refusal{kCornerOrder, RequestField::lcorner};
   if (!r.opAmpRefusal.empty()) return Refusal{r.opAmpRefusal, opAmpField(r.opAmpRefusal)};
   if (const auto refusal = unusableOpAmp(r.opAmp)) return Refusal{*refusal, opAmpField(*refusal)};
+  if (r.gainRefusalField) return Refusal{r.gainRefusal, r.gainRefusalField};
   if (writing && !r.kicad && !r.spice && !r.ptxt && !r.netlist && !r.kicadSch && !r.bom)
     return Refusal{kNoFormat, std::nullopt};
   if (!plainFileName(r.tname)) return Refusal{kBadName, RequestField::tname};

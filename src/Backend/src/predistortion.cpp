@@ -7,6 +7,7 @@
 #include <Eigen/Dense>
 
 #include "opamp/opamp.h"
+#include "stage_gain.h"
 
 namespace korvelin {
 namespace {
@@ -43,8 +44,14 @@ bool bandPass(RowKind kind) {
 
 // The figures each kind's values can be recomputed for. A follower's gain
 // (the first-order and Sallen-Key stages) is a0 / (1 + a0): no part sets it.
-std::vector<double StageFigures::*> adjustable(RowKind kind) {
+std::vector<double StageFigures::*> adjustable(RowKind kind, const StageValues& v) {
   using F = StageFigures;
+  // An amplifier's Rb sets its gain; a divider's gain rests on its own ratio.
+  const UnityView view = unityView(kind, v);
+  if (view.values.size() != v.size() && view.K != 1) {
+    if (kind == RowKind::rcLow || kind == RowKind::rcHigh) return {&F::f0, &F::gain};
+    return {&F::f0, &F::Q, &F::gain};
+  }
   switch (kind) {
     case RowKind::rcLow:
     case RowKind::rcHigh: return {&F::f0};
@@ -64,6 +71,10 @@ std::vector<double StageFigures::*> adjustable(RowKind kind) {
 // lowpass nearly so).
 StageValues redesign(RowKind kind, StageValues v, const StageFigures& t) {
   const double w = kTwoPi * t.f0;
+  if (unityView(kind, v).values.size() != v.size()) {  // a gain form: its capacitors kept
+    resistorsFor(kind, v, t);
+    return v;
+  }
   switch (kind) {
     case RowKind::skLow: {  // k R1 R2 C1 C2: C2/C1 from Q, C1 C2 from w
       const double R1 = v[1], R2 = v[2];
@@ -170,7 +181,7 @@ struct Solution {
 std::optional<Solution> solveFigures(RowKind kind, const StageValues& ideal,
                                      const StageFigures& target, const OpAmp& amp,
                                      Eigen::VectorXd x) {
-  const auto figures = adjustable(kind);
+  const auto figures = adjustable(kind, ideal);
   const auto m = static_cast<Eigen::Index>(figures.size());
   struct Trial {
     StageValues values;
@@ -223,7 +234,7 @@ std::optional<StageValues> predistort(RowKind kind, const StageValues& ideal, co
   if (kind == RowKind::summing) return predistortSumming(ideal, amp);
   const auto target = realisedFigures(kind, ideal, std::nullopt);
   if (!target) return std::nullopt;
-  const auto figures = adjustable(kind);
+  const auto figures = adjustable(kind, ideal);
   Eigen::VectorXd x(static_cast<Eigen::Index>(figures.size()));
   for (Eigen::Index i = 0; i < x.size(); ++i) x(i) = std::log((*target).*figures[i]);
   if (const auto direct = solveFigures(kind, ideal, *target, amp, x)) return direct->values;

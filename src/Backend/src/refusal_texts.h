@@ -30,6 +30,8 @@ inline FieldWords fieldWords(RequestField field) {
     case RequestField::tname: return {"Output filename", "write a name such as MyFilter"};
     case RequestField::gbw: return {"Op-amp GBW", "write 3Meg, 1e7 or ideal"};
     case RequestField::aol: return {"Open-loop gain", "write decibels such as 100"};
+    case RequestField::gain: return {"Pass-band gain", "write decibels from -20 to 40 such as 6 or 20"};
+    case RequestField::vsupply: return {"Supply voltage", "write volts such as 5 or 3.3"};
   }
   return {"Field", "write a number"};
 }
@@ -76,6 +78,19 @@ inline std::string unreadableField(RequestField field, std::string_view typed) {
 inline std::string typedFieldRefusal(RequestField field, std::string_view typed) {
   const bool blank = typed.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
   return blank ? emptyField(field) : unreadableField(field, typed);
+}
+
+// The gain and supply fields read as numbers out of their range.
+inline std::string gainOutOfRange(std::string_view typed) {
+  return aboutField(RequestField::gain, quoted(typed) + " lies outside -20 to +40 dB");
+}
+inline std::string supplyOutOfRange(std::string_view typed) {
+  return aboutField(RequestField::vsupply, quoted(typed) + " must be above 0 and at most 36 V");
+}
+inline std::string ladderGain(std::string_view typed) {
+  return std::string(fieldWords(RequestField::gain).name) + ": " + quoted(typed) +
+         " cannot be had from a passive LC ladder, whose pass band lies at 0 dB; write 0 or "
+         "choose an active topology";
 }
 
 // A field read as a number the design cannot take.

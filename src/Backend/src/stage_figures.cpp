@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "createSchematics/circuit.h"
+#include "stage_gain.h"
 
 namespace korvelin {
 namespace {
@@ -18,6 +19,55 @@ double rootNear(double a, double b, double c, double guess) {
   if (disc <= 0) return b / (2 * a);
   const double hi = (b + std::sqrt(disc)) / (2 * a), lo = c / (a * hi);
   return std::abs(std::log(hi / guess)) < std::abs(std::log(lo / guess)) ? hi : lo;
+}
+
+// The positive root of a x^2 - b x + c = 0 (b, c > 0): the one nearest
+// `guess` where a > 0, the only one where a < 0, c / b where a = 0.
+double positiveRoot(double a, double b, double c, double guess) {
+  if (a > 0) return rootNear(a, b, c, guess);
+  if (a == 0) return c / b;
+  return (b - std::sqrt(b * b - 4 * a * c)) / (2 * a);
+}
+
+// The resistors of a Sallen-Key or first-order row with gain parts, for its
+// (snapped) capacitors: the amplifier's Rb from the gain asked, the filter's
+// resistors for that gain; a divider's resistors from its Thevenin value.
+void gainFormResistorsFor(RowKind kind, StageValues& v, const StageFigures& t) {
+  const double w = kTwoPi * t.f0;
+  const bool firstOrder = kind == RowKind::rcLow || kind == RowKind::rcHigh;
+  const std::size_t base = firstOrder ? 3 : 5;
+  const bool amplifier = v.size() >= base + 2;
+  const double K = amplifier ? t.gain : 1;
+  if (amplifier) v[base + 1] = (K - 1) * v[base];
+  const double H = amplifier ? 1 : t.gain;
+  switch (kind) {
+    case RowKind::rcLow: {  // 0 R C [Ra Rb | Rsh]
+      const double r = 1 / (w * v[2]);
+      if (amplifier) v[1] = r;
+      else v[1] = r / H, v[3] = r / (1 - H);
+      break;
+    }
+    case RowKind::rcHigh:  // 0 C R [Ra Rb | Csh]
+      v[2] = 1 / (w * (amplifier ? v[1] : v[1] + v[3]));
+      break;
+    case RowKind::skLow: {  // k R1 R2 C1 C2 [Ra Rb | Rsh]: a R1^2 - D R1 + C1 P = 0
+      const double C1 = v[3], C2 = v[4], P = 1 / (w * w * C1 * C2), D = 1 / (w * t.Q);
+      const double guess = amplifier ? v[1] : 1 / (1 / v[1] + 1 / v[5]);
+      const double r1 = positiveRoot(C1 + C2 * (1 - K), D, C1 * P, guess);
+      v[2] = P / r1;
+      if (amplifier) v[1] = r1;
+      else v[1] = r1 / H, v[5] = r1 / (1 - H);
+      break;
+    }
+    case RowKind::skHigh: {  // k C1 C2 R2 R1 [Ra Rb | Csh]: a R2^2 - (w/Q) R2 + c = 0
+      const double C1 = amplifier ? v[1] : v[1] + v[5], C2 = v[2];
+      const double P = 1 / (w * w * C1 * C2);
+      v[3] = positiveRoot((1 - K) / (P * C1), w / t.Q, (C1 + C2) / (C1 * C2), v[3]);
+      v[4] = P / v[3];
+      break;
+    }
+    default: break;
+  }
 }
 
 }  // namespace
@@ -56,26 +106,31 @@ std::vector<RowKind> sectionRowKinds(const std::vector<BandStage>& stages,
   return kinds;
 }
 
-StageFigures stageFigures(RowKind kind, const StageValues& v) {
+StageFigures stageFigures(RowKind kind, const StageValues& row) {
   StageFigures f;
+  // A Sallen-Key or first-order stage with gain parts reads as its
+  // unity-gain form with an amplifier of K and an input divider of H.
+  const UnityView view = unityView(kind, row);
+  const StageValues& v = view.values;
+  const double K = view.K;
   switch (kind) {
     case RowKind::rcLow:
     case RowKind::rcHigh:
       f.f0 = 1 / (kTwoPi * v.at(1) * v.at(2));
-      f.gain = 1;
+      f.gain = K * view.H;
       break;
-    case RowKind::skLow: {  // k, R1, R2, C1, C2
+    case RowKind::skLow: {  // k, R1, R2, C1, C2 (C1 the shunt, C2 the feedback)
       const double p = v.at(1) * v.at(2) * v.at(3) * v.at(4);
       f.f0 = 1 / (kTwoPi * std::sqrt(p));
-      f.Q = std::sqrt(p) / (v[3] * (v[1] + v[2]));
-      f.gain = 1;
+      f.Q = std::sqrt(p) / (v[3] * (v[1] + v[2]) + (1 - K) * v[1] * v[4]);
+      f.gain = K * view.H;
       break;
     }
-    case RowKind::skHigh: {  // k, C1, C2, R2, R1
+    case RowKind::skHigh: {  // k, C1, C2, R2, R1 (R2 the shunt, R1 the feedback)
       const double p = v.at(1) * v.at(2) * v.at(3) * v.at(4);
       f.f0 = 1 / (kTwoPi * std::sqrt(p));
-      f.Q = std::sqrt(p) / (v[4] * (v[1] + v[2]));
-      f.gain = 1;
+      f.Q = std::sqrt(p) / (v[4] * (v[1] + v[2]) + (1 - K) * v[2] * v[3]);
+      f.gain = K * view.H;
       break;
     }
     case RowKind::mfbLow: {  // k, R1, R2, C1, C2, R3
@@ -151,6 +206,10 @@ double noiseGain(RowKind kind, const StageValues& v) {
     case RowKind::mfbBand: return 1 + v.at(3) * (1 / v.at(1) + 1 / v.at(4)) / 2;
     case RowKind::loopBand: return 1 + v.at(5) / v.at(4);
     case RowKind::skBand: return 1 + v.at(8) / v.at(7);
+    case RowKind::rcLow:
+    case RowKind::rcHigh:
+    case RowKind::skLow:
+    case RowKind::skHigh: return unityView(kind, v).K;
     default: return 1;
   }
 }
@@ -166,13 +225,15 @@ std::string stageLabel(RowKind kind, std::size_t row, bool band) {
   return circuit::stageTitle(static_cast<int>(row), role);
 }
 
-std::vector<std::size_t> capacitorPositions(RowKind kind) {
+std::vector<std::size_t> capacitorPositions(RowKind kind, const StageValues& v) {
   switch (kind) {
     case RowKind::rcLow: return {2};  // R, C
-    case RowKind::rcHigh: return {1};  // C, R
+    case RowKind::rcHigh:  // C, R; an input divider's shunt capacitor after them
+      return v.size() == 4 ? std::vector<std::size_t>{1, 3} : std::vector<std::size_t>{1};
     case RowKind::skLow:
     case RowKind::mfbLow: return {3, 4};
-    case RowKind::skHigh: return {1, 2};
+    case RowKind::skHigh:
+      return v.size() == 6 ? std::vector<std::size_t>{1, 2, 5} : std::vector<std::size_t>{1, 2};
     case RowKind::mfbHigh: return {1, 2, 5};
     case RowKind::notchLow:
     case RowKind::notchHigh: return {1, 2, 8};
@@ -186,6 +247,7 @@ std::vector<std::size_t> capacitorPositions(RowKind kind) {
 
 void resistorsFor(RowKind kind, StageValues& v, const StageFigures& t) {
   const double w = kTwoPi * t.f0;
+  if (unityView(kind, v).values.size() != v.size()) return gainFormResistorsFor(kind, v, t);
   switch (kind) {
     case RowKind::skLow: {  // R1 R2 = 1/(w^2 C1 C2), R1 + R2 = 1/(w Q C1)
       const double p = 1 / (w * w * v[3] * v[4]), s = 1 / (w * t.Q * v[3]);

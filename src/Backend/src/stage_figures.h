@@ -33,7 +33,8 @@ struct StageFigures {
 StageFigures stageFigures(RowKind kind, const StageValues& v);
 
 // The gain the op-amp's loop sees (its noise gain, 1 + feedback over input):
-// 1 for the unity-gain followers of the Sallen-Key and first-order stages,
+// 1 for the unity-gain followers of the Sallen-Key and first-order stages
+// (their amplifier's gain 1 + Rb/Ra where they amplify),
 // 1 + R3/R1 (lowpass) or 1 + C1/C3 (highpass) for multiple feedback, the
 // inverter's 1 + Rb/Ra + Rb/Rm for a notch stage (its busiest op-amp), and
 // 1 + R3/R1 + R3/R2 for the summing stage, 1 + R2 (1/R1 + 1/R3) / 2 (about
@@ -48,8 +49,9 @@ double noiseGain(RowKind kind, const StageValues& v);
 // lowpass and a highpass half.
 std::string stageLabel(RowKind kind, std::size_t row, bool band);
 
-// The capacitors of a row: positions in its StageValues.
-std::vector<std::size_t> capacitorPositions(RowKind kind);
+// The capacitors of a row: positions in its StageValues (a highpass row's
+// input divider adds one).
+std::vector<std::size_t> capacitorPositions(RowKind kind, const StageValues& v);
 
 // Recomputes a row's resistors for its (snapped) capacitors so that it
 // realises `target` again, where the topology allows it.

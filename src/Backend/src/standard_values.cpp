@@ -64,7 +64,7 @@ std::vector<std::size_t> resistorPositions(const StageValues& v,
 
 StageValues snapStage(const StageValues& exact, RowKind kind, Series s) {
   const StageFigures target = stageFigures(kind, exact);
-  const auto caps = capacitorPositions(kind);
+  const auto caps = capacitorPositions(kind, exact);
   const auto resistors = resistorPositions(exact, caps);
   StageValues best;
   double bestDistance = std::numeric_limits<double>::infinity();
@@ -80,8 +80,8 @@ StageValues snapStage(const StageValues& exact, RowKind kind, Series s) {
   return best;
 }
 
-bool isCapacitor(RowKind kind, std::size_t position) {
-  const auto caps = capacitorPositions(kind);
+bool isCapacitor(RowKind kind, const StageValues& v, std::size_t position) {
+  const auto caps = capacitorPositions(kind, v);
   return std::find(caps.begin(), caps.end(), position) != caps.end();
 }
 
@@ -98,10 +98,10 @@ ValueTable centredImpedances(const ValueTable& exact, const std::vector<RowKind>
     StageValues& v = centred[k];
     double least = std::numeric_limits<double>::infinity(), most = 0;
     for (std::size_t p = 1; p < v.size(); ++p)
-      if (!isCapacitor(kinds[k], p)) least = std::min(least, v[p]), most = std::max(most, v[p]);
+      if (!isCapacitor(kinds[k], v, p)) least = std::min(least, v[p]), most = std::max(most, v[p]);
     const double a = resistor / std::sqrt(least * most);
     if (!(std::isfinite(a) && a > 0)) continue;
-    for (std::size_t p = 1; p < v.size(); ++p) v[p] = isCapacitor(kinds[k], p) ? v[p] / a : v[p] * a;
+    for (std::size_t p = 1; p < v.size(); ++p) v[p] = isCapacitor(kinds[k], v, p) ? v[p] / a : v[p] * a;
   }
   return centred;
 }
@@ -113,7 +113,7 @@ std::string impracticalParts(const ValueTable& values, const std::vector<RowKind
     for (std::size_t p = 1; p < values[k].size() && p < names[k].size(); ++p) {
       const double v = values[k][p];
       const std::string part = names[k][p] + " of " + stageLabel(kinds[k], k, band);
-      if (isCapacitor(kinds[k], p)) {
+      if (isCapacitor(kinds[k], values[k], p)) {
         if (v < kLeastCapacitor) lines += "[Warning] Capacitor " + part + " is below 10 pF\n";
       } else if (v < kLeastResistor) {
         lines += "[Warning] Resistor " + part + " is below 100 Ohm\n";

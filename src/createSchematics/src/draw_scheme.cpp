@@ -52,7 +52,8 @@ struct Job {
 
   // The circuit, every op-amp an instance of the design's op-amp model.
   circuit::Circuit circuit() const {
-    auto c = circuit::describeCircuit(arch, fclass, values, order, ftype, notes.bandStages);
+    auto c = circuit::describeCircuit(arch, fclass, values, order, ftype, notes.bandStages,
+                                      notes.supply);
     for (auto& part : c.parts)
       if (part.kind == circuit::Kind::opAmp) part.value = opAmpModelName(notes.opAmp);
     return c;

@@ -1,6 +1,8 @@
 #include "value_text.h"
 
+#include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "createSchematics/createSchematics.h"
 #include "numerics/format.h"
@@ -30,6 +32,19 @@ std::string schematicValueText(const std::optional<EngValue>& cell) {
     return std::string(mantissa) + prefix.exponent;
   }
   return text;
+}
+
+std::string networkValueText(double value) {
+  static constexpr std::pair<double, const char*> kPrefixes[] = {
+      {1e9, "G"}, {1e6, "Meg"}, {1e3, "k"}, {1, ""}, {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"},
+      {1e-12, "p"}, {1e-15, "f"}};
+  for (const auto& [scale, prefix] : kPrefixes) {
+    if (value < scale * 0.9995) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g%s", value / scale, prefix);
+    return text;
+  }
+  return numerics::scientific(value, 3);
 }
 
 }  // namespace korvelin

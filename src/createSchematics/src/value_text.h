@@ -13,4 +13,8 @@ namespace korvelin {
 // report keeps the prefixed text.
 std::string schematicValueText(const std::optional<EngValue>& cell);
 
+// A value of the single supply's network (a standard value: "100k", "4.7u",
+// "3.3"), with at most three significant digits and a prefix SPICE reads.
+std::string networkValueText(double value);
+
 }  // namespace korvelin

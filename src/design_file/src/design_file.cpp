@@ -95,6 +95,20 @@ constexpr ChoiceName<OpAmpPackage> kOpAmpPackages[] = {{OpAmpPackage::single, "s
 // that its file stays as it was.
 const TextField kOpAmpFields[] = {{"gbw", &DesignRequest::gbw}, {"aol", &DesignRequest::aol}};
 
+// The pass-band gain and the supply: optional keys, as files written before
+// them lack them; a unity-gain design on the dual supply is saved without
+// them, so that its file stays as it was.
+constexpr const char* kSupplyKey = "supply";
+constexpr ChoiceName<SupplyKind> kSupplies[] = {{SupplyKind::dual, "dual"},
+                                                {SupplyKind::single, "single"}};
+const TextField kGainFields[] = {{"gain", &DesignRequest::gain},
+                                 {"vsupply", &DesignRequest::vsupply}};
+
+bool defaultGainAndSupply(const DesignRequest& r) {
+  const DesignRequest defaults;
+  return r.gain == defaults.gain && r.vsupply == defaults.vsupply && r.supply == defaults.supply;
+}
+
 bool defaultOpAmp(const DesignRequest& r) {
   const DesignRequest defaults;
   return r.gbw == defaults.gbw && r.aol == defaults.aol;
@@ -217,6 +231,9 @@ DesignRequest requestOf(const ordered_json& file) {
   readNamed(file, kOpAmpPackageKey, opAmpPackageNames(), r.opAmpPackage);
   for (const auto& f : kOpAmpFields)
     if (file.contains(f.key)) r.*f.member = textOf(file.at(f.key), f.key);
+  readNamed(file, kSupplyKey, supplyNames(), r.supply);
+  for (const auto& f : kGainFields)
+    if (file.contains(f.key)) r.*f.member = textOf(file.at(f.key), f.key);
   readOutputs(file, r);
   r.tpath.clear();
   return r;
@@ -251,6 +268,7 @@ const char* besselName(int index) { return nameAt(kBessel.data(), kBessel.size()
 std::span<const ChoiceName<BandForm>> bandFormNames() { return kBandForms; }
 std::span<const ChoiceName<Footprints>> footprintsNames() { return kFootprints; }
 std::span<const ChoiceName<OpAmpPackage>> opAmpPackageNames() { return kOpAmpPackages; }
+std::span<const ChoiceName<SupplyKind>> supplyNames() { return kSupplies; }
 
 const char* bandFormName(BandForm form) { return nameIn(bandFormNames(), form); }
 std::optional<BandForm> bandFormNamed(std::string_view name) { return valueIn(bandFormNames(), name); }
@@ -280,6 +298,10 @@ std::string toText(const DesignRequest& r) {
     file[kOpAmpPackageKey] = opAmpPackageName(r.opAmpPackage);
   if (!defaultOpAmp(r))
     for (const auto& f : kOpAmpFields) file[f.key] = r.*f.member;
+  if (!defaultGainAndSupply(r)) {
+    file[kSupplyKey] = nameIn(supplyNames(), r.supply);
+    for (const auto& f : kGainFields) file[f.key] = r.*f.member;
+  }
   ordered_json outputs = ordered_json::object();
   for (const auto& f : kOutputFields) outputs[f.key] = r.*f.member;
   file["outputs"] = outputs;

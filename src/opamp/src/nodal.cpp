@@ -170,7 +170,7 @@ Complex Roots::at(Complex s) const {
 Complex stageTransfer(StageCircuit kind, const StageValues& v, Complex s,
                       const std::optional<OpAmp>& amp) {
   try {
-    return transferOf(buildPencil(stageNetwork(kind), v, amp), s);
+    return transferOf(buildPencil(stageNetwork(kind, v.size()), v, amp), s);
   } catch (const std::domain_error&) {  // a part of no size is no circuit
     return {std::nan(""), std::nan("")};
   }
@@ -185,7 +185,7 @@ Complex summingLoss(const StageValues& v, Complex s, const std::optional<OpAmp>&
 std::optional<Roots> stageRoots(StageCircuit kind, const StageValues& v,
                                 const std::optional<OpAmp>& amp) {
   try {
-    const Pencil p = buildPencil(stageNetwork(kind), v, amp);
+    const Pencil p = buildPencil(stageNetwork(kind, v.size()), v, amp);
     Roots r;
     r.poles = roots(p.G.topLeftCorner(p.n, p.n), p.C.topLeftCorner(p.n, p.n), p.wr);
     r.zeros = roots(p.G, p.C, p.wr);

@@ -74,7 +74,47 @@ const StageNetwork kSkBandpass{6,
                                 {4, 5, 8, R}},
                                {{3, 4, 5}}};
 
+// The gain forms of the Sallen-Key and first-order stages (their rows hold
+// the gain parts after the filter's): an amplifier, Ra from the inverting
+// input N to ground and Rb from N to the output, in place of the follower;
+// or a divider's shunt part at the input part's node (A, or X).
+const StageNetwork kSkLowpassAmp{
+    6, 4, {{1, 2, 1, R}, {2, 3, 2, R}, {3, 0, 3, C}, {2, 4, 4, C}, {5, 0, 5, R}, {5, 4, 6, R}},
+    {{3, 5, 4}}};
+const StageNetwork kSkLowpassDivider{
+    5, 4, {{1, 2, 1, R}, {2, 3, 2, R}, {3, 0, 3, C}, {2, 4, 4, C}, {2, 0, 5, R}}, {{3, 4, 4}}};
+const StageNetwork kSkHighpassAmp{
+    6, 4, {{1, 2, 1, C}, {2, 3, 2, C}, {3, 0, 3, R}, {2, 4, 4, R}, {5, 0, 5, R}, {5, 4, 6, R}},
+    {{3, 5, 4}}};
+const StageNetwork kSkHighpassDivider{
+    5, 4, {{1, 2, 1, C}, {2, 3, 2, C}, {3, 0, 3, R}, {2, 4, 4, R}, {2, 0, 5, C}}, {{3, 4, 4}}};
+const StageNetwork kRcLowpassAmp{
+    5, 3, {{1, 2, 1, R}, {2, 0, 2, C}, {4, 0, 3, R}, {4, 3, 4, R}}, {{2, 4, 3}}};
+const StageNetwork kRcLowpassDivider{4, 3, {{1, 2, 1, R}, {2, 0, 2, C}, {2, 0, 3, R}}, {{2, 3, 3}}};
+const StageNetwork kRcHighpassAmp{
+    5, 3, {{1, 2, 1, C}, {2, 0, 2, R}, {4, 0, 3, R}, {4, 3, 4, R}}, {{2, 4, 3}}};
+const StageNetwork kRcHighpassDivider{4, 3, {{1, 2, 1, C}, {2, 0, 2, R}, {2, 0, 3, C}}, {{2, 3, 3}}};
+
+// The network of a Sallen-Key or first-order row by the count of its values.
+const StageNetwork& gainForm(const StageNetwork& unity, const StageNetwork& amp,
+                             const StageNetwork& divider, std::size_t values) {
+  const std::size_t base = unity.parts.size() + 1;  // the stage index first
+  return values >= base + 2 ? amp : values == base + 1 ? divider : unity;
+}
+
 }  // namespace
+
+const StageNetwork& stageNetwork(StageCircuit kind, std::size_t values) {
+  switch (kind) {
+    case StageCircuit::rcLowpass: return gainForm(kRcLowpass, kRcLowpassAmp, kRcLowpassDivider, values);
+    case StageCircuit::rcHighpass:
+      return gainForm(kRcHighpass, kRcHighpassAmp, kRcHighpassDivider, values);
+    case StageCircuit::skLowpass: return gainForm(kSkLowpass, kSkLowpassAmp, kSkLowpassDivider, values);
+    case StageCircuit::skHighpass:
+      return gainForm(kSkHighpass, kSkHighpassAmp, kSkHighpassDivider, values);
+    default: return stageNetwork(kind);
+  }
+}
 
 const StageNetwork& stageNetwork(StageCircuit kind) {
   switch (kind) {

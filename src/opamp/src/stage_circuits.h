@@ -28,5 +28,8 @@ struct StageNetwork {
 
 // The summing stage has two inputs and no network here (see summingLoss).
 const StageNetwork& stageNetwork(StageCircuit kind);
+// The network of a row of `values` values (its stage index included): a
+// Sallen-Key or first-order row with gain parts is its gain form.
+const StageNetwork& stageNetwork(StageCircuit kind, std::size_t values);
 
 }  // namespace korvelin::opamp

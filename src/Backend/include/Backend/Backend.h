@@ -29,7 +29,12 @@ const CodeTables& getDict();
 
 // The request's typed fields, in the window's order, so that a refusal can
 // say which one to mend.
-enum class RequestField { order, fc, fs, att, rip, CV, lcorner, ucorner, timp, tname, gbw, aol };
+enum class RequestField {
+  order, fc, fs, att, rip, CV, lcorner, ucorner, timp, tname, gbw, aol, gain, vsupply
+};
+
+// The pass-band gain's range (dB) and the highest single supply (V).
+inline constexpr double kMinGainDb = -20, kMaxGainDb = 40, kMaxSupplyVolts = 36;
 
 // A request after conversion: codes, the whole-number order, numbers or
 // absent values, flags and texts. `pAtt` is the stop-band frequency.
@@ -52,6 +57,13 @@ struct ConvertedRequest {
   // The refusal naming the op-amp field whose text gives no op-amp; empty
   // when the fields give one, or an ideal one.
   std::string opAmpRefusal;
+  // The pass-band gain (dB; an empty field reads as 0 dB) and the supply,
+  // with its voltage for a single one (an empty field reads as 5 V).
+  std::optional<double> gainDb = 0.0;
+  SupplyKind supply = SupplyKind::dual;
+  std::optional<double> vsupply = 5.0;
+  std::string gainRefusal;  // the refusal of the gain or supply field; empty when both read
+  std::optional<RequestField> gainRefusalField;
   std::string tpath;  // an empty folder is resolved to the current one on conversion
   bool folderLost = false;  // the current folder was asked for and no longer exists
   // The refusal of the first field, in the window's order, that is empty or
@@ -82,6 +94,10 @@ struct DesignOutcome {
   // The field a refusal is about; none for a design, a failure, or a refusal
   // of no one field (no output format chosen).
   std::optional<RequestField> refusedField;
+  // The supply the files are written for, with the single supply's network.
+  SupplyNetwork supply{};
+  // The gain each table row takes (V/V; 1 for unity), for active designs.
+  std::vector<double> stageGains{};
 };
 
 // The op-amp a request names: none for an ideal op-amp (a gain-bandwidth

@@ -48,6 +48,33 @@ enum class Footprints { none, smd0603, smd0805, smd1206, tht };
 // grounded follower when the count is odd).
 enum class OpAmpPackage { single, dual };
 
+// What the active stages run from: the dual supply (+-15 V, the signal
+// around ground) or one supply (0 and its voltage, the signal around half of
+// it, the mid-supply reference).
+enum class SupplyKind { dual, single };
+
+// The parts a single supply adds around the filter, all chosen by the
+// engine (none for a dual supply):
+//   the mid-supply divider, two equal resistors from the supply to ground,
+//   with its decoupling capacitor from the tap to ground; an op-amp follower
+//   of the tap when `buffered` (some resistor returns signal current to the
+//   reference), else the tap is the reference itself;
+//   an input coupling capacitor with its bias resistor to the reference, and
+//   an output coupling capacitor with its load resistor to ground, where the
+//   class blocks DC (`coupled`: highpass and band-pass); other classes keep
+//   their DC path and take an input centred on the reference.
+struct SupplyNetwork {
+  SupplyKind kind = SupplyKind::dual;
+  double volts = 15;  // the single supply; the dual supply's rails are +-volts
+  bool buffered = false;
+  bool coupled = false;
+  double divider = 100e3, decoupling = 10e-6;
+  double inputCoupling = 0, bias = 0, outputCoupling = 0, load = 0;  // when coupled
+  bool single() const { return kind == SupplyKind::single; }
+  double reference() const { return single() ? volts / 2 : 0.0; }
+  friend bool operator==(const SupplyNetwork&, const SupplyNetwork&) = default;
+};
+
 // The inputs of a design, as the window collects them: radio indices,
 // field texts exactly as typed, the output flags and the output folder.
 // The initial values are the window's defaults.
@@ -84,6 +111,11 @@ struct DesignRequest {
   std::string aol = "100";
   Footprints footprints = Footprints::smd0805;
   OpAmpPackage opAmpPackage = OpAmpPackage::single;
+  // The pass-band gain in dB (-20 to +40) and the supply: "dual" (+-15 V)
+  // or "single" with its voltage (above 0, at most 36 V).
+  std::string gain = "0";
+  SupplyKind supply = SupplyKind::dual;
+  std::string vsupply = "5";
 };
 
 // A one-pole op-amp, A(s) = a0 / (1 + s a0 / (2 pi gbwHz)): the op-amp of

@@ -22,6 +22,13 @@ inline constexpr const char* kGround = "GND";
 inline constexpr const char* kInput = "SignalIn";
 inline constexpr const char* kSupplyPlus = "V+";
 inline constexpr const char* kSupplyMinus = "V-";
+// A single supply's nets: the mid-supply reference every stage returns to,
+// the divider's tap behind its buffer (when it is buffered), the input behind
+// the input coupling capacitor and the output behind the output one.
+inline constexpr const char* kReference = "VREF";
+inline constexpr const char* kMidpoint = "VMID";
+inline constexpr const char* kBiasedInput = "BiasIn";
+inline constexpr const char* kCoupledOutput = "SignalOut";
 // The subcircuit every op-amp of a description is an instance of
 // (idealOpAmp.lib); the files of a design for a real op-amp name its
 // one-pole model instead.
@@ -84,9 +91,26 @@ struct Circuit {
 // `bandStages` (one kind per table row, see DesignNotes) a band design is its
 // chain of band sections instead. Throws std::exception for an unknown code
 // or a table too short for the order or the sections.
+// With a single `supply` the op-amps run from "V+" and ground, every stage
+// returns to "VREF", and the supply's network follows the filter's parts
+// (see supplyParts); a dual supply gives the +-15 V circuit.
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype,
-                        const std::vector<BandStage>& bandStages = {});
+                        const std::vector<BandStage>& bandStages = {},
+                        const SupplyNetwork& supply = {});
+
+// The parts a single supply adds (none for a dual supply), in this order:
+// RR1 from "V+" to the tap and RR2 from the tap to ground (the divider), CR1
+// from the tap to ground; UR1, a follower from "VMID" to "VREF", when
+// buffered; when coupled CC1 from "SignalIn" to "BiasIn", RB1 from "BiasIn"
+// to "VREF", CC2 from the filter's output `output` to "SignalOut" and RL1
+// from "SignalOut" to ground. None stands in the value table (row -1).
+std::vector<Part> supplyParts(const SupplyNetwork& supply, const std::string& output);
+
+// The input source's and the supplies' SPICE texts: "DC 0 AC 1", or with a
+// single supply and no input coupling the input centred on the reference
+// ("DC 2.5 AC 1"); "DC 15" and "DC -15", or the single supply's "DC 5".
+std::vector<Part> sourcesOf(const SupplyNetwork& supply);
 
 // Every part's designator by its place in the value table: names[row][entry],
 // empty where no part shows the entry (an active row's stage index). The

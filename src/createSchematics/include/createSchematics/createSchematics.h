@@ -32,6 +32,8 @@ struct DesignNotes {
   // without a request (the writers' own tests) draws no footprints.
   Footprints footprints = Footprints::none;
   OpAmpPackage opAmpPackage = OpAmpPackage::single;
+  // The supply and, for a single one, its reference and coupling network.
+  SupplyNetwork supply{};
 };
 
 // Writes one output file of one design in the format `app` ("eeschema",

@@ -18,13 +18,48 @@ namespace {
 using detail::Drawing;
 using detail::DrawingCall;
 
-StageRecipe activeRecipe(const std::string& arch, const std::string& fclass, int odd) {
+bool spiceCall(const DrawingCall& call) {
+  switch (call.drawing) {
+    case Drawing::spice_sk:
+    case Drawing::spice_mfb:
+    case Drawing::spice_notch:
+    case Drawing::spice_summing:
+    case Drawing::spice_mfb_bandpass:
+    case Drawing::spice_loop_bandpass:
+    case Drawing::spice_sk_bandpass: return true;
+    default: return false;
+  }
+}
+
+// A Sallen-Key or first-order stage's row holds its gain parts after its
+// filter parts: two for an amplifier, one for a divider (stage_values.h).
+StageRecipe withGain(StageRecipe recipe, std::size_t valueCount, bool low, bool firstOrder) {
+  const std::size_t extra = valueCount > recipe.parts.size() ? valueCount - recipe.parts.size() : 0;
+  if (extra >= kGainNetwork.size()) {
+    recipe.gainParts = kGainNetwork;
+    recipe.amps = firstOrder ? std::span<const AmpRow>(kNonInvertingAtX) : kNonInvertingAtB;
+  } else if (extra == 1) {
+    if (firstOrder)
+      recipe.gainParts = low ? std::span<const PartRow>(kShuntResistorAtX) : kShuntCapacitorAtX;
+    else
+      recipe.gainParts = low ? std::span<const PartRow>(kShuntResistorAtA) : kShuntCapacitorAtA;
+  }
+  return recipe;
+}
+
+StageRecipe activeRecipe(const std::string& arch, const DrawingCall& call) {
+  const std::string& fclass = call.fclass;
   const bool low = fclass == "lp";
   if (!low && fclass != "hp") throw std::invalid_argument("unknown stage class '" + fclass + "'");
-  if (odd != 0)
-    return {low ? std::span<const PartRow>(kFirstOrderLowpass) : kFirstOrderHighpass, kFollowerOfX};
+  const std::size_t count = call.values.size() - (spiceCall(call) || call.values.empty() ? 0 : 1);
+  if (call.odd != 0)
+    return withGain({low ? std::span<const PartRow>(kFirstOrderLowpass) : kFirstOrderHighpass,
+                     kFollowerOfX},
+                    count, low, true);
   if (arch == "sk")
-    return {low ? std::span<const PartRow>(kSallenKeyLowpass) : kSallenKeyHighpass, kFollowerOfB};
+    return withGain({low ? std::span<const PartRow>(kSallenKeyLowpass) : kSallenKeyHighpass,
+                     kFollowerOfB},
+                    count, low, false);
   if (arch == "mfb")
     return {low ? std::span<const PartRow>(kFeedbackLowpass) : kFeedbackHighpass, kInvertingAtN};
   throw std::invalid_argument("unknown topology '" + arch + "'");
@@ -35,7 +70,7 @@ StageRecipe recipeOf(const DrawingCall& call, const std::string& arch) {
     case Drawing::active_stage:
     case Drawing::spice_sk:
     case Drawing::spice_mfb:
-      return activeRecipe(arch, call.fclass, call.odd);
+      return activeRecipe(arch, call);
     case Drawing::notch_stage:
     case Drawing::spice_notch:
       return {kNotch, kNotchAmps};
@@ -61,7 +96,8 @@ std::string outputOf(int stage) { return "OutStage" + std::to_string(stage); }
 // The nets of one stage's nodes.
 class StageNets {
  public:
-  explicit StageNets(const DrawingCall& call) : stage_(call.stagenumber) {
+  StageNets(const DrawingCall& call, std::string reference)
+      : stage_(call.stagenumber), ref_(std::move(reference)) {
     const auto placement = placementOf(call.placement, stage_);
     in_ = placement.input.empty() ? outputOf(stage_ - 1) : placement.input;
     side_ = placement.sideInput;
@@ -75,12 +111,14 @@ class StageNets {
         if (side_.empty()) throw std::logic_error("a second input on a stage without one");
         return side_;
       case Node::gnd: return kGround;
+      case Node::ref: return ref_;
       default: return "S" + std::to_string(stage_) + "_" + inner(node);
     }
   }
 
  private:
   int stage_;
+  std::string ref_;
   std::string in_, side_;
 
   static std::string inner(Node node) {
@@ -89,6 +127,11 @@ class StageNets {
         {Node::n2, "N2"}, {Node::n3, "N3"}, {Node::v2, "V2"}, {Node::v3, "V3"}};
     return names.at(node);
   }
+};
+
+// The supply pins every op-amp of the design joins.
+struct Supplies {
+  std::string plus = kSupplyPlus, minus = kSupplyMinus;
 };
 
 Kind kindOf(char letter) {
@@ -112,17 +155,23 @@ StageDesignators designatorsOf(const DrawingCall& call, const StageRecipe& recip
   StageDesignators names;
   for (const auto& row : recipe.parts)
     names.parts.push_back(row.kind + std::to_string(stride[row.kind] * s + ++seen[row.kind]));
+  for (std::size_t k = 0; k < recipe.gainParts.size(); ++k)
+    names.parts.push_back(std::string(1, recipe.gainParts[k].kind) + "G" +
+                          std::to_string(2 * s + static_cast<int>(k) + 1));
   for (std::size_t k = 0; k < recipe.amps.size(); ++k)
     names.amps.push_back("U" + std::to_string(ampStride * s + static_cast<int>(k) + 1));
   return names;
 }
 
-void addStage(const DrawingCall& call, const StageRecipe& recipe, std::vector<Part>& parts) {
+void addStage(const DrawingCall& call, const StageRecipe& recipe, const std::string& reference,
+              std::vector<Part>& parts, const Supplies& supplies) {
   const StageDesignators names = designatorsOf(call, recipe);
-  const StageNets net(call);
+  const StageNets net(call, reference);
   const int s = call.stagenumber;
-  for (std::size_t i = 0; i < recipe.parts.size(); ++i) {
-    const auto& row = recipe.parts[i];
+  std::vector<PartRow> rows(recipe.parts.begin(), recipe.parts.end());
+  rows.insert(rows.end(), recipe.gainParts.begin(), recipe.gainParts.end());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
     const std::size_t element = i + 1;  // element 0 is the stage index
     if (element >= call.values.size())
       throw std::out_of_range("stage " + std::to_string(s) + " holds too few values");
@@ -132,7 +181,7 @@ void addStage(const DrawingCall& call, const StageRecipe& recipe, std::vector<Pa
   for (std::size_t k = 0; k < recipe.amps.size(); ++k) {
     const auto& amp = recipe.amps[k];
     parts.push_back({names.amps[k], Kind::opAmp, kOpAmpModel,
-                     {net(amp.plus), net(amp.minus), net(amp.out), kSupplyPlus, kSupplyMinus},
+                     {net(amp.plus), net(amp.minus), net(amp.out), supplies.plus, supplies.minus},
                      s});
   }
 }
@@ -216,24 +265,63 @@ DesignatorTable designatorTable(const std::string& arch, const std::string& fcla
   return names;
 }
 
+std::vector<Part> supplyParts(const SupplyNetwork& supply, const std::string& output) {
+  if (!supply.single()) return {};
+  const std::string tap = supply.buffered ? kMidpoint : kReference;
+  const auto text = [](double v) { return networkValueText(v); };
+  std::vector<Part> parts{
+      {"RR1", Kind::resistor, text(supply.divider), {kSupplyPlus, tap}},
+      {"RR2", Kind::resistor, text(supply.divider), {tap, kGround}},
+      {"CR1", Kind::capacitor, text(supply.decoupling), {tap, kGround}}};
+  if (supply.buffered)
+    parts.push_back(
+        {"UR1", Kind::opAmp, kOpAmpModel, {kMidpoint, kReference, kReference, kSupplyPlus, kGround}});
+  if (supply.coupled) {
+    parts.push_back({"CC1", Kind::capacitor, text(supply.inputCoupling), {kInput, kBiasedInput}});
+    parts.push_back({"RB1", Kind::resistor, text(supply.bias), {kBiasedInput, kReference}});
+    parts.push_back({"CC2", Kind::capacitor, text(supply.outputCoupling), {output, kCoupledOutput}});
+    parts.push_back({"RL1", Kind::resistor, text(supply.load), {kCoupledOutput, kGround}});
+  }
+  return parts;
+}
+
+std::vector<Part> sourcesOf(const SupplyNetwork& supply) {
+  if (!supply.single())
+    return {{"V1", Kind::source, "DC 0 AC 1", {kInput, kGround}},
+            {"V2", Kind::source, "DC 15", {kSupplyPlus, kGround}},
+            {"V3", Kind::source, "DC -15", {kSupplyMinus, kGround}}};
+  const std::string rest = supply.coupled ? "0" : networkValueText(supply.reference());
+  return {{"V1", Kind::source, "DC " + rest + " AC 1", {kInput, kGround}},
+          {"V2", Kind::source, "DC " + networkValueText(supply.volts), {kSupplyPlus, kGround}}};
+}
+
 Circuit describeCircuit(const std::string& arch, const std::string& fclass,
                         const TextTable& values, int order, const std::string& ftype,
-                        const std::vector<BandStage>& bandStages) {
+                        const std::vector<BandStage>& bandStages, const SupplyNetwork& supply) {
   Circuit circuit;
-  circuit.sources.push_back({"V1", Kind::source, "DC 0 AC 1", {kInput, kGround}});
   if (arch == "lum") {
+    circuit.sources.push_back({"V1", Kind::source, "DC 0 AC 1", {kInput, kGround}});
     std::string last;
     circuit.parts = ladderParts(fclass, values, order, last);
     circuit.output = "SignalOut";
     renameNet(circuit.parts, last, circuit.output);
     return circuit;
   }
+  const bool single = supply.single();
+  const Supplies pins = single ? Supplies{kSupplyPlus, kGround} : Supplies{};
   const auto calls = stageCalls(arch, fclass, values, order, ftype, bandStages);
-  for (const auto& call : calls) addStage(call, recipeOf(call, arch), circuit.parts);
+  for (const auto& call : calls)
+    addStage(call, recipeOf(call, arch), single ? kReference : kGround, circuit.parts, pins);
   if (calls.empty()) throw std::invalid_argument("a design without stages");
   circuit.output = outputOf(calls.back().stagenumber);
-  circuit.sources.push_back({"V2", Kind::source, "DC 15", {kSupplyPlus, kGround}});
-  circuit.sources.push_back({"V3", Kind::source, "DC -15", {kSupplyMinus, kGround}});
+  if (single && supply.coupled) {
+    renameNet(circuit.parts, kInput, kBiasedInput);
+    for (auto& part : supplyParts(supply, circuit.output)) circuit.parts.push_back(part);
+    circuit.output = kCoupledOutput;
+  } else {
+    for (auto& part : supplyParts(supply, circuit.output)) circuit.parts.push_back(part);
+  }
+  circuit.sources = sourcesOf(supply);
   return circuit;
 }
 

@@ -3,14 +3,18 @@
 // nodes, in the order the stage's table row lists the values (the stage
 // index first, then one value per R or C part in this order), and which
 // nodes each op-amp's inputs and output join. Node names: In the stage
-// input, Out its output, Side a summing stage's second input, Gnd ground;
-// the others lie inside the stage.
+// input, Out its output, Side a summing stage's second input, Gnd ground,
+// Ref the reference the signal sits on (ground with a dual supply, the
+// mid-supply reference with a single one): every op-amp input and every
+// resistor that sets an op-amp input's or a gain network's rest voltage
+// returns to it; capacitors, and resistors behind a capacitor, stay on
+// ground. The others lie inside the stage.
 #include <array>
 #include <span>
 
 namespace korvelin::circuit {
 
-enum class Node { in, out, side, gnd, x, a, b, n, n1, n2, n3, v2, v3 };
+enum class Node { in, out, side, gnd, ref, x, a, b, n, n1, n2, n3, v2, v3 };
 
 struct PartRow {
   char kind;  // 'R' or 'C'
@@ -31,6 +35,10 @@ struct StageRecipe {
   int fixedResistorStride = 0;  // 0: counted
   int fixedAmpStride = 0;
   int fixedCapacitorStride = 0;
+  // The parts of a stage's gain (after `parts` in its table row): named
+  // "RG"/"CG" with numbers of their own, 2 s + 1 and 2 s + 2 for stage s, so
+  // that stages with and without them never share a designator.
+  std::span<const PartRow> gainParts{};
 };
 
 template <std::size_t Size>
@@ -44,15 +52,28 @@ using N = Node;
 
 // First-order stage: series part In-X, shunt part X-Gnd, a follower.
 inline constexpr std::array<PartRow, 2> kFirstOrderLowpass{{{'R', N::in, N::x}, {'C', N::x, N::gnd}}};
-inline constexpr std::array<PartRow, 2> kFirstOrderHighpass{{{'C', N::in, N::x}, {'R', N::x, N::gnd}}};
+inline constexpr std::array<PartRow, 2> kFirstOrderHighpass{{{'C', N::in, N::x}, {'R', N::x, N::ref}}};
 inline constexpr std::array<AmpRow, 1> kFollowerOfX{{{N::x, N::out, N::out}}};
+inline constexpr std::array<AmpRow, 1> kNonInvertingAtX{{{N::x, N::n, N::out}}};
 
 // Sallen-Key, unity gain: In-A, A-B, B-Gnd, A-Out, a follower of B.
 inline constexpr std::array<PartRow, 4> kSallenKeyLowpass{
     {{'R', N::in, N::a}, {'R', N::a, N::b}, {'C', N::b, N::gnd}, {'C', N::a, N::out}}};
 inline constexpr std::array<PartRow, 4> kSallenKeyHighpass{
-    {{'C', N::in, N::a}, {'C', N::a, N::b}, {'R', N::b, N::gnd}, {'R', N::a, N::out}}};
+    {{'C', N::in, N::a}, {'C', N::a, N::b}, {'R', N::b, N::ref}, {'R', N::a, N::out}}};
 inline constexpr std::array<AmpRow, 1> kFollowerOfB{{{N::b, N::out, N::out}}};
+
+// The gain parts of the Sallen-Key and first-order stages. Amplifying: the
+// follower becomes a non-inverting amplifier, Ra from its inverting input N
+// to the reference and Rb from N to the output (gain 1 + Rb/Ra).
+// Attenuating: the series input part's node (A, or X of a first-order
+// stage) gets the shunt half of a divider, a resistor to the reference in a
+// lowpass, a capacitor to ground in a highpass.
+inline constexpr std::array<PartRow, 2> kGainNetwork{{{'R', N::n, N::ref}, {'R', N::n, N::out}}};
+inline constexpr std::array<PartRow, 1> kShuntResistorAtA{{{'R', N::a, N::ref}}};
+inline constexpr std::array<PartRow, 1> kShuntCapacitorAtA{{{'C', N::a, N::gnd}}};
+inline constexpr std::array<PartRow, 1> kShuntResistorAtX{{{'R', N::x, N::ref}}};
+inline constexpr std::array<PartRow, 1> kShuntCapacitorAtX{{{'C', N::x, N::gnd}}};
 
 // Multiple feedback: In-A, A-N, then the feedback part N-Out and the shunt
 // A-Gnd (listed the other way round in a highpass), A-Out; inverting at N.
@@ -66,7 +87,7 @@ inline constexpr std::array<PartRow, 5> kFeedbackHighpass{{{'C', N::in, N::a},
                                                            {'R', N::a, N::gnd},
                                                            {'R', N::n, N::out},
                                                            {'C', N::a, N::out}}};
-inline constexpr std::array<AmpRow, 1> kInvertingAtN{{{N::gnd, N::n, N::out}}};
+inline constexpr std::array<AmpRow, 1> kInvertingAtN{{{N::ref, N::n, N::out}}};
 
 // Notch stage (values Cf C1 Rq Ra Rb Rm R2 C2 R3): a lossy integrator at N1
 // whose output is the stage's, an inverter at N3 fed from Out and In, and an
@@ -81,7 +102,7 @@ inline constexpr std::array<PartRow, 9> kNotch{{{'C', N::in, N::n1},
                                                 {'C', N::n2, N::v2},
                                                 {'R', N::v2, N::n1}}};
 inline constexpr std::array<AmpRow, 3> kNotchAmps{
-    {{N::gnd, N::n1, N::out}, {N::gnd, N::n3, N::v3}, {N::gnd, N::n2, N::v2}}};
+    {{N::ref, N::n1, N::out}, {N::ref, N::n3, N::v3}, {N::ref, N::n2, N::v2}}};
 
 // The band sections (a band design realised as second-order band-pass and
 // notch sections). Multiple-feedback band-pass (values R1 C1 R2 R3 C2): the
@@ -106,11 +127,11 @@ inline constexpr std::array<PartRow, 8> kLoopBandpass{{{'R', N::in, N::n1},
 // gain network Ra (N-Gnd), Rb (N-Out) of a non-inverting op-amp at B.
 inline constexpr std::array<PartRow, 8> kSallenKeyBandpass{{{'R', N::in, N::a},
                                                             {'C', N::a, N::b},
-                                                            {'R', N::b, N::gnd},
+                                                            {'R', N::b, N::ref},
                                                             {'R', N::a, N::out},
                                                             {'R', N::a, N::gnd},
                                                             {'C', N::a, N::gnd},
-                                                            {'R', N::n, N::gnd},
+                                                            {'R', N::n, N::ref},
                                                             {'R', N::n, N::out}}};
 inline constexpr std::array<AmpRow, 1> kNonInvertingAtB{{{N::b, N::n, N::out}}};
 

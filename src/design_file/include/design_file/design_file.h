@@ -16,6 +16,9 @@
 //     and op-amp packages); written only for a choice that is not the
 //     default ("SMD 0805", "single"), and a file without them reads as the
 //     default,
+//   "supply": "dual" or "single", "gain" and "vsupply": the pass-band gain
+//     (dB) and the single supply's voltage, texts as typed (all three
+//     optional, left out for a unity-gain design on the dual supply);
 //   "gbw", "aol": the op-amp's gain-bandwidth and open-loop gain, texts as
 //     typed; written only for a design whose op-amp is not the default
 //     (ideal) one, and a file without them reads as the default,
@@ -69,6 +72,7 @@ struct ChoiceName {
 std::span<const ChoiceName<BandForm>> bandFormNames();      // auto, sections, halves
 std::span<const ChoiceName<Footprints>> footprintsNames();  // none, SMD 0603, ..., THT
 std::span<const ChoiceName<OpAmpPackage>> opAmpPackageNames();  // single, dual
+std::span<const ChoiceName<SupplyKind>> supplyNames();  // dual, single
 
 // The name of a value (the list's first name for a value outside it).
 template <typename Choice>
