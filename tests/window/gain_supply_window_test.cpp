@@ -225,21 +225,26 @@ std::vector<std::string> reportedStageGains(const fs::path& report) {
 
 struct GainColumnCase {
   const char* name;
+  int fclass;
   const char* order;
   const char* gain;
   std::size_t rows;
+  // The stage gains multiply to the pass-band gain; band sections state
+  // their own gains at their own centres instead.
+  bool product;
 };
 
 void PrintTo(const GainColumnCase& c, std::ostream* os) {
-  *os << c.name << " (order " << c.order << ", " << c.gain << " dB)";
+  *os << c.name << " (class " << c.fclass << ", order " << c.order << ", " << c.gain << " dB)";
 }
 
 class StageGainColumn : public GainAndSupply, public ::testing::WithParamInterface<GainColumnCase> {};
 
-// Every stage's gain, summing to the pass-band gain, as the written report
-// states them, in the preview and after the design is written.
+// Every stage's gain (their decibels summing to the pass-band gain), as the
+// written report states them, in the preview and after the design is written.
 TEST_P(StageGainColumn, StatesTheReportsStageGains) {
   const auto& c = GetParam();
+  choose(0, c.fclass);
   window->entrys[kOrder]->SetValue(c.order);
   window->entrys[kCutoff]->SetValue("10k");
   window->gainEntry->SetValue(c.gain);
@@ -250,7 +255,9 @@ TEST_P(StageGainColumn, StatesTheReportsStageGains) {
     EXPECT_FALSE(std::isnan(decibelsIn(cell))) << cell;
     total += decibelsIn(cell);
   }
-  EXPECT_NEAR(total, std::stod(c.gain), 0.015);
+  if (c.product) {
+    EXPECT_NEAR(total, std::stod(c.gain), 0.015);
+  }
   window->plaintxt->SetValue(true);
   press(window->genButt);
   ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
@@ -263,10 +270,12 @@ TEST_P(StageGainColumn, StatesTheReportsStageGains) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StageGainColumn,
-    ::testing::Values(GainColumnCase{"Unity", "4", "0", 2},
-                      GainColumnCase{"TwentyDecibels", "4", "20", 2},
-                      GainColumnCase{"FortyOverThreeStages", "5", "40", 3},
-                      GainColumnCase{"ALoss", "3", "-6", 2}),
+    ::testing::Values(GainColumnCase{"Unity", 0, "4", "0", 2, true},
+                      GainColumnCase{"TwentyDecibels", 0, "4", "20", 2, true},
+                      GainColumnCase{"FortyOverThreeStages", 0, "5", "40", 3, true},
+                      GainColumnCase{"ALoss", 0, "3", "-6", 2, true},
+                      GainColumnCase{"HighpassTwelveDecibels", 1, "3", "12", 2, true},
+                      GainColumnCase{"BandSections", 2, "4", "20", 4, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GainAndSupply, ALadderHasNoStageGains) {
