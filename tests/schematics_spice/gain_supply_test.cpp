@@ -18,6 +18,7 @@
 #include "run_program.h"
 #include "scratch_folder.h"
 #include "spice_circuit.h"
+#include "written_designs.h"
 
 namespace {
 
@@ -71,17 +72,13 @@ std::vector<Design> designTable() {
 }
 
 DesignRequest requestFor(const Design& d, const std::string& folder) {
-  DesignRequest r;
-  r.fclass = d.fclass;
-  r.ftopo = d.ftopo;
-  r.ftype = d.ftype;
-  r.order = std::to_string(d.order);
-  r.lcorner = "1k";
+  auto r = korvelin::testing::requestOf(
+      d.fclass, d.ftype, d.ftopo, d.order,
+      d.sections ? korvelin::BandForm::sections : korvelin::BandForm::halves);
   r.ucorner = "4k";
   r.gain = d.gain;
   r.supply = d.single ? SupplyKind::single : SupplyKind::dual;
   r.vsupply = "3.3";
-  r.bandForm = d.sections ? korvelin::BandForm::sections : korvelin::BandForm::halves;
   r.spice = true;
   r.tpath = folder;
   r.tname = "F";

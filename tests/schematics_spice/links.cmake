@@ -4,3 +4,4 @@ target_compile_definitions(${target} PRIVATE KORVELIN_CLI="$<TARGET_FILE:korveli
 target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/simulation/spice_circuit.cpp
                                  ${CMAKE_CURRENT_SOURCE_DIR}/simulation/spice_value.cpp)
 target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/simulation)
+target_link_libraries(${target} PRIVATE response)
