@@ -124,43 +124,44 @@ inline constexpr auto kSallenKeyHighpassShuntWires =
     joined(kSallenKeyHighpassWires,
            std::array<WireEntry, 2>{{{{32, 160}, {32, 128}}, {{32, 240}, {32, 224}}}});
 
-// First order: the series part moves left so that node X runs from x = 64
-// to the non-inverting input, the shunt part (entry 2) standing at x = 128.
+// First order: the series part moves left so that node X runs from x = 32
+// to the non-inverting input, the shunt part (entry 2) standing at x = 96,
+// its texts clear of the unity-gain drawing's shunt part at x = 240.
 inline constexpr std::array<WireEntry, 5> kFollowerWires{{
     {{480, 16}, {240, 16}},   {{240, 96}, {240, 16}},   {{320, 96}, {240, 96}},
     {{480, 112}, {480, 16}},  {{480, 112}, {384, 112}},
 }};
 
 inline constexpr std::array<PartEntry, 6> kFirstOrderLowpassShuntParts{{
-    {'R', 0, {80, 112}, kLying},
+    {'R', 0, {48, 112}, kLying},
     {'C', 1, {224, 160}, kStanding},
-    {'R', 2, {112, 144}, kStanding},
+    {'R', 2, {80, 144}, kStanding},
     {'U', 0, {352, 112}, 0},
     {'P', kNoValue, {240, 240}, 0},
-    {'F', kNoValue, {128, 256}, 0},
+    {'F', kNoValue, {96, 256}, 0},
 }};
 
 inline constexpr auto kFirstOrderLowpassShuntWires =
     joined(std::array<WireEntry, 8>{{
-               {{-16, 128}, {-288, 128}},  {{128, 128}, {64, 128}},   {{240, 128}, {128, 128}},
-               {{128, 160}, {128, 128}},   {{128, 256}, {128, 240}},  {{320, 128}, {240, 128}},
+               {{-48, 128}, {-288, 128}},  {{96, 128}, {32, 128}},    {{240, 128}, {96, 128}},
+               {{96, 160}, {96, 128}},     {{96, 256}, {96, 240}},    {{320, 128}, {240, 128}},
                {{240, 160}, {240, 128}},   {{240, 240}, {240, 224}},
            }},
            kFollowerWires);
 
 inline constexpr std::array<PartEntry, 6> kFirstOrderHighpassShuntParts{{
-    {'C', 0, {64, 112}, kLying},
+    {'C', 0, {32, 112}, kLying},
     {'R', 1, {224, 144}, kStanding},
-    {'C', 2, {112, 160}, kStanding},
+    {'C', 2, {80, 160}, kStanding},
     {'U', 0, {352, 112}, 0},
     {'F', kNoValue, {240, 256}, 0},
-    {'P', kNoValue, {128, 240}, 0},
+    {'P', kNoValue, {96, 240}, 0},
 }};
 
 inline constexpr auto kFirstOrderHighpassShuntWires =
     joined(std::array<WireEntry, 8>{{
-               {{0, 128}, {-288, 128}},    {{128, 128}, {64, 128}},   {{240, 128}, {128, 128}},
-               {{128, 160}, {128, 128}},   {{128, 240}, {128, 224}},  {{320, 128}, {240, 128}},
+               {{-32, 128}, {-288, 128}},  {{96, 128}, {32, 128}},    {{240, 128}, {96, 128}},
+               {{96, 160}, {96, 128}},     {{96, 240}, {96, 224}},    {{320, 128}, {240, 128}},
                {{240, 160}, {240, 128}},   {{240, 256}, {240, 240}},
            }},
            kFollowerWires);
