@@ -334,11 +334,15 @@ TEST_P(WrittenSingleSupply, PassBandAtTheGainAndOutputsAtMidSupply) {
 }
 
 // A lowpass of amplifying stages with the buffered reference and the input
-// centred on it; an attenuating highpass behind the input and output coupling.
+// centred on it; attenuating and amplifying highpasses behind the input and
+// output coupling; a band-stop of notch stages (integrator loops resting on
+// the reference) and a band-pass of band sections, each in its pass band.
 INSTANTIATE_TEST_SUITE_P(Sheets, WrittenSingleSupply,
                          ::testing::Values(SimulatedCase{{0, 0, 5, "20", true}, 10},
                                            SimulatedCase{{1, 1, 3, "-6", true}, 100e3},
-                                           SimulatedCase{{1, 0, 4, "6", true}, 100e3}),
+                                           SimulatedCase{{1, 0, 4, "6", true}, 100e3},
+                                           SimulatedCase{{3, 0, 4, "6", true, 3}, 10},
+                                           SimulatedCase{{2, 0, 4, "20", true, 0, true}, 2e3}),
                          [](const auto& info) { return nameOf(info.param.design); });
 
 }  // namespace
