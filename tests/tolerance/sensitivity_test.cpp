@@ -23,6 +23,7 @@ struct Case {
   int fclass, ftype, ftopo, order;
   korvelin::BandForm form = korvelin::BandForm::automatic;
   const char* series = "exact";
+  const char* gain = "0";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -36,6 +37,7 @@ struct Written {
 Written written(const Case& c) {
   DesignRequest r = korvelin::testing::requestOf(c.fclass, c.ftype, c.ftopo, c.order, c.form);
   r.series = c.series;
+  r.gain = c.gain;
   const auto d = korvelin::testing::designed(r);
   return {r, d.design.value(), response::stageRows(d.design.value(), d.table)};
 }
@@ -109,6 +111,11 @@ const Case kStageKinds[] = {
     {"sk_bp_sections", 2, 1, 0, 4, korvelin::BandForm::sections},
     {"notch_bs_sections", 3, 2, 1, 4, korvelin::BandForm::sections},
     {"e12_sk_hp4", 1, 0, 0, 4, korvelin::BandForm::automatic, "E12"},
+    // Stages with gain parts: amplifiers and input dividers.
+    {"gain40_rc_and_sk_hp3", 1, 0, 0, 3, korvelin::BandForm::automatic, "exact", "40"},
+    {"loss6_rc_and_sk_lp3", 0, 0, 0, 3, korvelin::BandForm::automatic, "exact", "-6"},
+    {"loss6_sk_hp4_e12", 1, 2, 0, 4, korvelin::BandForm::automatic, "E12", "-6"},
+    {"gain20_mfb_lp4", 0, 2, 1, 4, korvelin::BandForm::automatic, "exact", "20"},
 };
 
 class SensitivitySums : public ::testing::TestWithParam<Case> {};

@@ -87,6 +87,7 @@ struct DesignCase {
   const char* name;
   int fclass, ftype, ftopo, order;
   korvelin::BandForm form = korvelin::BandForm::automatic;
+  const char* gain = "0";
 };
 
 void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.name; }
@@ -104,6 +105,10 @@ const DesignCase kDesigns[] = {
     {"bessel_ladder_lp5", 0, 1, 2, 5},
     {"elliptic_ladder_lp5", 0, 4, 2, 5},
     {"chebyshev1_ladder_bp3", 2, 2, 2, 3},
+    // The gain parts of the Sallen-Key and first-order stages.
+    {"butterworth_sk_hp3_gain40", 1, 0, 0, 3, korvelin::BandForm::automatic, "40"},
+    {"butterworth_sk_lp3_loss6", 0, 0, 0, 3, korvelin::BandForm::automatic, "-6"},
+    {"chebyshev1_sk_hp4_loss6", 1, 2, 0, 4, korvelin::BandForm::automatic, "-6"},
 };
 
 // A stop band on the side of each class, for the attenuation and the yield.
@@ -111,6 +116,7 @@ DesignRequest requestOf(const DesignCase& c) {
   DesignRequest r = korvelin::testing::requestOf(c.fclass, c.ftype, c.ftopo, c.order, c.form);
   r.fs = c.fclass == 1 ? "200" : c.fclass >= 2 ? "5k" : "10k";
   r.att = "40";
+  r.gain = c.gain;
   return r;
 }
 
