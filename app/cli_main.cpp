@@ -141,6 +141,9 @@ void addDesignOptions(CLI::App& app, DesignRequest& r) {
                  "The op-amps' supply: dual (+-15 V, the signal around ground) or single (the "
                  "signal around half of --vsupply)");
   addText(app, "--vsupply", r.vsupply, "The single supply's voltage [V], above 0 and at most 36");
+  addNamedChoice(app, "--coupling", "coupling", r.coupling, korvelin::design_file::couplingNames(),
+                 "A single-supply lowpass or band-stop's input: dc (centred on half the supply) or "
+                 "ac (coupled in and out, as a highpass or band-pass always is)");
 }
 
 int report(const StatusPair& answer) {

@@ -171,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Pass-band gain: -6 dB", "a loss: in the first stage"}},
         ReportCase{"MultipleFeedbackOnTwelveVolts",
                    {"--order", "4", "--topology", "mfb", "--gain", "12", "--supply", "single", "--vsupply", "12"},
-                   12, 2, {"Supply: single 12", "VREF = 6"}}),
+                   12, 2, {"Supply: single 12", "VREF = 6", "Input: DC-coupled", "Swing: at most"}},
+        ReportCase{"AnAcCoupledLowpass",
+                   {"--order", "2", "--gain", "6", "--supply", "single", "--coupling", "ac"},
+                   6, 1, {"Coupling: CC1", "RB1", "CC2", "RL1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A Butterworth lowpass of order 4 at 10 kHz with 20 dB: 10 / sqrt(1 + (f/fc)^8).

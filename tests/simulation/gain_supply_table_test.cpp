@@ -6,6 +6,8 @@
 //   that response lies above -40 dB (below its own pass band).
 //   Operating point (single supply, input at rest): every op-amp output
 //   within 1 mV of mid-supply.
+// A single-supply lowpass and band-stop are DC-coupled (their input centred
+// on mid-supply), and in one slice AC-coupled.
 // Band designs of even order are the lowpass and highpass halves, of odd
 // order the band sections; the ideal of each is computed on its own, from
 // the prototype's poles (ideal_response.h), not from the engine's values.
@@ -31,14 +33,19 @@ using namespace simulation;
 struct Slice {
   int gainDb = 0;
   bool single = false;
+  // Lowpass and band-stop designs only, AC-coupled (highpass and band-pass
+  // designs on a single supply always are).
+  bool acCoupled = false;
 };
 
 void PrintTo(const Slice& s, std::ostream* os) {
-  *os << s.gainDb << " dB, " << (s.single ? "single 5 V" : "dual") << " supply";
+  *os << s.gainDb << " dB, " << (s.single ? "single 5 V" : "dual") << " supply"
+      << (s.acCoupled ? ", AC-coupled lowpass and band-stop" : "");
 }
 
 std::string sliceName(const ::testing::TestParamInfo<Slice>& info) {
-  return "Gain" + std::to_string(info.param.gainDb) + "dB_" + (info.param.single ? "Single5V" : "Dual");
+  return "Gain" + std::to_string(info.param.gainDb) + "dB_" +
+         (info.param.single ? "Single5V" : "Dual") + (info.param.acCoupled ? "_AcCoupled" : "");
 }
 
 constexpr double kVolts = 5.0;
@@ -54,6 +61,7 @@ std::vector<SimCase> cases(const Slice& slice) {
     for (int ftopo = 0; ftopo < 2; ++ftopo)
       for (int fclass = 0; fclass < 4; ++fclass)
         for (int order = 2; order <= 6; ++order) {
+          if (slice.acCoupled && fclass != 0 && fclass != 3) continue;
           SimCase c = activeCase(kind, ftopo, fclass, order, frequency, resistor, Format::netlist);
           const bool band = fclass >= 2;
           if (band && order % 2 != 0) {
@@ -72,6 +80,7 @@ std::vector<SimCase> cases(const Slice& slice) {
           c.request.gain = std::to_string(slice.gainDb);
           c.request.supply = slice.single ? korvelin::SupplyKind::single : korvelin::SupplyKind::dual;
           c.request.vsupply = "5";
+          c.request.coupling = slice.acCoupled ? korvelin::Coupling::ac : korvelin::Coupling::dc;
           c.name += " gain " + std::to_string(slice.gainDb) + " dB " +
                     (slice.single ? "single 5 V" : "dual");
           all.push_back(std::move(c));
@@ -184,7 +193,8 @@ TEST_P(GainSupplyTable, EveryDesignSimulatesToItsGainAndRestsAtMidSupply) {
 
 INSTANTIATE_TEST_SUITE_P(GainsAndSupplies, GainSupplyTable,
                          ::testing::Values(Slice{0, false}, Slice{6, false}, Slice{20, false},
-                                           Slice{0, true}, Slice{6, true}, Slice{20, true}),
+                                           Slice{0, true}, Slice{6, true}, Slice{20, true},
+                                           Slice{6, true, true}),
                          sliceName);
 
 }  // namespace

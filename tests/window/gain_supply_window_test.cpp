@@ -74,12 +74,31 @@ TEST_F(GainAndSupply, TheFieldsReachTheRequestAsTyped) {
   EXPECT_EQ(window->gatherRequest().supply, SupplyKind::single);
 }
 
+// A single supply's highpass and band-pass are always coupled in and out; a
+// lowpass and a band-stop choose, and the choice reaches the request.
+TEST_F(GainAndSupply, CouplingIsChosenForClassesThatPassDc) {
+  constexpr int kClass = 0;
+  chooseSupply("single");
+  const bool expected[] = {true, false, false, true};  // lp hp bp bs
+  for (int fclass = 0; fclass < 4; ++fclass) {
+    choose(kClass, fclass);
+    EXPECT_EQ(window->couplingChoice->IsEnabled(), expected[fclass]) << "class " << fclass;
+  }
+  choose(kClass, 0);
+  ASSERT_TRUE(window->couplingChoice->SetStringSelection("ac"));
+  sendClick(window->couplingChoice, wxEVT_CHOICE, window->couplingChoice->GetSelection());
+  EXPECT_EQ(window->gatherRequest().coupling, korvelin::Coupling::ac);
+  chooseSupply("dual");
+  EXPECT_FALSE(window->couplingChoice->IsEnabled());
+}
+
 // Which of the three apply to a topology and a supply.
 struct Applies {
   const char* name;
   int topology;
   const char* supply;
   bool gain, supplyChoice, vsupply;
+  bool coupling;  // the default design is a lowpass, which may be AC-coupled
 };
 
 void PrintTo(const Applies& a, std::ostream* os) {
@@ -98,6 +117,8 @@ TEST_P(GainAndSupplyApply, EnabledWhereTheyApplyAndAlwaysShown) {
   EXPECT_EQ(window->gainEntry->IsEnabled(), c.gain);
   EXPECT_EQ(window->supplyChoice->IsEnabled(), c.supplyChoice);
   EXPECT_EQ(window->vsupplyEntry->IsEnabled(), c.vsupply);
+  EXPECT_EQ(window->couplingChoice->IsEnabled(), c.coupling);
+  EXPECT_TRUE(window->couplingChoice->IsShown());
   for (const wxWindow* control :
        {static_cast<wxWindow*>(window->gainEntry), static_cast<wxWindow*>(window->supplyChoice),
         static_cast<wxWindow*>(window->vsupplyEntry)})
@@ -107,12 +128,12 @@ TEST_P(GainAndSupplyApply, EnabledWhereTheyApplyAndAlwaysShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GainAndSupplyApply,
-    ::testing::Values(Applies{"SallenKeyDual", 0, "dual", true, true, false},
-                      Applies{"SallenKeySingle", 0, "single", true, true, true},
-                      Applies{"MfbSingle", kMfb, "single", true, true, true},
-                      Applies{"MfbDual", kMfb, "dual", true, true, false},
-                      Applies{"LumpedDual", kLumped, "dual", false, false, false},
-                      Applies{"LumpedSingle", kLumped, "single", false, false, false}),
+    ::testing::Values(Applies{"SallenKeyDual", 0, "dual", true, true, false, false},
+                      Applies{"SallenKeySingle", 0, "single", true, true, true, true},
+                      Applies{"MfbSingle", kMfb, "single", true, true, true, true},
+                      Applies{"MfbDual", kMfb, "dual", true, true, false, false},
+                      Applies{"LumpedDual", kLumped, "dual", false, false, false, false},
+                      Applies{"LumpedSingle", kLumped, "single", false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A refused gain or supply voltage: the refusal in the plot's place and in

@@ -157,6 +157,7 @@ RequestField opAmpField(const std::string& refusal) {
 // field is used, as every field's is, the numbers' range only where used.
 void convertGain(const DesignRequest& r, ConvertedRequest& c) {
   c.supply = r.supply;
+  c.coupling = r.coupling;
   c.gainDb = blank(r.gain) ? std::optional<double>(0.0) : cEEn(r.gain);
   c.vsupply = blank(r.vsupply) ? std::optional<double>(5.0) : cEEn(r.vsupply);
   const auto refuse = [&](std::string text, RequestField field) {

@@ -25,8 +25,11 @@ double atOrAboveE6(double value) {
   return series::neighbours(value, series::Series::E6).above;
 }
 
+// Where the plot starts two decades below: the cutoff, or the lower corner
+// of a band design (an AC-coupled lowpass or band-stop loses what lies
+// further down).
 double lowestPassHz(const ConvertedRequest& r) {
-  return r.fclass == "bp" ? *r.lcorner : *r.fc;
+  return r.fclass == "bp" || r.fclass == "bs" ? *r.lcorner : *r.fc;
 }
 
 // Whether a resistor returns to the reference: then it carries signal
@@ -116,7 +119,7 @@ SupplyNetwork supplyNetwork(const ConvertedRequest& r, const ValueTable& written
   n.volts = *r.vsupply;
   n.divider = kDividerOhms;
   n.decoupling = kDecouplingFarads;
-  n.coupled = r.fclass == "hp" || r.fclass == "bp";
+  n.coupled = r.fclass == "hp" || r.fclass == "bp" || r.coupling == Coupling::ac;
   if (n.coupled) {
     const double corner = lowestPassHz(r) / kCouplingBelow;
     // The first row holds capacitors too; a capacitor's value is far below

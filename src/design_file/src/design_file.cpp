@@ -101,12 +101,15 @@ const TextField kOpAmpFields[] = {{"gbw", &DesignRequest::gbw}, {"aol", &DesignR
 constexpr const char* kSupplyKey = "supply";
 constexpr ChoiceName<SupplyKind> kSupplies[] = {{SupplyKind::dual, "dual"},
                                                 {SupplyKind::single, "single"}};
+constexpr const char* kCouplingKey = "coupling";
+constexpr ChoiceName<Coupling> kCouplings[] = {{Coupling::dc, "dc"}, {Coupling::ac, "ac"}};
 const TextField kGainFields[] = {{"gain", &DesignRequest::gain},
                                  {"vsupply", &DesignRequest::vsupply}};
 
 bool defaultGainAndSupply(const DesignRequest& r) {
   const DesignRequest defaults;
-  return r.gain == defaults.gain && r.vsupply == defaults.vsupply && r.supply == defaults.supply;
+  return r.gain == defaults.gain && r.vsupply == defaults.vsupply && r.supply == defaults.supply &&
+         r.coupling == defaults.coupling;
 }
 
 bool defaultOpAmp(const DesignRequest& r) {
@@ -156,7 +159,8 @@ std::vector<std::string> topLevelKeys() {
   std::vector<std::string> keys(std::begin(kHeadKeys), std::end(kHeadKeys));
   for (const auto& f : kChoiceFields) keys.emplace_back(f.key);
   for (const auto& f : kTextFields) keys.emplace_back(f.key);
-  for (const char* key : {kBandFormKey, kFootprintsKey, kOpAmpPackageKey, kSupplyKey}) keys.emplace_back(key);
+  for (const char* key : {kBandFormKey, kFootprintsKey, kOpAmpPackageKey, kSupplyKey, kCouplingKey})
+    keys.emplace_back(key);
   for (const auto& f : kOpAmpFields) keys.emplace_back(f.key);
   for (const auto& f : kGainFields) keys.emplace_back(f.key);
   return keys;
@@ -233,6 +237,7 @@ DesignRequest requestOf(const ordered_json& file) {
   for (const auto& f : kOpAmpFields)
     if (file.contains(f.key)) r.*f.member = textOf(file.at(f.key), f.key);
   readNamed(file, kSupplyKey, supplyNames(), r.supply);
+  readNamed(file, kCouplingKey, couplingNames(), r.coupling);
   for (const auto& f : kGainFields)
     if (file.contains(f.key)) r.*f.member = textOf(file.at(f.key), f.key);
   readOutputs(file, r);
@@ -270,6 +275,7 @@ std::span<const ChoiceName<BandForm>> bandFormNames() { return kBandForms; }
 std::span<const ChoiceName<Footprints>> footprintsNames() { return kFootprints; }
 std::span<const ChoiceName<OpAmpPackage>> opAmpPackageNames() { return kOpAmpPackages; }
 std::span<const ChoiceName<SupplyKind>> supplyNames() { return kSupplies; }
+std::span<const ChoiceName<Coupling>> couplingNames() { return kCouplings; }
 
 const char* bandFormName(BandForm form) { return nameIn(bandFormNames(), form); }
 std::optional<BandForm> bandFormNamed(std::string_view name) { return valueIn(bandFormNames(), name); }
@@ -301,6 +307,7 @@ std::string toText(const DesignRequest& r) {
     for (const auto& f : kOpAmpFields) file[f.key] = r.*f.member;
   if (!defaultGainAndSupply(r)) {
     file[kSupplyKey] = nameIn(supplyNames(), r.supply);
+    file[kCouplingKey] = nameIn(couplingNames(), r.coupling);
     for (const auto& f : kGainFields) file[f.key] = r.*f.member;
   }
   ordered_json outputs = ordered_json::object();

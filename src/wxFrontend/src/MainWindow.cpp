@@ -269,6 +269,9 @@ wxSizer* MainWindow::buildOptionRows() {
   vsupplyEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.vsupply));
   vsupplyEntry->SetToolTip(window::kVsupplyTooltip);
   addOption(window::kVsupplyLabel, vsupplyEntry);
+  couplingChoice = namedChoice(this, design_file::couplingNames(), DesignRequest{}.coupling);
+  couplingChoice->SetToolTip(window::kCouplingTooltip);
+  addOption(window::kCouplingLabel, couplingChoice);
   footprintsChoice = namedChoice(this, design_file::footprintsNames(), DesignRequest{}.footprints);
   footprintsChoice->SetToolTip(
       "The footprints the KiCad schematics give their parts, from KiCad's own libraries: "
@@ -331,12 +334,13 @@ void MainWindow::bindEvents() {
       refreshPreview();
       e.Skip();
     });
-  supplyChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
-    markModified();
-    enableGainAndSupply();
-    refreshPreview();
-    e.Skip();
-  });
+  for (auto* choice : {supplyChoice, couplingChoice})
+    choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+      markModified();
+      enableGainAndSupply();
+      refreshPreview();
+      e.Skip();
+    });
   radios[window::kBesselRadio]->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { refreshPreview(); });
   // What the files would hold changes with every other choice too: the
   // written design and its "Written:" line give way to the preview.
@@ -392,6 +396,7 @@ DesignRequest MainWindow::gatherRequest() const {
   r.gain = text(gainEntry);
   r.supply = chosenValue(supplyChoice, design_file::supplyNames(), r.supply);
   r.vsupply = text(vsupplyEntry);
+  r.coupling = chosenValue(couplingChoice, design_file::couplingNames(), r.coupling);
   return r;
 }
 
@@ -474,6 +479,7 @@ void MainWindow::setFormEnabled(bool enabled) {
     gainEntry->Disable();
     supplyChoice->Disable();
     vsupplyEntry->Disable();
+    couplingChoice->Disable();
     // Only the box: the curves shown stay until the new design replaces them.
     view->compare->Disable();
   }
@@ -500,6 +506,9 @@ void MainWindow::enableGainAndSupply() {
   gainEntry->Enable(active || markedField_ == RequestField::gain);
   supplyChoice->Enable(active);
   vsupplyEntry->Enable((active && single) || markedField_ == RequestField::vsupply);
+  // A highpass or band-pass is always coupled; a lowpass or band-stop chooses.
+  const bool passesDc = radios[0]->GetSelection() == 0 || radios[0]->GetSelection() == 3;
+  couplingChoice->Enable(active && single && passesDc);
 }
 
 // The estimates answer for the realisation the design would get: the chosen

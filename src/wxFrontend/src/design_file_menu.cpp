@@ -49,6 +49,7 @@ void MainWindow::applyRequest(const DesignRequest& r) {
   aolEntry->ChangeValue(wxString::FromUTF8(r.aol));
   gainEntry->ChangeValue(wxString::FromUTF8(r.gain));
   supplyChoice->SetStringSelection(design_file::nameIn(design_file::supplyNames(), r.supply));
+  couplingChoice->SetStringSelection(design_file::nameIn(design_file::couplingNames(), r.coupling));
   vsupplyEntry->ChangeValue(wxString::FromUTF8(r.vsupply));
   applying_ = false;
   applyVisibility();

@@ -101,6 +101,12 @@ inline constexpr const char* kSupplyTooltip =
     "around half the supply voltage, on a reference made by a divider, with coupling capacitors "
     "where the stages need them).\n"
     "Not available for lumped filters, which have no op-amps.";
+inline constexpr const char* kCouplingLabel = "Input coupling:";
+inline constexpr const char* kCouplingTooltip =
+    "How a single-supply lowpass or band-stop takes its input: \"dc\" (the input centred on half "
+    "the supply) or \"ac\" (coupling capacitors in and out, as a highpass or band-pass always "
+    "has).\n"
+    "Used only with the single supply, for lowpass and band-stop filters.";
 inline constexpr const char* kVsupplyLabel = "Supply voltage (V):";
 inline constexpr const char* kVsupplyTooltip =
     "The single supply's voltage in V, above 0 and at most 36: \"5\", \"3.3\" or \"12\".\n"

@@ -62,6 +62,7 @@ struct ConvertedRequest {
   std::optional<double> gainDb = 0.0;
   SupplyKind supply = SupplyKind::dual;
   std::optional<double> vsupply = 5.0;
+  Coupling coupling = Coupling::dc;
   std::string gainRefusal;  // the refusal of the gain or supply field; empty when both read
   std::optional<RequestField> gainRefusalField;
   std::string tpath;  // an empty folder is resolved to the current one on conversion

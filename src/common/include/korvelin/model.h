@@ -53,6 +53,11 @@ enum class OpAmpPackage { single, dual };
 // it, the mid-supply reference).
 enum class SupplyKind { dual, single };
 
+// How a single-supply lowpass or band-stop takes its input: DC-coupled (the
+// input centred on the mid-supply reference) or AC-coupled through the same
+// input and output network a highpass or band-pass always has.
+enum class Coupling { dc, ac };
+
 // The parts a single supply adds around the filter, all chosen by the
 // engine (none for a dual supply):
 //   the mid-supply divider, two equal resistors from the supply to ground,
@@ -61,8 +66,9 @@ enum class SupplyKind { dual, single };
 //   reference), else the tap is the reference itself;
 //   an input coupling capacitor with its bias resistor to the reference, and
 //   an output coupling capacitor with its load resistor to ground, where the
-//   class blocks DC (`coupled`: highpass and band-pass); other classes keep
-//   their DC path and take an input centred on the reference.
+//   class blocks DC (`coupled`: highpass and band-pass) or the request asks
+//   for AC coupling; other designs keep their DC path and take an input
+//   centred on the reference.
 struct SupplyNetwork {
   SupplyKind kind = SupplyKind::dual;
   double volts = 15;  // the single supply; the dual supply's rails are +-volts
@@ -116,6 +122,7 @@ struct DesignRequest {
   std::string gain = "0";
   SupplyKind supply = SupplyKind::dual;
   std::string vsupply = "5";
+  Coupling coupling = Coupling::dc;
 };
 
 // A one-pole op-amp, A(s) = a0 / (1 + s a0 / (2 pi gbwHz)): the op-amp of

@@ -16,7 +16,8 @@
 //     and op-amp packages); written only for a choice that is not the
 //     default ("SMD 0805", "single"), and a file without them reads as the
 //     default,
-//   "supply": "dual" or "single", "gain" and "vsupply": the pass-band gain
+//   "supply": "dual" or "single", "coupling": "dc" or "ac" (a single-supply
+//     lowpass or band-stop's input), "gain" and "vsupply": the pass-band gain
 //     (dB) and the single supply's voltage, texts as typed (all three
 //     optional, left out for a unity-gain design on the dual supply);
 //   "gbw", "aol": the op-amp's gain-bandwidth and open-loop gain, texts as
@@ -73,6 +74,7 @@ std::span<const ChoiceName<BandForm>> bandFormNames();      // auto, sections, h
 std::span<const ChoiceName<Footprints>> footprintsNames();  // none, SMD 0603, ..., THT
 std::span<const ChoiceName<OpAmpPackage>> opAmpPackageNames();  // single, dual
 std::span<const ChoiceName<SupplyKind>> supplyNames();  // dual, single
+std::span<const ChoiceName<Coupling>> couplingNames();   // dc, ac
 
 // The name of a value (the list's first name for a value outside it).
 template <typename Choice>

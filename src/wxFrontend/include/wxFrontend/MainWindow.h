@@ -135,6 +135,8 @@ class MainWindow : public wxFrame {
   wxTextCtrl* gainEntry = nullptr;
   wxChoice* supplyChoice = nullptr;
   wxTextCtrl* vsupplyEntry = nullptr;
+  // A single-supply lowpass or band-stop's input: "dc" or "ac".
+  wxChoice* couplingChoice = nullptr;
   // The KiCad schematics' footprints ("SMD 0805" first selected) and op-amp
   // packages ("single", "dual"), by the names design files use.
   wxChoice* footprintsChoice = nullptr;
