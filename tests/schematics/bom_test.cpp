@@ -14,6 +14,8 @@ using korvelin::bom::csvField;
 using korvelin::circuit::Circuit;
 using korvelin::circuit::Kind;
 using korvelin::circuit::Part;
+using korvelin::SupplyKind;
+using korvelin::SupplyNetwork;
 
 struct FieldCase {
   const char* name;
@@ -77,6 +79,33 @@ TEST(BomText, LadderPartsAreStageOneAndItsTerminationsExact) {
             "C1,3.3\u00B5,E6,capacitor,1,\r\n"
             "L1,15.0m,E6,inductor,1,\r\n"
             "R2,50,exact,resistor,1,\r\n");
+}
+
+// A single supply's reference and coupling parts stand in no stage and take
+// E6 values, whatever the filter's series.
+TEST(BomText, TheSupplyNetworkHasNoStageAndE6Values) {
+  SupplyNetwork supply;
+  supply.kind = SupplyKind::single;
+  supply.volts = 5;
+  supply.buffered = true;
+  supply.coupled = true;
+  supply.inputCoupling = 4.7e-6;
+  supply.bias = supply.load = 100e3;
+  supply.outputCoupling = 470e-9;
+  Circuit c;
+  c.parts = {{"R1", Kind::resistor, "10.0k", {"BiasIn", "S0_A"}, 0, 1}};
+  for (const auto& part : korvelin::circuit::supplyParts(supply, "OutStage0")) c.parts.push_back(part);
+  EXPECT_EQ(bomText(c, false, "E96"),
+            "designator,value,series,kind,stage,footprint\r\n"
+            "R1,10.0k,E96,resistor,1,\r\n"
+            "RR1,100k,E6,resistor,,\r\n"
+            "RR2,100k,E6,resistor,,\r\n"
+            "CR1,10u,E6,capacitor,,\r\n"
+            "UR1,idealOpAmp,,op-amp,,\r\n"
+            "CC1,4.7u,E6,capacitor,,\r\n"
+            "RB1,100k,E6,resistor,,\r\n"
+            "CC2,470n,E6,capacitor,,\r\n"
+            "RL1,100k,E6,resistor,,\r\n");
 }
 
 TEST(BomText, AnEmptyCircuitIsTheHeaderAlone) {

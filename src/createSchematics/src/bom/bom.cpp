@@ -56,9 +56,15 @@ std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::str
   std::string text = std::string(kHeader) + "\r\n";
   for (const auto& part : circuit.parts) {
     const bool termination = ladder && part.kind == Kind::resistor;
-    const std::string partSeries = part.kind == Kind::opAmp ? "" : termination ? "exact" : series;
-    const int stage = ladder ? 1 : circuit::stageNumber(part.row);
-    text += row({part.name, part.value, partSeries, kindName(part.kind), std::to_string(stage),
+    // A single supply's reference and coupling parts belong to no stage and
+    // take E6 values whatever the filter's series.
+    const bool network = !ladder && part.row < 0;
+    const std::string partSeries = part.kind == Kind::opAmp ? ""
+                                   : termination            ? "exact"
+                                   : network                ? "E6"
+                                                            : series;
+    const std::string stage = ladder ? "1" : network ? "" : std::to_string(circuit::stageNumber(part.row));
+    text += row({part.name, part.value, partSeries, kindName(part.kind), stage,
                  kicad::footprintOf(boardRole(part.kind), footprints)});
   }
   return text;

@@ -23,7 +23,8 @@ std::string csvField(std::string_view text);
 // (`series` for the filter's parts; a ladder's source and load resistors keep
 // the impedance typed, so "exact"; none for an op-amp), its kind ("resistor",
 // "capacitor", "inductor", "op-amp"), its stage, from 1 (every part of a
-// ladder is in stage 1), and the footprint the KiCad schematics give it
+// ladder is in stage 1; empty, with the series E6, for a single supply's
+// reference and coupling parts), and the footprint the KiCad schematics give it
 // under `footprints` (empty with none).
 std::string bomText(const circuit::Circuit& circuit, bool ladder, const std::string& series,
                     Footprints footprints = Footprints::none);
