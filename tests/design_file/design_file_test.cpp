@@ -41,6 +41,7 @@ DesignRequest unusual() {
   r.gain = "-6.5";
   r.supply = korvelin::SupplyKind::single;
   r.vsupply = "3.3";
+  r.coupling = korvelin::Coupling::ac;
   r.kicad = r.netlist = r.bom = true;
   r.spice = r.ptxt = r.kicadSch = false;
   return r;
@@ -55,6 +56,7 @@ void expectSame(const DesignRequest& a, const DesignRequest& b) {
   EXPECT_EQ(a.footprints, b.footprints);
   EXPECT_EQ(a.opAmpPackage, b.opAmpPackage);
   EXPECT_EQ(a.supply, b.supply);
+  EXPECT_EQ(a.coupling, b.coupling);
   for (auto field : {&DesignRequest::order, &DesignRequest::fc, &DesignRequest::fs,
                      &DesignRequest::att, &DesignRequest::rip, &DesignRequest::CV,
                      &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
@@ -284,6 +286,7 @@ TEST_P(GainSupplyFields, WrittenAsTypedUnlessTheDefaultsAndReadBack) {
   r.gain = c.gain;
   r.supply = c.supply;
   r.vsupply = c.vsupply;
+  r.coupling = DesignRequest{}.coupling;
   const std::string text = design_file::toText(r);
   const std::string lines[] = {
       std::string("  \"supply\": \"") + design_file::nameIn(design_file::supplyNames(), c.supply) + "\",\n",
