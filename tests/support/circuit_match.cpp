@@ -188,11 +188,12 @@ MatchCircuit fromDescription(const circuit::Circuit& description) {
       c.parts.push_back({part.name, kind, kind == 'V' ? "" : part.value, part.nodes});
     }
   c.anchors = {{"GND", circuit::kGround}, {"In", description.input}, {"Out", description.output}};
+  // The supplies the op-amps use (a single supply has no "V-").
   for (const auto& part : description.parts)
-    if (part.kind == circuit::Kind::opAmp) {
-      c.anchors["V+"] = circuit::kSupplyPlus;
-      c.anchors["V-"] = circuit::kSupplyMinus;
-    }
+    if (part.kind == circuit::Kind::opAmp)
+      for (const char* supply : {circuit::kSupplyPlus, circuit::kSupplyMinus})
+        if (std::find(part.nodes.begin(), part.nodes.end(), supply) != part.nodes.end())
+          c.anchors[supply] = supply;
   return c;
 }
 
