@@ -81,6 +81,7 @@ std::vector<Design> gainDesigns() {
   return {
       withGain({0, 0, 0, 4}, "20", true, "3.3"),
       withGain({0, 0, 0, 5}, "-6", false),
+      withGain({0, 0, 5, 4}, "-6", true),
       withGain({0, 0, 0, 1}, "6", false),
       withGain({0, 0, 0, 1}, "-6", true),
       withGain({0, 0, 2, 3}, "40", true, "12"),

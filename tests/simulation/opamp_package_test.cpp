@@ -52,6 +52,8 @@ struct Design {
 const Design kDesigns[] = {
     {"but_sk_lp4_gain20_single", 0, 0, 0, 4, false, 3, 20, true},
     {"but_sk_lp3_gainm6", 0, 0, 0, 3, false, 2, -6},
+    {"but_sk_lp4_gainm6_single", 0, 0, 0, 4, false, 3, -6, true},
+    {"but_sk_hp4_gainm6", 0, 0, 1, 4, false, 2, -6},
     {"but_sk_hp3_gain6", 0, 0, 1, 3, false, 2, 6},
     {"but_mfb_lp5_gain20_single", 0, 1, 0, 5, false, 3, 20, true},
     {"but_sk_lp3", 0, 0, 0, 3, false, 2},
