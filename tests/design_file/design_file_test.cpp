@@ -38,6 +38,9 @@ DesignRequest unusual() {
   r.opAmpPackage = korvelin::OpAmpPackage::dual;
   r.gbw = " 3Meg ";
   r.aol = "80";
+  r.gain = "-6.5";
+  r.supply = korvelin::SupplyKind::single;
+  r.vsupply = "3.3";
   r.kicad = r.netlist = r.bom = true;
   r.spice = r.ptxt = r.kicadSch = false;
   return r;
@@ -51,11 +54,12 @@ void expectSame(const DesignRequest& a, const DesignRequest& b) {
   EXPECT_EQ(a.bandForm, b.bandForm);
   EXPECT_EQ(a.footprints, b.footprints);
   EXPECT_EQ(a.opAmpPackage, b.opAmpPackage);
+  EXPECT_EQ(a.supply, b.supply);
   for (auto field : {&DesignRequest::order, &DesignRequest::fc, &DesignRequest::fs,
                      &DesignRequest::att, &DesignRequest::rip, &DesignRequest::CV,
                      &DesignRequest::lcorner, &DesignRequest::ucorner, &DesignRequest::timp,
                      &DesignRequest::tname, &DesignRequest::series, &DesignRequest::gbw,
-                     &DesignRequest::aol})
+                     &DesignRequest::aol, &DesignRequest::gain, &DesignRequest::vsupply})
     EXPECT_EQ(a.*field, b.*field);
   for (auto flag : {&DesignRequest::kicad, &DesignRequest::spice, &DesignRequest::ptxt,
                     &DesignRequest::netlist, &DesignRequest::kicadSch, &DesignRequest::bom})
@@ -256,6 +260,75 @@ TEST(DesignFile, AFileWithoutOpAmpFieldsReadsAsTheDefaultOpAmp) {
   expectSame(*loaded.request, r);
 }
 
+// The pass-band gain and the supply: written as typed unless all three are
+// the defaults (a unity-gain design on the dual supply is saved as it was
+// before the fields were there), and read back as written.
+struct GainSupplyCase {
+  const char* name;
+  const char* gain;
+  korvelin::SupplyKind supply;
+  const char* vsupply;
+  bool written;  // the file holds all three keys
+};
+
+void PrintTo(const GainSupplyCase& c, std::ostream* os) {
+  *os << c.name << " (\"" << c.gain << "\", " << design_file::nameIn(design_file::supplyNames(), c.supply)
+      << ", \"" << c.vsupply << "\")";
+}
+
+class GainSupplyFields : public ::testing::TestWithParam<GainSupplyCase> {};
+
+TEST_P(GainSupplyFields, WrittenAsTypedUnlessTheDefaultsAndReadBack) {
+  const auto& c = GetParam();
+  DesignRequest r = unusual();
+  r.gain = c.gain;
+  r.supply = c.supply;
+  r.vsupply = c.vsupply;
+  const std::string text = design_file::toText(r);
+  const std::string lines[] = {
+      std::string("  \"supply\": \"") + design_file::nameIn(design_file::supplyNames(), c.supply) + "\",\n",
+      std::string("  \"gain\": \"") + c.gain + "\",\n",
+      std::string("  \"vsupply\": \"") + c.vsupply + "\",\n"};
+  for (const auto& line : lines) EXPECT_EQ(text.find(line) != std::string::npos, c.written) << line << text;
+  if (!c.written)
+    for (const char* key : {"\"supply\"", "\"gain\"", "\"vsupply\""})
+      EXPECT_EQ(text.find(key), std::string::npos) << key << text;
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  expectSame(*loaded.request, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GainSupplyFields,
+    ::testing::Values(
+        GainSupplyCase{"default", "0", korvelin::SupplyKind::dual, "5", false},
+        GainSupplyCase{"gain_only", "20", korvelin::SupplyKind::dual, "5", true},
+        GainSupplyCase{"single_supply_only", "0", korvelin::SupplyKind::single, "5", true},
+        GainSupplyCase{"voltage_only", "0", korvelin::SupplyKind::dual, "12", true},
+        GainSupplyCase{"all_three", "-6", korvelin::SupplyKind::single, "3.3", true},
+        GainSupplyCase{"as_typed", " 6 ", korvelin::SupplyKind::single, "9V", true},
+        GainSupplyCase{"not_numbers", "loud", korvelin::SupplyKind::dual, "x", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files written before the gain and the supply were kept have none of the
+// keys: they load as a unity-gain design on the dual supply.
+TEST(DesignFile, AFileWithoutGainOrSupplyReadsAsTheDefaults) {
+  DesignRequest r = unusual();
+  std::string text = design_file::toText(r);
+  for (const std::string line :
+       {"  \"supply\": \"single\",\n", "  \"gain\": \"-6.5\",\n", "  \"vsupply\": \"3.3\",\n"}) {
+    const auto at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line << text;
+    text.erase(at, line.size());
+  }
+  const auto loaded = design_file::fromText(text);
+  ASSERT_TRUE(loaded.request) << loaded.error;
+  r.gain = DesignRequest{}.gain;
+  r.supply = DesignRequest{}.supply;
+  r.vsupply = DesignRequest{}.vsupply;
+  expectSame(*loaded.request, r);
+}
+
 struct BrokenCase {
   const char* name;
   const char* replace;  // a piece of the valid file's text...
@@ -296,8 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"korvelin-design\"."},
         BrokenCase{"MissingField", "  \"fc\": \"1k\",\n", "",
                    "The design file has no field \"fc\"."},
-        BrokenCase{"UnknownField", "  \"fc\": \"1k\",\n", "  \"fc\": \"1k\",\n  \"gain\": \"6\",\n",
-                   "The design file has a field this program does not know: \"gain\"."},
+        BrokenCase{"UnknownField", "  \"fc\": \"1k\",\n", "  \"fc\": \"1k\",\n  \"offset\": \"6\",\n",
+                   "The design file has a field this program does not know: \"offset\"."},
         BrokenCase{"OrderAsNumber", "\"order\": \"2\"", "\"order\": 2",
                    "The design file's field \"order\" must be a text."},
         BrokenCase{"UnknownClass", "\"lowpass\"", "\"notch\"",
@@ -335,6 +408,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"band_form\": \"auto\",\n  \"opamp_package\": \"quad\",\n",
                    "The design file's field \"opamp_package\" must be one of single, dual, not "
                    "\"quad\"."},
+        BrokenCase{"UnknownSupply", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"supply\": \"triple\",\n",
+                   "The design file's field \"supply\" must be one of dual, single, not "
+                   "\"triple\"."},
+        BrokenCase{"SupplyInCapitals", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"supply\": \"Single\",\n",
+                   "The design file's field \"supply\" must be one of dual, single, not "
+                   "\"Single\"."},
+        BrokenCase{"GainAsNumber", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"gain\": 20,\n",
+                   "The design file's field \"gain\" must be a text."},
+        BrokenCase{"SupplyVoltageAsNumber", "\"band_form\": \"auto\",\n",
+                   "\"band_form\": \"auto\",\n  \"vsupply\": 3.3,\n",
+                   "The design file's field \"vsupply\" must be a text."},
         BrokenCase{"OutputAsText", "\"kicad\": false", "\"kicad\": \"yes\"",
                    "The design file's field \"outputs.kicad\" must be true or false."},
         BrokenCase{"OutputMissing", "    \"kicad\": false,\n", "",

@@ -12,6 +12,7 @@
 #include "band_sections.h"
 #include "predistortion.h"
 #include "stage_figures.h"
+#include "stage_gain.h"
 
 namespace {
 
@@ -57,6 +58,32 @@ std::vector<StageCase> cases() {
       {"mfbBandpassQ4", RowKind::mfbBand, section(BandStage::mfbBandpass, 4, 1.3), kAround},
       {"loopBandpassQ20", RowKind::loopBand, section(BandStage::loopBandpass, 20, 0.8), kAround},
       {"skBandpassQ2", RowKind::skBand, section(BandStage::skBandpass, 2, 1.5), kAround},
+      // Stages with a pass-band gain: the Sallen-Key and first-order stages
+      // in their amplifier and divider forms, the others in their own values.
+      // Its amplifier's noise gain of 10 leaves a 1 MHz op-amp a pole at
+      // 100 kHz, which no value of a first-order stage moves.
+      {"rcLowpassGain10", RowKind::rcLow, stageWithGain(RowKind::rcLow, *getSimpleRC(20e3, 10e3, "lp"), 10), kBelow,
+       10e6},
+      {"rcHighpassLoss", RowKind::rcHigh, stageWithGain(RowKind::rcHigh, *getSimpleRC(20e3, 10e3, "hp"), 0.3), kAbove},
+      {"skLowpassQ2Gain4", RowKind::skLow,
+       stageWithGain(RowKind::skLow, first(getValues_LP({2.0}, 10e3, 20e3, {1.0}, "sk")), 4), kBelow},
+      {"skLowpassQ06Loss", RowKind::skLow,
+       stageWithGain(RowKind::skLow, first(getValues_LP({0.6}, 10e3, 20e3, {1.0}, "sk")), 0.5), kBelow},
+      {"skHighpassQ2Gain3", RowKind::skHigh,
+       stageWithGain(RowKind::skHigh, first(getValues_HP({2.0}, 10e3, 20e3, {1.0}, "sk")), 3), kAbove,
+       10e6},
+      {"skHighpassQ2Loss", RowKind::skHigh,
+       stageWithGain(RowKind::skHigh, first(getValues_HP({2.0}, 10e3, 20e3, {1.0}, "sk")), 0.2), kAbove,
+       10e6},
+      {"mfbLowpassQ3Gain10", RowKind::mfbLow,
+       stageWithGain(RowKind::mfbLow, first(getValues_LP({3.0}, 10e3, 20e3, {1.0}, "mfb")), 10), kBelow,
+       10e6},
+      {"mfbHighpassQ1Gain5", RowKind::mfbHigh,
+       stageWithGain(RowKind::mfbHigh, first(getValues_HP({1.0}, 10e3, 20e3, {1.0}, "mfb")), 5), kAbove,
+       10e6},
+      {"notchLowpassQ5Gain3", RowKind::notchLow,
+       stageWithGain(RowKind::notchLow, first(getValues_notch({5.0}, 10e3, 20e3, {1.0}, {1.6}, true)), 3),
+       kBelow, 10e6},
   };
 }
 
@@ -99,12 +126,12 @@ TEST_P(StagePredistortion, LandsOnTheIdealFiguresWithARealOpAmp) {
   // follower's about f0 loses (f0 / GBW)^2 to its op-amp's pole, a
   // Sallen-Key highpass that times its resistor ratio 4 Q^2 (see its case).
   // Every other stage's gain is set by its parts.
+  // An amplifier's gain is set by its Rb like any other stage's.
   const double ratio = c.kind == RowKind::skHigh ? 4 * want.Q * want.Q : 1;
-  const double gainTolerance =
-      c.kind == RowKind::skLow || c.kind == RowKind::skHigh || c.kind == RowKind::rcLow ||
-              c.kind == RowKind::rcHigh
-          ? 2 / amp.a0 + ratio * want.f0 / amp.gbwHz
-          : 1e-9;
+  const bool follower = (c.kind == RowKind::skLow || c.kind == RowKind::skHigh ||
+                         c.kind == RowKind::rcLow || c.kind == RowKind::rcHigh) &&
+                        unityView(c.kind, c.values).K == 1;
+  const double gainTolerance = follower ? 2 / amp.a0 + ratio * want.f0 / amp.gbwHz : 1e-9;
   EXPECT_LT(relative(got->gain, want.gain), gainTolerance);
   // The op-amp did move the second-order stages, so the landing is the
   // pre-distortion's doing.

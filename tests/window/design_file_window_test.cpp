@@ -96,5 +96,52 @@ TEST_F(DesignFileWindow, TheCommandLineWritesTheWindowsFilesFromItsFile) {
     EXPECT_EQ(withoutStamps(folder_.path() / name), withoutStamps(aside / name)) << name;
 }
 
+// The gain and the supply go into the file and come back from it, and the
+// command line designs from that file what the window designs.
+TEST_F(DesignFileWindow, GainAndSupplyAreSavedOpenedAndDesignedAlike) {
+  const auto chooseSupply = [this](const char* name) {
+    window->supplyChoice->SetStringSelection(name);
+    sendClick(window->supplyChoice, wxEVT_CHOICE, window->supplyChoice->GetSelection());
+  };
+  window->entrys[0]->SetValue("4");
+  window->gainEntry->SetValue("20");
+  chooseSupply("single");
+  window->vsupplyEntry->SetValue("3.3");
+  dialogs->saveAnswers.push_back(file("g.korvelin"));
+  menu(wxID_SAVEAS);
+  const std::string saved = schematics_test::readFile(folder_.path() / "g.korvelin");
+  for (const char* line : {"\"supply\": \"single\"", "\"gain\": \"20\"", "\"vsupply\": \"3.3\""})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  chooseSupply("dual");
+  EXPECT_EQ(window->GetTitle(), "*g.korvelin - Korvelin");  // the supply is part of the design
+  window->gainEntry->SetValue("0");
+  window->vsupplyEntry->SetValue("5");
+  EXPECT_FALSE(window->vsupplyEntry->IsEnabled());
+
+  dialogs->openAnswers.push_back(file("g.korvelin"));
+  menu(wxID_OPEN);
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0];
+  EXPECT_EQ(window->GetTitle(), "g.korvelin - Korvelin");
+  EXPECT_EQ(window->gainEntry->GetValue(), "20");
+  EXPECT_EQ(window->supplyChoice->GetStringSelection(), "single");
+  EXPECT_EQ(window->vsupplyEntry->GetValue(), "3.3");
+  EXPECT_TRUE(window->vsupplyEntry->IsEnabled());  // the single supply's voltage applies
+
+  window->netlist->SetValue(true);
+  window->plaintxt->SetValue(true);
+  const auto aside = folder_.path() / "window";
+  fs::create_directories(aside);
+  window->pathname = wxString::FromUTF8(aside.string());
+  press(window->genButt);
+  ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0];
+  const auto r = runProgram(KORVELIN_CLI, {"design", "--load", "g.korvelin", "--netlist", "--text"},
+                            folder_.str());
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  for (const char* name : {"MyFilter.cir", "MyFilter.txt"})
+    EXPECT_EQ(schematics_test::readFile(folder_.path() / name), schematics_test::readFile(aside / name))
+        << name;
+  EXPECT_NE(schematics_test::readFile(aside / "MyFilter.txt").find("Supply: single 3.3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvelin::testing

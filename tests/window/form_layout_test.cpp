@@ -83,6 +83,27 @@ std::string boxName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, NothingMoves, ::testing::Values(0, 1, 2, 3), boxName);
 
+// The supply enables and disables the supply voltage, moving nothing, on an
+// active design (where it applies) and on a ladder (where it does not).
+TEST_F(FormLayout, NothingMovesWhenTheSupplyChanges) {
+  const auto chooseSupply = [this](const char* name) {
+    window->supplyChoice->SetStringSelection(name);
+    sendClick(window->supplyChoice, wxEVT_CHOICE, window->supplyChoice->GetSelection());
+  };
+  const auto before = placements();
+  for (int topology : {0, 2}) {
+    choose(2, topology);
+    for (const char* supply : {"single", "dual", "single"}) {
+      chooseSupply(supply);
+      const auto after = placements();
+      ASSERT_EQ(after.size(), before.size());
+      for (const auto& [path, was] : before)
+        EXPECT_EQ(after.at(path), was) << path << " after topology " << topology << ", " << supply;
+    }
+    chooseSupply("dual");
+  }
+}
+
 // Which fields apply to a design of the class, type and topology chosen.
 struct Applicability {
   const char* name;
@@ -122,6 +143,11 @@ TEST_P(ApplicableFields, AreEnabledAndTheOthersDisabledButShown) {
   EXPECT_EQ(window->aolEntry->IsEnabled(), c.opAmp);
   EXPECT_EQ(window->opAmpPackageChoice->IsEnabled(), c.opAmp);
   EXPECT_TRUE(window->footprintsChoice->IsEnabled());  // the bill of materials lists them too
+  // The gain and the supply go with the op-amps; the voltage with a single
+  // supply, not the default.
+  EXPECT_EQ(window->gainEntry->IsEnabled(), c.opAmp);
+  EXPECT_EQ(window->supplyChoice->IsEnabled(), c.opAmp);
+  EXPECT_FALSE(window->vsupplyEntry->IsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -91,7 +91,7 @@ TEST_F(ResponseViewTest, CreateShowsCircuitStagesAndWrittenFiles) {
   EXPECT_EQ(stages->GetItemText(2, 1), "Sallen-Key lowpass");
   // Stage 3 with its parts named as the schematics name them.
   EXPECT_EQ(stages->GetItemText(2, 0), "3");
-  EXPECT_NE(stages->GetItemText(2, 6).Find("C6 = "), wxNOT_FOUND);
+  EXPECT_NE(stages->GetItemText(2, ResponseView::kPartsColumn).Find("C6 = "), wxNOT_FOUND);
   const auto sch = (folder.path() / "MyFilter.sch").string();
   const auto txt = (folder.path() / "MyFilter.txt").string();
   EXPECT_NE(filesLine().find(sch), std::string::npos) << filesLine();
@@ -115,7 +115,7 @@ TEST_F(ResponseViewTest, ChosenSeriesShowsTheSnappedCircuit) {
   ASSERT_TRUE(dialogs->messages.empty());
   ASSERT_EQ(plot().series.size(), 2u);
   // The second section's parts as written, E12 members only.
-  const std::string parts = window->view->stages->GetItemText(2, 6).utf8_string();
+  const std::string parts = window->view->stages->GetItemText(2, ResponseView::kPartsColumn).utf8_string();
   const std::regex part(R"([RC][0-9]* = ([0-9.]+)(p|n|µ|m|k|Meg)?)");
   const std::map<std::string, double> factors{{"", 1},    {"p", 1e-12}, {"n", 1e-9},
                                               {"µ", 1e-6}, {"m", 1e-3},  {"k", 1e3}, {"Meg", 1e6}};
@@ -144,11 +144,11 @@ TEST_F(ResponseViewTest, LadderTableListsEveryElement) {
   auto* stages = window->view->stages;
   ASSERT_EQ(stages->GetItemCount(), 5);  // source, three elements, load
   // Named as the schematics draw them; the ladder is one stage, stage 1.
-  EXPECT_TRUE(stages->GetItemText(0, 6).StartsWith("R1 = 50"));
-  EXPECT_TRUE(stages->GetItemText(1, 6).StartsWith("C1 = "));
-  EXPECT_TRUE(stages->GetItemText(2, 6).StartsWith("L1 = "));
-  EXPECT_TRUE(stages->GetItemText(3, 6).StartsWith("C2 = "));
-  EXPECT_TRUE(stages->GetItemText(4, 6).StartsWith("R2 = 50"));
+  EXPECT_TRUE(stages->GetItemText(0, ResponseView::kPartsColumn).StartsWith("R1 = 50"));
+  EXPECT_TRUE(stages->GetItemText(1, ResponseView::kPartsColumn).StartsWith("C1 = "));
+  EXPECT_TRUE(stages->GetItemText(2, ResponseView::kPartsColumn).StartsWith("L1 = "));
+  EXPECT_TRUE(stages->GetItemText(3, ResponseView::kPartsColumn).StartsWith("C2 = "));
+  EXPECT_TRUE(stages->GetItemText(4, ResponseView::kPartsColumn).StartsWith("R2 = 50"));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(stages->GetItemText(i, 0), "1") << i;
 }
 

@@ -13,7 +13,7 @@
 namespace korvelin::testing {
 namespace {
 
-constexpr const char* kTitles = "#\tStage\tf0\tQ\tZero\tLargest S\tParts\n";
+constexpr const char* kTitles = "#\tStage\tf0\tQ\tZero\tLargest S\tGain\tParts\n";
 
 std::string clipboardText() {
   wxClipboardLocker open;

@@ -16,24 +16,6 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 using opamp::Complex;
 using opamp::StageCircuit;
 
-StageCircuit circuitOf(RowKind kind) {
-  switch (kind) {
-    case RowKind::rcLow: return StageCircuit::rcLowpass;
-    case RowKind::rcHigh: return StageCircuit::rcHighpass;
-    case RowKind::skLow: return StageCircuit::skLowpass;
-    case RowKind::skHigh: return StageCircuit::skHighpass;
-    case RowKind::mfbLow: return StageCircuit::mfbLowpass;
-    case RowKind::mfbHigh: return StageCircuit::mfbHighpass;
-    case RowKind::notchLow:
-    case RowKind::notchHigh: return StageCircuit::notch;
-    case RowKind::summing: return StageCircuit::summing;
-    case RowKind::mfbBand: return StageCircuit::mfbBandpass;
-    case RowKind::loopBand: return StageCircuit::loopBandpass;
-    case RowKind::skBand: return StageCircuit::skBandpass;
-  }
-  return StageCircuit::summing;
-}
-
 bool passesDc(RowKind kind) {
   return kind == RowKind::rcLow || kind == RowKind::skLow || kind == RowKind::mfbLow ||
          kind == RowKind::notchLow;

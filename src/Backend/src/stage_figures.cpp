@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "createSchematics/circuit.h"
+#include "opamp/opamp.h"
 #include "stage_gain.h"
 
 namespace korvelin {
@@ -71,6 +72,25 @@ void gainFormResistorsFor(RowKind kind, StageValues& v, const StageFigures& t) {
 }
 
 }  // namespace
+
+opamp::StageCircuit circuitOf(RowKind kind) {
+  using opamp::StageCircuit;
+  switch (kind) {
+    case RowKind::rcLow: return StageCircuit::rcLowpass;
+    case RowKind::rcHigh: return StageCircuit::rcHighpass;
+    case RowKind::skLow: return StageCircuit::skLowpass;
+    case RowKind::skHigh: return StageCircuit::skHighpass;
+    case RowKind::mfbLow: return StageCircuit::mfbLowpass;
+    case RowKind::mfbHigh: return StageCircuit::mfbHighpass;
+    case RowKind::notchLow:
+    case RowKind::notchHigh: return StageCircuit::notch;
+    case RowKind::summing: return StageCircuit::summing;
+    case RowKind::mfbBand: return StageCircuit::mfbBandpass;
+    case RowKind::loopBand: return StageCircuit::loopBandpass;
+    case RowKind::skBand: return StageCircuit::skBandpass;
+  }
+  return StageCircuit::summing;
+}
 
 std::vector<RowKind> rowKinds(const std::string& fclass, const std::string& ftopo, int order,
                               bool zeros) {

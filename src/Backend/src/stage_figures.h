@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvelin/model.h"
+#include "opamp/opamp.h"
 
 namespace korvelin {
 
@@ -14,6 +15,9 @@ enum class RowKind {
   rcLow, rcHigh, skLow, skHigh, mfbLow, mfbHigh, notchLow, notchHigh, summing,
   mfbBand, loopBand, skBand  // the band-pass stages of a band design realised as sections
 };
+
+// The nodal circuit of a row's kind (opamp/opamp.h).
+opamp::StageCircuit circuitOf(RowKind kind);
 
 // The kind of every row, in table order (the first-order stage of an odd
 // order, then each half's sections, then a band-stop design's summing stage).

@@ -1,5 +1,7 @@
 #include "stage_gain.h"
 
+#include "opamp/opamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -30,8 +32,6 @@ std::vector<double> spread(double total, std::size_t count) {
   return gains;
 }
 
-double parallel(double a, double b) { return a * b / (a + b); }
-
 }  // namespace
 
 std::vector<double> spreadGain(double total, const std::vector<RowKind>& kinds) {
@@ -44,8 +44,13 @@ std::vector<double> spreadGain(double total, const std::vector<RowKind>& kinds) 
 }
 
 void spreadSectionGain(std::vector<BandSection>& sections, double total) {
-  const auto gains = spread(total, sections.size());
-  for (std::size_t k = 0; k < sections.size(); ++k) sections[k].gain *= gains[k];
+  if (sections.empty() || unity(total)) return;
+  if (total < 1) {
+    sections.front().gain *= total;
+    return;
+  }
+  const double each = std::pow(total, 1.0 / static_cast<double>(sections.size()));
+  for (auto& s : sections) s.gain *= each;
 }
 
 double sallenKeyRatio(double Q, double K) {
@@ -108,27 +113,15 @@ StageValues stageWithGain(RowKind kind, const StageValues& v, double G) {
 }
 
 UnityView unityView(RowKind kind, const StageValues& v) {
-  UnityView view{v};
+  using opamp::StageCircuit;
   const bool firstOrder = kind == RowKind::rcLow || kind == RowKind::rcHigh;
   const bool sallenKey = kind == RowKind::skLow || kind == RowKind::skHigh;
-  if (!firstOrder && !sallenKey) return view;
-  const std::size_t base = firstOrder ? 3 : 5;
-  if (v.size() <= base) return view;
-  view.values.resize(base);
-  if (v.size() >= base + 2) {  // Ra, Rb
-    view.K = 1 + v[base + 1] / v[base];
-    return view;
-  }
-  const double shunt = v[base];
+  if (!firstOrder && !sallenKey) return {v};
   const bool low = kind == RowKind::rcLow || kind == RowKind::skLow;
-  if (low) {  // the series resistor and the shunt resistor
-    view.values[1] = parallel(v[1], shunt);
-    view.H = shunt / (v[1] + shunt);
-  } else {  // the series capacitor and the shunt capacitor
-    view.values[1] = v[1] + shunt;
-    view.H = v[1] / (v[1] + shunt);
-  }
-  return view;
+  const StageCircuit circuit = firstOrder ? (low ? StageCircuit::rcLowpass : StageCircuit::rcHighpass)
+                                          : (low ? StageCircuit::skLowpass : StageCircuit::skHighpass);
+  const opamp::UnityForm form = opamp::unityForm(circuit, v);
+  return {form.values, form.K, form.H};
 }
 
 double qSensitivityToGain(RowKind kind, const StageValues& v) {

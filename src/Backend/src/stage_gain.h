@@ -9,7 +9,11 @@
 // full-scale output, and each op-amp's noise gain stays at most 11 (where
 // the total allows). A gain below 0 dB goes to the first stage, so that every
 // output stays below the input. A band-stop design of halves adds two chains
-// that must stay equal: its summing stage takes the whole gain.
+// that must stay equal: its summing stage takes the whole gain. Band
+// sections already carry gains of their own (each peaks at unity but the
+// last); a gain above 0 dB is shared among them equally in decibels, which
+// keeps every section's output below the filter's own and no one section's
+// input resistor small, and a loss goes to the first.
 //
 // How each kind takes a gain G (V/V):
 //   Sallen-Key and first-order stages: G > 1 turns the follower into a
@@ -41,7 +45,7 @@ inline constexpr double kMaxStageGain = 10.0;
 // The gain of every row (V/V) for a total of `total`.
 std::vector<double> spreadGain(double total, const std::vector<RowKind>& kinds);
 
-// The same rule over band sections, multiplied into their gains.
+// The band sections' share, multiplied into their gains.
 void spreadSectionGain(std::vector<BandSection>& sections, double total);
 
 // The row `unity` (a unity-gain row of its kind, as the stage design gives

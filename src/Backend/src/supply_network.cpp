@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <utility>
 #include <numbers>
 
 #include "parts_report.h"
 #include "createSchematics/circuit.h"
+#include "opamp/opamp.h"
 #include "series/series.h"
 #include "stage_gain.h"
 
@@ -38,6 +41,69 @@ bool resistorOnReference(const ConvertedRequest& r, const TextTable& table, int 
 }
 
 std::string text(double value, const char* unit) { return eng(value, unit); }
+
+using Complex = std::complex<double>;
+
+// The design frequencies the response is plotted around.
+std::pair<double, double> designSpan(const ConvertedRequest& r) {
+  const bool band = r.fclass == "bp" || r.fclass == "bs";
+  return band ? std::pair{*r.lcorner, *r.ucorner} : std::pair{*r.fc, *r.fc};
+}
+
+// The gain from the input to every stage output at s: the chain in table
+// order, or a band-stop design's two chains of halves into its summing
+// stage (R1 from the highpass chain, R2 from the lowpass chain).
+std::vector<Complex> outputGains(const ValueTable& rows, const std::vector<RowKind>& kinds,
+                                 const std::optional<OpAmp>& amp, Complex s) {
+  std::vector<Complex> out(rows.size());
+  const bool summed = !kinds.empty() && kinds.back() == RowKind::summing;
+  const std::size_t half = summed ? (rows.size() - 1) / 2 : rows.size();
+  Complex low = 1.0, high = 1.0;
+  for (std::size_t k = 0; k + (summed ? 1 : 0) < rows.size(); ++k) {
+    Complex& chain = summed && k >= half ? high : low;
+    chain *= opamp::stageTransfer(circuitOf(kinds[k]), rows[k], s, amp);
+    out[k] = chain;
+  }
+  if (summed) {
+    const auto& v = rows.back();
+    out.back() = -(v[3] / v[1] * high + v[3] / v[2] * low) * opamp::summingLoss(v, s, amp);
+  }
+  return out;
+}
+
+// The highest gain from the input to any stage output, on a grid of 400
+// points a decade from two decades below the design frequencies to two
+// above: fine enough to find a stage's peak within 0.01 dB up to Q ~ 100.
+double largestOutputGain(const ConvertedRequest& r, const ValueTable& rows,
+                         const std::vector<RowKind>& kinds) {
+  const auto [low, high] = designSpan(r);
+  const double from = low / 100, to = high * 100;
+  const int points = static_cast<int>(std::ceil(400 * std::log10(to / from)));
+  double largest = 0;
+  for (int i = 0; i <= points; ++i) {
+    const double f = from * std::pow(to / from, double(i) / points);
+    for (const Complex g : outputGains(rows, kinds, r.opAmp, Complex{0, kTwoPi * f}))
+      largest = std::max(largest, std::abs(g));
+  }
+  return largest;
+}
+
+// The largest input sine whose every stage output stays 1 V inside the rails.
+std::string swingLine(const ConvertedRequest& r, const ValueTable& rows,
+                      const std::vector<RowKind>& kinds, const SupplyNetwork& supply) {
+  const double room = supply.reference() - 1;
+  if (!(room > 0))
+    return "Swing: none; a " + text(supply.volts, "V") +
+           " supply leaves no room 1 V inside each rail\n";
+  const double peak = largestOutputGain(r, rows, kinds);
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "Swing: at most %s peak at the input (%s rms) keeps every stage output 1 V inside "
+                "the rails; the highest gain to a stage output is %.4g (%.2f dB)\n",
+                text(room / peak, "V").c_str(), text(room / peak / std::sqrt(2.0), "V").c_str(),
+                peak, 20 * std::log10(peak));
+  return line;
+}
 
 }  // namespace
 
@@ -121,6 +187,7 @@ std::string gainAndSupplyBlock(const ConvertedRequest& r, const ValueTable& writ
       out += "Input: DC-coupled; the input must be centred on " + text(supply.reference(), "V") +
              " (the output rests there too)\n";
     }
+    out += swingLine(r, written, kinds, supply);
   }
   return out;
 }

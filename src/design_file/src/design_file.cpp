@@ -156,8 +156,9 @@ std::vector<std::string> topLevelKeys() {
   std::vector<std::string> keys(std::begin(kHeadKeys), std::end(kHeadKeys));
   for (const auto& f : kChoiceFields) keys.emplace_back(f.key);
   for (const auto& f : kTextFields) keys.emplace_back(f.key);
-  for (const char* key : {kBandFormKey, kFootprintsKey, kOpAmpPackageKey}) keys.emplace_back(key);
+  for (const char* key : {kBandFormKey, kFootprintsKey, kOpAmpPackageKey, kSupplyKey}) keys.emplace_back(key);
   for (const auto& f : kOpAmpFields) keys.emplace_back(f.key);
+  for (const auto& f : kGainFields) keys.emplace_back(f.key);
   return keys;
 }
 

@@ -116,6 +116,30 @@ const StageNetwork& stageNetwork(StageCircuit kind, std::size_t values) {
   }
 }
 
+UnityForm unityForm(StageCircuit kind, const StageValues& v) {
+  UnityForm form{v};
+  const bool firstOrder = kind == StageCircuit::rcLowpass || kind == StageCircuit::rcHighpass;
+  const bool sallenKey = kind == StageCircuit::skLowpass || kind == StageCircuit::skHighpass;
+  if (!firstOrder && !sallenKey) return form;
+  const std::size_t base = firstOrder ? 3 : 5;
+  if (v.size() <= base) return form;
+  form.withGainParts = true;
+  form.values.resize(base);
+  if (v.size() >= base + 2) {  // Ra, Rb
+    form.K = 1 + v[base + 1] / v[base];
+    return form;
+  }
+  const double shunt = v[base];
+  if (kind == StageCircuit::rcLowpass || kind == StageCircuit::skLowpass) {
+    form.values[1] = v[1] * shunt / (v[1] + shunt);
+    form.H = shunt / (v[1] + shunt);
+  } else {
+    form.values[1] = v[1] + shunt;
+    form.H = v[1] / (v[1] + shunt);
+  }
+  return form;
+}
+
 const StageNetwork& stageNetwork(StageCircuit kind) {
   switch (kind) {
     case StageCircuit::rcLowpass: return kRcLowpass;

@@ -94,6 +94,7 @@ IdealFunction idealFunction(const Design& d) {
   if (d.fclass == "bp" || d.fclass == "bs") ideal.push_back(bandTransform(r, w1, w2, d.fclass == "bp"));
   if (d.ftopo == "lum")
     for (auto& term : ideal) term.logGain += std::log(ladderDivider(d));
+  for (auto& term : ideal) term.logGain += std::log(d.gain);
   return ideal;
 }
 
@@ -102,8 +103,14 @@ IdealFunction realisationFunction(const Design& d) {
   if (!halves || (d.fclass != "bp" && d.fclass != "bs")) return idealFunction(d);
   const Roots r = prototypeRoots(d.prototype);
   const double w1 = kTwoPi * d.lcorner, w2 = kTwoPi * d.ucorner;
-  if (d.fclass == "bs") return {lowpassAt(r, w1), highpassAt(r, w2)};
+  const double logGain = std::log(d.gain);
+  if (d.fclass == "bs") {
+    IdealFunction sum{lowpassAt(r, w1), highpassAt(r, w2)};
+    for (auto& term : sum) term.logGain += logGain;
+    return sum;
+  }
   PoleZeroTerm t = lowpassAt(r, w2);
+  t.logGain += logGain;
   const PoleZeroTerm h = highpassAt(r, w1);
   t.zeros.insert(t.zeros.end(), h.zeros.begin(), h.zeros.end());
   t.poles.insert(t.poles.end(), h.poles.begin(), h.poles.end());

@@ -122,8 +122,12 @@ std::optional<Design> readDesign(const DesignRequest& r, const TextTable& table)
     // Resolved as the engine resolves it: the rows' kinds of a band design
     // realised as sections, none for one of halves.
     d.bandStages = bandStages(r);
-    // A ladder has no op-amp to build.
-    if (d.ftopo != "lum") d.opAmp = requestOpAmp(r);
+    // A ladder has no op-amp to build, and no gain.
+    if (d.ftopo != "lum") {
+      d.opAmp = requestOpAmp(r);
+      const auto db = r.gain.find_first_not_of(" \t") == std::string::npos ? 0.0 : cEEn(r.gain);
+      if (db && *db >= kMinGainDb && *db <= kMaxGainDb) d.gain = std::pow(10.0, *db / 20);
+    }
     return d;
   } catch (const std::exception&) {
     return std::nullopt;

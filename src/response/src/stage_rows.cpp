@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "circuit.h"
+#include "opamp/opamp.h"
 #include "createSchematics/circuit.h"
 #include "response/response.h"
 
@@ -47,7 +48,7 @@ std::string notchName(double f0, double fz) {
 
 // Every kind's parts in value order (from entry 1), as the stage's own
 // drawing names them (Backend/stage_values.h).
-std::vector<std::string> drawingNames(StageKind kind) {
+std::vector<std::string> unityNames(StageKind kind) {
   switch (kind) {
     case StageKind::rcLowpass: return {"R", "C"};
     case StageKind::rcHighpass: return {"C", "R"};
@@ -64,6 +65,28 @@ std::vector<std::string> drawingNames(StageKind kind) {
   return {};
 }
 
+std::optional<opamp::StageCircuit> withGainForm(StageKind kind) {
+  switch (kind) {
+    case StageKind::rcLowpass: return opamp::StageCircuit::rcLowpass;
+    case StageKind::rcHighpass: return opamp::StageCircuit::rcHighpass;
+    case StageKind::skLowpass: return opamp::StageCircuit::skLowpass;
+    case StageKind::skHighpass: return opamp::StageCircuit::skHighpass;
+    default: return std::nullopt;
+  }
+}
+
+// The names of a row of `entries` values (the stage index included): a
+// Sallen-Key or first-order row's gain parts follow its own, Ra and Rb of
+// its amplifier or the shunt part of its input divider.
+std::vector<std::string> drawingNames(StageKind kind, std::size_t entries) {
+  auto names = unityNames(kind);
+  if (!withGainForm(kind) || entries <= names.size() + 1) return names;
+  const bool low = kind == StageKind::rcLowpass || kind == StageKind::skLowpass;
+  if (entries >= names.size() + 3) names.insert(names.end(), {"Ra", "Rb"});
+  else names.push_back(low ? "Rsh" : "Csh");
+  return names;
+}
+
 // Pole frequency and Q of a stage's denominator a2 s^2 + a1 s + a0, and
 // the zero frequency of a notch, all from the stage's own components.
 struct Figures {
@@ -74,14 +97,21 @@ Figures quadratic(double a2, double a1, double a0) {
   return {w0 / kTwoPi, w0 * a2 / a1, 0};
 }
 
-Figures figures(StageKind kind, const StageValues& v) {
+Figures figures(StageKind kind, const StageValues& row) {
+  // A row with gain parts as its unity form and its amplifier's gain K.
+  const auto circuit = withGainForm(kind);
+  const opamp::UnityForm form = circuit ? opamp::unityForm(*circuit, row) : opamp::UnityForm{row};
+  const StageValues& v = form.values;
+  const double K = form.K;
   switch (kind) {
     case StageKind::rcLowpass:
     case StageKind::rcHighpass: return {1.0 / (kTwoPi * v.at(1) * v.at(2)), 0, 0};
-    case StageKind::skLowpass:
-      return quadratic(v.at(1) * v.at(2) * v.at(3) * v.at(4), v.at(3) * (v.at(1) + v.at(2)), 1);
-    case StageKind::skHighpass:
-      return quadratic(v.at(1) * v.at(2) * v.at(3) * v.at(4), v.at(4) * (v.at(1) + v.at(2)), 1);
+    case StageKind::skLowpass:  // C1 the shunt, C2 the feedback capacitor
+      return quadratic(v.at(1) * v.at(2) * v.at(3) * v.at(4),
+                       v.at(3) * (v.at(1) + v.at(2)) + (1 - K) * v.at(1) * v.at(4), 1);
+    case StageKind::skHighpass:  // R2 the shunt, R1 the feedback resistor
+      return quadratic(v.at(1) * v.at(2) * v.at(3) * v.at(4),
+                       v.at(4) * (v.at(1) + v.at(2)) + (1 - K) * v.at(2) * v.at(3), 1);
     case StageKind::mfbLowpass:
       return quadratic(v.at(4) * v.at(3) * v.at(2),
                        v.at(3) * v.at(2) * (1 / v.at(1) + 1 / v.at(2) + 1 / v.at(5)),
@@ -154,7 +184,7 @@ std::string partText(const std::string& name, const std::optional<EngValue>& cel
 // named for a capacitor's value.
 std::vector<std::string> partNames(StageKind kind, const std::vector<std::string>* designators,
                                    std::size_t entries) {
-  const auto own = drawingNames(kind);
+  const auto own = drawingNames(kind, entries);
   const std::size_t count = std::min(entries > 0 ? entries - 1 : 0, own.size());
   const std::vector<std::string> drawn(own.begin(), own.begin() + static_cast<long>(count));
   if (designators == nullptr || designators->size() < count + 1) return drawn;
@@ -196,7 +226,7 @@ std::vector<std::vector<char>> partKinds(const Design& d) {
   const auto stages = stageKinds(d);
   if (stages.size() != d.values.size()) return {};
   for (std::size_t i = 0; i < stages.size(); ++i) {
-    const auto names = drawingNames(stages[i]);
+    const auto names = drawingNames(stages[i], d.values[i].size());
     std::vector<char> row(d.values[i].size(), 0);
     for (std::size_t k = 1; k < row.size() && k <= names.size(); ++k) row[k] = names[k - 1].front();
     kinds.push_back(std::move(row));

@@ -1,8 +1,10 @@
 #include "stage_transfer.h"
 
 #include "korvelin/ladder_layout.h"
+#include "opamp/opamp.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace korvelin::response {
@@ -90,7 +92,29 @@ StageKind stageKind(BandStage stage) {
   throw std::invalid_argument("not a band section");
 }
 
+namespace {
+
+// The Sallen-Key and first-order rows with gain parts are read through their
+// nodal circuits (with ideal op-amps), which know every form.
+std::optional<opamp::StageCircuit> gainFormCircuit(StageKind kind, const StageValues& v) {
+  using opamp::StageCircuit;
+  std::optional<StageCircuit> circuit;
+  switch (kind) {
+    case StageKind::rcLowpass: circuit = StageCircuit::rcLowpass; break;
+    case StageKind::rcHighpass: circuit = StageCircuit::rcHighpass; break;
+    case StageKind::skLowpass: circuit = StageCircuit::skLowpass; break;
+    case StageKind::skHighpass: circuit = StageCircuit::skHighpass; break;
+    default: return std::nullopt;
+  }
+  if (!opamp::unityForm(*circuit, v).withGainParts) return std::nullopt;
+  return circuit;
+}
+
+}  // namespace
+
 Complex stageTransfer(StageKind kind, const StageValues& v, Complex s) {
+  if (const auto circuit = gainFormCircuit(kind, v))
+    return opamp::stageTransfer(*circuit, v, s, std::nullopt);
   switch (kind) {
     case StageKind::rcLowpass: return 1.0 / (1.0 + s * v.at(1) * v.at(2));
     case StageKind::rcHighpass: {

@@ -260,6 +260,15 @@ wxSizer* MainWindow::buildOptionRows() {
   aolEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.aol));
   aolEntry->SetToolTip(window::kAolTooltip);
   addOption(window::kAolLabel, aolEntry);
+  gainEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.gain));
+  gainEntry->SetToolTip(window::kGainTooltip);
+  addOption(window::kGainLabel, gainEntry);
+  supplyChoice = namedChoice(this, design_file::supplyNames(), DesignRequest{}.supply);
+  supplyChoice->SetToolTip(window::kSupplyTooltip);
+  addOption(window::kSupplyLabel, supplyChoice);
+  vsupplyEntry = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(DesignRequest{}.vsupply));
+  vsupplyEntry->SetToolTip(window::kVsupplyTooltip);
+  addOption(window::kVsupplyLabel, vsupplyEntry);
   footprintsChoice = namedChoice(this, design_file::footprintsNames(), DesignRequest{}.footprints);
   footprintsChoice->SetToolTip(
       "The footprints the KiCad schematics give their parts, from KiCad's own libraries: "
@@ -316,6 +325,18 @@ void MainWindow::bindEvents() {
       refreshPreview();
       e.Skip();
     });
+  for (auto* entry : {gainEntry, vsupplyEntry})
+    entry->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+      markModified();
+      refreshPreview();
+      e.Skip();
+    });
+  supplyChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+    markModified();
+    enableGainAndSupply();
+    refreshPreview();
+    e.Skip();
+  });
   radios[window::kBesselRadio]->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { refreshPreview(); });
   // What the files would hold changes with every other choice too: the
   // written design and its "Written:" line give way to the preview.
@@ -368,6 +389,9 @@ DesignRequest MainWindow::gatherRequest() const {
   r.opAmpPackage = chosenValue(opAmpPackageChoice, design_file::opAmpPackageNames(), r.opAmpPackage);
   r.gbw = text(gbwEntry);
   r.aol = text(aolEntry);
+  r.gain = text(gainEntry);
+  r.supply = chosenValue(supplyChoice, design_file::supplyNames(), r.supply);
+  r.vsupply = text(vsupplyEntry);
   return r;
 }
 
@@ -447,6 +471,9 @@ void MainWindow::setFormEnabled(bool enabled) {
     bandFormChoice->Disable();
     gbwEntry->Disable();
     aolEntry->Disable();
+    gainEntry->Disable();
+    supplyChoice->Disable();
+    vsupplyEntry->Disable();
     // Only the box: the curves shown stay until the new design replaces them.
     view->compare->Disable();
   }
@@ -466,6 +493,15 @@ void MainWindow::enableOpAmp() {
   view->enableComparison(active && requestOpAmp(gatherRequest()).has_value());
 }
 
+void MainWindow::enableGainAndSupply() {
+  const bool active = radios[2]->GetSelection() != 2;
+  const bool single =
+      chosenValue(supplyChoice, design_file::supplyNames(), SupplyKind::dual) == SupplyKind::single;
+  gainEntry->Enable(active || markedField_ == RequestField::gain);
+  supplyChoice->Enable(active);
+  vsupplyEntry->Enable((active && single) || markedField_ == RequestField::vsupply);
+}
+
 // The estimates answer for the realisation the design would get: the chosen
 // one for an active band design, the band transform for every other.
 BandForm MainWindow::estimateBandForm() const {
@@ -477,7 +513,7 @@ void MainWindow::showWrittenDesign(const DesignRequest& request, const DesignOut
   const auto files = writtenFiles(request);
   // Refused or failed: the refusal in the plot's place, never the last view.
   if (files.empty() || outcome.table.empty()) return view->showPreview(request, outcome);
-  view->showDesign(request, outcome.table, files);
+  view->showDesign(request, outcome, files);
 }
 
 void MainWindow::refreshPreview() {
@@ -492,9 +528,13 @@ void MainWindow::showPreviewOf(const DesignRequest& request, const DesignOutcome
 }
 
 wxTextCtrl* MainWindow::fieldControl(RequestField field) const {
-  if (field == RequestField::gbw) return gbwEntry;
-  if (field == RequestField::aol) return aolEntry;
-  return entrys[static_cast<std::size_t>(field)];  // RequestField is in the window's order
+  switch (field) {
+    case RequestField::gbw: return gbwEntry;
+    case RequestField::aol: return aolEntry;
+    case RequestField::gain: return gainEntry;
+    case RequestField::vsupply: return vsupplyEntry;
+    default: return entrys[static_cast<std::size_t>(field)];  // the entries in the window's order
+  }
 }
 
 void MainWindow::markRefusedField(std::optional<RequestField> field, const std::string& message) {
@@ -502,17 +542,30 @@ void MainWindow::markRefusedField(std::optional<RequestField> field, const std::
   if (markedField_) {
     wxTextCtrl* marked = fieldControl(*markedField_);
     marked->SetBackgroundColour(wxNullColour);
-    if (marked == gbwEntry) marked->SetToolTip(window::kGbwTooltip);
-    else if (marked == aolEntry) marked->SetToolTip(window::kAolTooltip);
+    // The option fields have tooltips of their own; the entries have their
+    // information icons.
+    const std::pair<const wxTextCtrl*, const char*> tooltips[] = {
+        {gbwEntry, window::kGbwTooltip},
+        {aolEntry, window::kAolTooltip},
+        {gainEntry, window::kGainTooltip},
+        {vsupplyEntry, window::kVsupplyTooltip}};
+    const auto own = std::find_if(std::begin(tooltips), std::end(tooltips),
+                                  [marked](const auto& t) { return t.first == marked; });
+    if (own != std::end(tooltips)) marked->SetToolTip(own->second);
     else marked->UnsetToolTip();
     marked->Refresh();
   }
   markedField_ = field;
-  if (!field) return;
-  wxTextCtrl* refused = fieldControl(*field);
-  refused->SetBackgroundColour(window::kRefusedFieldColour);
-  refused->SetToolTip(wxString::FromUTF8(message));
-  refused->Refresh();
+  if (field) {
+    wxTextCtrl* refused = fieldControl(*field);
+    refused->SetBackgroundColour(window::kRefusedFieldColour);
+    refused->SetToolTip(wxString::FromUTF8(message));
+    refused->Refresh();
+  }
+  // A refused gain or supply voltage is enabled to be mended, and disabled
+  // again once it no longer is refused where it does not apply.
+  if (runner_.busy()) return;
+  enableGainAndSupply();
 }
 
 void MainWindow::runEstimate(const wxString& status, const std::function<StatusPair()>& estimate,
@@ -577,6 +630,7 @@ void MainWindow::enableApplicable() {
   opAmpPackageChoice->Enable(!lumped);
   enableBandForm();
   enableOpAmp();
+  enableGainAndSupply();
 }
 
 void MainWindow::applyVisibility() {

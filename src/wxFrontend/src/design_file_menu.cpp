@@ -47,6 +47,9 @@ void MainWindow::applyRequest(const DesignRequest& r) {
   opAmpPackageChoice->SetStringSelection(design_file::opAmpPackageName(r.opAmpPackage));
   gbwEntry->ChangeValue(wxString::FromUTF8(r.gbw));
   aolEntry->ChangeValue(wxString::FromUTF8(r.aol));
+  gainEntry->ChangeValue(wxString::FromUTF8(r.gain));
+  supplyChoice->SetStringSelection(design_file::nameIn(design_file::supplyNames(), r.supply));
+  vsupplyEntry->ChangeValue(wxString::FromUTF8(r.vsupply));
   applying_ = false;
   applyVisibility();
 }

@@ -26,6 +26,13 @@ wxString quality(double q) {
   return q >= 1e4 ? wxString::Format("%.0f", q) : wxString::Format("%.4g", q);
 }
 
+// A stage's gain (V/V) in dB as the report states it: "20.00 dB", "-6.02 dB".
+wxString decibels(double gain) {
+  if (!(gain > 0) || !std::isfinite(gain)) return "-";
+  const double db = 20 * std::log10(gain);
+  return wxString::Format("%.2f dB", std::abs(db) < 0.005 ? 0.0 : db);
+}
+
 wxString ohms(double value) { return wxString::FromUTF8(response::engineering(value) + "Ω"); }
 
 // A ladder's source and load resistances as its table holds them (source
@@ -118,7 +125,7 @@ void ResponseView::showPreview(const DesignRequest& request, const DesignOutcome
   rememberFiles({});
   if (outcome.table.empty()) return showInPlotArea(wxString::FromUTF8(outcome.answer.message), true);
   show(request, outcome.table);
-  fillStages(design_ ? response::stageRows(*design_, outcome.table) : std::vector<response::StageRow>{});
+  showStages(outcome.table, outcome.stageGains);
 }
 
 void ResponseView::showComputing() {
@@ -136,7 +143,7 @@ void ResponseView::showInPlotArea(const wxString& text, bool refusal) {
   requirement_.reset();
   compared_ = false;
   redraw();
-  fillStages({});
+  fillStages({}, {});
   refusalText->SetForegroundColour(refusal ? wxColour(160, 0, 0) : GetForegroundColour());
   refusalText->SetLabel(text);
   refusalText->Wrap(std::max(100, refusalText->GetSize().x));
@@ -153,10 +160,10 @@ void ResponseView::showPlotArea(bool refused) {
   Layout();
 }
 
-void ResponseView::showDesign(const DesignRequest& request, const TextTable& table,
+void ResponseView::showDesign(const DesignRequest& request, const DesignOutcome& outcome,
                               const std::vector<std::string>& files) {
-  show(request, table);
-  fillStages(design_ ? response::stageRows(*design_, table) : std::vector<response::StageRow>{});
+  show(request, outcome.table);
+  showStages(outcome.table, outcome.stageGains);
   rememberFiles(files);
   wxString line = files.empty() ? wxString("No files written.") : wxString("Written: ");
   for (std::size_t i = 0; i < files.size(); ++i)
@@ -255,30 +262,37 @@ void ResponseView::updateSpread() {
   if (hadSpread) redraw();
 }
 
-void ResponseView::fillStages(const std::vector<response::StageRow>& rows) {
+void ResponseView::showStages(const TextTable& table, const std::vector<double>& gains) {
+  fillStages(design_ ? response::stageRows(*design_, table) : std::vector<response::StageRow>{}, gains);
+}
+
+void ResponseView::fillStages(const std::vector<response::StageRow>& rows,
+                              const std::vector<double>& gains) {
   stages->DeleteAllItems();
   long item = 0;
   const auto add = [&](const std::string& kind, const response::StageRow& row,
-                       const std::string& parts) {
+                       const wxString& gain, const std::string& parts) {
     const long i = stages->InsertItem(item, wxString::Format("%d", row.stage));
     stages->SetItem(i, 1, wxString::FromUTF8(kind));
     stages->SetItem(i, 2, hz(row.f0Hz));
     stages->SetItem(i, 3, quality(row.Q));
     stages->SetItem(i, 4, hz(row.fzHz));
     stages->SetItem(i, 5, largestSensitivity(row));
-    stages->SetItem(i, 6, wxString::FromUTF8(parts));
+    stages->SetItem(i, kGainColumn, gain);
+    stages->SetItem(i, kPartsColumn, wxString::FromUTF8(parts));
     ++item;
   };
-  for (const auto& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& row = rows[r];
     if (row.kind == "LC ladder") {
       // One line per element: the source, every element, the load, all of
-      // stage 1 (the ladder is one stage).
-      for (const auto& part : row.parts) add("ladder element", row, part);
+      // stage 1 (the ladder is one stage, passive: no gain of its own).
+      for (const auto& part : row.parts) add("ladder element", row, wxEmptyString, part);
       continue;
     }
     std::string parts;
     for (const auto& p : row.parts) parts += (parts.empty() ? "" : ",  ") + p;
-    add(row.kind, row, parts);
+    add(row.kind, row, r < gains.size() ? decibels(gains[r]) : wxString(), parts);
   }
   fitStageColumns();
 }

@@ -117,7 +117,7 @@ void ResponseView::rememberFiles(const std::vector<std::string>& files) {
 wxListCtrl* ResponseView::buildStages() {
   auto* table = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT | wxLC_SINGLE_SEL | wxHSCROLL | wxVSCROLL);
-  for (const char* title : {"#", "Stage", "f0", "Q", "Zero", "Largest S", "Parts"})
+  for (const char* title : {"#", "Stage", "f0", "Q", "Zero", "Largest S", "Gain", "Parts"})
     table->AppendColumn(title, wxLIST_FORMAT_LEFT);
   stages = table;
   fitStageColumns();

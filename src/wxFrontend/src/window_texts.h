@@ -88,6 +88,24 @@ inline constexpr const char* kAolTooltip =
     "The op-amp's open-loop gain at DC in dB (100 dB is a gain of 100000).\n"
     "Used only when an op-amp GBW is given.";
 
+// The pass-band gain and the supply, beside the op-amp fields.
+inline constexpr const char* kGainLabel = "Pass-band gain (dB):";
+inline constexpr const char* kGainTooltip =
+    "The gain in the pass band in dB, -20 to +40 (0 for unity, 20 for ten times, -6 for half). "
+    "It is spread over the active stages, at most 20 dB a stage, from the last stage back; a loss "
+    "is taken in the first stage.\n"
+    "Not available for lumped filters: a passive ladder's pass band lies at 0 dB.";
+inline constexpr const char* kSupplyLabel = "Supply:";
+inline constexpr const char* kSupplyTooltip =
+    "The op-amps' supply: \"dual\" (+-15 V, the signal around ground) or \"single\" (the signal "
+    "around half the supply voltage, on a reference made by a divider, with coupling capacitors "
+    "where the stages need them).\n"
+    "Not available for lumped filters, which have no op-amps.";
+inline constexpr const char* kVsupplyLabel = "Supply voltage (V):";
+inline constexpr const char* kVsupplyTooltip =
+    "The single supply's voltage in V, above 0 and at most 36: \"5\", \"3.3\" or \"12\".\n"
+    "Used only with the single supply.";
+
 // The background of a field a refusal is about.
 inline const wxColour kRefusedFieldColour{255, 200, 200};
 

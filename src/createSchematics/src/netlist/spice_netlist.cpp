@@ -50,6 +50,17 @@ std::string opAmpModel(const circuit::Circuit& c, const std::optional<OpAmp>& op
          opAmpModelFile(opAmp) + "\n" + opAmpModelText(opAmp) + "\n";
 }
 
+// A single supply's circuit rests on its mid-supply reference. The ideal
+// op-amps' open-loop gain of 1e10 leaves the rest voltages of an integrator
+// loop (notch and band-pass stages) to the solver's rounding, a few
+// millivolts off with the default pivoting; the strictest pivoting keeps
+// them within a fraction of a millivolt and moves no AC result.
+bool restsOnReference(const circuit::Circuit& c) {
+  return std::any_of(c.parts.begin(), c.parts.end(), [](const circuit::Part& p) {
+    return std::find(p.nodes.begin(), p.nodes.end(), circuit::kReference) != p.nodes.end();
+  });
+}
+
 std::string sweep(const DeckInfo& info) { return acSweep(info.lowestHz, info.highestHz) + "\n"; }
 
 // A title line is read as the title whatever it holds, but a line end in it
@@ -68,6 +79,7 @@ std::string spiceDeck(const circuit::Circuit& c, const DeckInfo& info) {
   if (usesOpAmps(c)) deck += opAmpModel(c, info.opAmp);
   for (const auto& source : c.sources) deck += elementLine(source);
   for (const auto& part : c.parts) deck += elementLine(part);
+  if (restsOnReference(c)) deck += ".options pivrel=1\n";
   deck += sweep(info);
   deck += ".control\nset nobreak\nrun\nprint vdb(" + node(c.output) + ")\nquit\n.endc\n.end\n";
   return deck;

@@ -24,6 +24,19 @@ enum class StageCircuit {
   notch, summing, mfbBandpass, loopBandpass, skBandpass
 };
 
+// A Sallen-Key or first-order row may hold gain parts after its filter
+// parts (Backend/stage_values.h): Ra and Rb of a non-inverting amplifier of
+// gain K = 1 + Rb/Ra, or the shunt part of an input divider of gain H. The
+// row read as its unity-gain form: the divider reduced to its Thevenin part
+// (series and shunt resistors in parallel, capacitors added), the gain
+// parts left out. Every other row is its own unity form, K = H = 1.
+struct UnityForm {
+  StageValues values;
+  double K = 1, H = 1;
+  bool withGainParts = false;
+};
+UnityForm unityForm(StageCircuit kind, const StageValues& v);
+
 // The open-loop gain at s (rad/s).
 Complex openLoopGain(const OpAmp& amp, Complex s);
 

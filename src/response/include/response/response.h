@@ -33,6 +33,8 @@ struct Design {
   // The op-amp every active stage of the circuit is built with (the
   // request's, see requestOpAmp); none for ideal op-amps.
   std::optional<OpAmp> opAmp;
+  // The pass-band gain the active stages give (V/V): the ideal carries it.
+  double gain = 1;
 };
 
 // Reads the request's fields as the engine does and the table's texts (empty

@@ -129,6 +129,12 @@ class MainWindow : public wxFrame {
   // for active topologies.
   wxTextCtrl* gbwEntry = nullptr;
   wxTextCtrl* aolEntry = nullptr;
+  // The pass-band gain in dB as typed, the supply ("dual", "single") and the
+  // single supply's voltage as typed. The gain and the supply apply to
+  // active topologies, the voltage to a single supply of one.
+  wxTextCtrl* gainEntry = nullptr;
+  wxChoice* supplyChoice = nullptr;
+  wxTextCtrl* vsupplyEntry = nullptr;
   // The KiCad schematics' footprints ("SMD 0805" first selected) and op-amp
   // packages ("single", "dual"), by the names design files use.
   wxChoice* footprintsChoice = nullptr;
@@ -167,6 +173,11 @@ class MainWindow : public wxFrame {
   // The op-amp fields apply to active topologies; the op-amp comparison to
   // those whose fields name an op-amp.
   void enableOpAmp();
+  // The gain and the supply apply to active topologies, the supply voltage
+  // to a single supply; a field a refusal is about stays enabled, so that
+  // it can be mended (a gain typed for an active design and then refused
+  // for a ladder, say).
+  void enableGainAndSupply();
   void showTooltip(int entry);
   void showFailure(const StatusPair& answer);
   static wxString doneText(const std::string& message);

@@ -1,7 +1,7 @@
 #pragma once
 // The window's view of a design: the response plot (magnitude, phase, group
 // delay or step response, chosen above the plot), the files written, and the
-// stage table with every stage's kind, pole frequency, Q, zero and parts.
+// stage table with every stage's kind, pole frequency, Q, zero, gain and parts.
 // Beside the choice, "Compare op-amps" adds what pre-distortion for the
 // design's op-amp buys to the plot.
 #include <wx/button.h>
@@ -50,9 +50,10 @@ class ResponseView : public wxPanel {
   void showPreview(const DesignRequest& request, const DesignOutcome& outcome);
   // While the design of the fields is computed: a note in the plot's place.
   void showComputing();
-  // A design after its files were written: ideal and circuit, its stages,
-  // and the files with their full paths.
-  void showDesign(const DesignRequest& request, const TextTable& table,
+  // A design after its files were written (`outcome` of the design that
+  // wrote them): ideal and circuit, its stages, and the files with their
+  // full paths.
+  void showDesign(const DesignRequest& request, const DesignOutcome& outcome,
                   const std::vector<std::string>& files);
 
   // Allows the op-amp comparison: the window enables it while its fields name
@@ -101,6 +102,9 @@ class ResponseView : public wxPanel {
   // One row a stage; scrolls both ways, each column as wide as its texts.
   // Ctrl+C copies it, its context menu copies it or the row clicked.
   wxListCtrl* stages = nullptr;
+  // The stage table's columns: #, Stage, f0, Q, Zero, Largest S, then these.
+  static constexpr int kGainColumn = 6;   // the stage's gain in dB; empty for a ladder
+  static constexpr int kPartsColumn = 7;  // its parts and their values
 
   // The stage table's context menu for `row` (-1 for none): "Copy table",
   // "Copy row"; its choices arrive at the table as menu events.
@@ -117,7 +121,11 @@ class ResponseView : public wxPanel {
   // The plot, or the refusal in its place; the terminations line for a ladder.
   void showPlotArea(bool refused);
   void redraw();
-  void fillStages(const std::vector<response::StageRow>& rows);
+  // The stage rows of what is shown, each active stage with its gain (V/V,
+  // index for index with the rows; none for a ladder).
+  void fillStages(const std::vector<response::StageRow>& rows, const std::vector<double>& gains);
+  // The stage rows of `table` as the shown design reads them, with `gains`.
+  void showStages(const TextTable& table, const std::vector<double>& gains);
   wxSizer* buildFilesRow();
   wxListCtrl* buildStages();
   void fitStageColumns();
