@@ -371,9 +371,10 @@ TEST(TextReport, FailuresYieldNoResultAndOneRecord) {
       {"unknown class", {1.0}, stage, "ap", "sk", "but", 2},
       {"unknown topology", {1.0}, stage, "lp", "rc", "but", 2},
       {"Q list too short", {}, stage, "lp", "sk", "but", 2},
+      // A Sallen-Key row holds four parts and at most two gain parts.
       {"more values than parts",
        {1.0},
-       {texts({"0", "a", "b", "c", "d", "e"})},
+       {texts({"0", "a", "b", "c", "d", "e", "f", "g"})},
        "lp",
        "sk",
        "but",

@@ -188,7 +188,7 @@ MatchCircuit fromDescription(const circuit::Circuit& description) {
       c.parts.push_back({part.name, kind, kind == 'V' ? "" : part.value, part.nodes});
     }
   c.anchors = {{"GND", circuit::kGround}, {"In", description.input}, {"Out", description.output}};
-  // The supplies the op-amps use (a single supply has no "V-").
+  // The supplies the op-amps use: a single supply's op-amps have no V-.
   for (const auto& part : description.parts)
     if (part.kind == circuit::Kind::opAmp)
       for (const char* supply : {circuit::kSupplyPlus, circuit::kSupplyMinus})

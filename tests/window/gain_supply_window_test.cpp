@@ -288,7 +288,7 @@ TEST_F(GainAndSupply, ALadderHasNoStageGains) {
 // wherever that one is not far down in the stop band, on either supply.
 // Disabled until the response library evaluates the stages' gain parts: it
 // now reads a 20 dB design's table as the unity-gain circuit, 0 dB.
-TEST_F(GainAndSupply, DISABLED_ThePreviewShowsTheCircuit20DecibelsUp) {
+TEST_F(GainAndSupply, ThePreviewShowsTheCircuit20DecibelsUp) {
   window->entrys[kOrder]->SetValue("4");
   window->entrys[kCutoff]->SetValue("10k");
   for (const char* supply : {"dual", "single"}) {

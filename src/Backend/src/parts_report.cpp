@@ -31,8 +31,14 @@ namespace {
 
 // The op-amp's margin over the stage's own gain-bandwidth demand.
 constexpr double kGbwMargin = 100.0;
-// The output swing the slew rate is given for.
-constexpr double kPeakVolts = 10.0;
+// The output swing the slew rate is given for: 10 V on the dual supply; on a
+// single supply what stays 1 V inside its rails around mid-supply (half the
+// supply where that leaves nothing).
+double peakVolts(const ConvertedRequest& r) {
+  if (r.supply != SupplyKind::single || !r.vsupply) return 10.0;
+  const double room = *r.vsupply / 2 - 1;
+  return room > 0 ? room : *r.vsupply / 2;
+}
 
 std::string fixed(const char* format, double value) {
   char text[48];
@@ -94,10 +100,11 @@ std::string costBlock(const ConvertedRequest& r, const ValueTable& exact, const 
 std::string opampBlock(const ConvertedRequest& r, const ValueTable& written,
                        const std::vector<RowKind>& kinds, std::string& summary) {
   const double top = passBands(r.fclass, *r.fc, *r.lcorner, *r.ucorner).back().toHz;
-  const double slew = 2 * std::numbers::pi * top * kPeakVolts / 1e6;  // V/us
+  const double peak = peakVolts(r);
+  const double slew = 2 * std::numbers::pi * top * peak / 1e6;  // V/us
   std::string text = "\nOp-amp needs (gain-bandwidth product at least " +
-                     fixed("%.0f", kGbwMargin) +
-                     " x noise gain x f0 x Q; slew rate for a 10 V peak at " + eng(top, "Hz") +
+                     fixed("%.0f", kGbwMargin) + " x noise gain x f0 x Q; slew rate for a " +
+                     eng(peak, "V") + " peak at " + eng(top, "Hz") +
                      ": " + fixed("%.3g V/us", slew) + "):\n";
   double largest = 0;
   std::size_t largestStage = 0;

@@ -21,6 +21,7 @@
 #include "kicad_legacy/kicad_symbol_cache.h"
 #include "korvelin/log.h"
 #include "korvelin/resource_path.h"
+#include "ltspice/spice_supply.h"
 #include "opamp_model.h"
 #include "output_format.h"
 #include "render_drawing.h"
@@ -122,9 +123,14 @@ std::string kicadStart(const Job& job, int sourceX) {
   return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
 }
 
+// The template's sources are the dual supply's; an active design on a
+// single supply takes the sources its circuit description gives instead.
 std::string spiceStart(const Job& job) {
   std::string text = readTemplate(job.locate(kSpiceTemplate), job.target);
-  return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
+  text = fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
+  if (job.arch != "lum" && job.notes.supply.single())
+    text = spice::withSources(text, job.circuit().sources);
+  return text;
 }
 
 // The stage drawings of a schematic in `app` ("eeschema" or "spice").
@@ -146,7 +152,7 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
     }
   std::string text;
   for (const auto& call : calls) {
-    const auto drawing = renderDrawing(call, job.arch, job.values, job.order);
+    const auto drawing = renderDrawing(call, job.arch, job.values, job.order, job.notes.supply);
     if (!drawing)
       throw std::runtime_error("the drawing of stage " + std::to_string(call.stagenumber) +
                                " failed");
@@ -183,9 +189,11 @@ std::string kicadLegacyText(const Job& job) {
 
 // The LTspice schematic. Its op-amps are LTspice's universal op-amp with its
 // own model; a design for a real op-amp draws them as instances of its
-// one-pole model, which the sheet defines.
+// one-pole model, which the sheet defines. A single supply's network is
+// drawn beside the stages.
 std::string spiceText(const Job& job) {
   std::string text = spiceStart(job) + drawings(job, "spice");
+  if (job.arch != "lum") text += spice::supplyBlock(job.circuit(), job.notes.supply);
   if (const std::size_t opAmps = job.opAmps(); job.notes.opAmp && opAmps > 0)
     text = withSpiceOpAmpModel(text, opAmpModelName(job.notes.opAmp), opAmps) +
            spiceDirective(kSpiceModelX, kSpiceModelY, ltspiceOpAmpModelText(*job.notes.opAmp));

@@ -48,32 +48,39 @@ std::optional<std::string> draw_passive_stage(const std::string& arch, const std
 // LTspice: one Sallen-Key stage (or the first-order stage of either
 // topology) where its drawing plan places it; `values` without the stage
 // index. Every LTspice stage drawing names its parts by `names`, the
-// designators the stage has in the KiCad drawing and the netlist.
+// designators the stage has in the KiCad drawing and the netlist, and
+// returns to the reference and supplies of `supply`. A Sallen-Key or
+// first-order row with gain parts after its own is drawn in its gain form.
 std::optional<std::string> draw_spice_sk_at(const std::string& fclass, const TextRow& values,
                                             int stagenumber, int odd,
                                             const StagePlacement& placement,
-                                            const circuit::StageDesignators& names);
+                                            const circuit::StageDesignators& names,
+                                            const SupplyNetwork& supply);
 // LTspice: one multiple-feedback stage (the first-order stage is drawn as
 // the Sallen-Key drawing's).
 std::optional<std::string> draw_spice_mfb_at(const std::string& fclass, const TextRow& values,
                                              int stagenumber, int odd,
                                              const StagePlacement& placement,
-                                             const circuit::StageDesignators& names);
+                                             const circuit::StageDesignators& names,
+                                             const SupplyNetwork& supply);
 // LTspice: the summing stage of a band-stop design; `values` holds the two
 // input resistors and the feedback resistor.
 std::optional<std::string> draw_spice_summing(const TextRow& values, int stagenumber,
                                               const StagePlacement& placement,
-                                              const circuit::StageDesignators& names);
+                                              const circuit::StageDesignators& names,
+                                              const SupplyNetwork& supply);
 // LTspice: a notch stage; `values` holds Cf, C1, Rq, Ra, Rb, Rm, R2, C2, R3.
 std::optional<std::string> draw_spice_notch(const TextRow& values, int stagenumber,
                                             const StagePlacement& placement,
-                                            const circuit::StageDesignators& names);
+                                            const circuit::StageDesignators& names,
+                                            const SupplyNetwork& supply);
 // LTspice: a band-pass stage of the band sections, as for KiCad; `values`
 // without the stage index.
 std::optional<std::string> draw_spice_bandpass_section(BandStage kind, const TextRow& values,
                                                        int stagenumber,
                                                        const StagePlacement& placement,
-                                                       const circuit::StageDesignators& names);
+                                                       const circuit::StageDesignators& names,
+                                                       const SupplyNetwork& supply);
 // LTspice: the whole LC ladder.
 std::optional<std::string> draw_spice_lum(const std::string& fclass, const TextTable& values,
                                           int order);

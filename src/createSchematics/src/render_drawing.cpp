@@ -19,7 +19,8 @@ BandStage bandpassKind(detail::Drawing drawing) {
 }  // namespace
 
 std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std::string& arch,
-                                         const TextTable& table, int order) {
+                                         const TextTable& table, int order,
+                                         const SupplyNetwork& supply) {
   using detail::Drawing;
   switch (c.drawing) {
     case Drawing::active_stage:
@@ -36,19 +37,19 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
     case Drawing::spice_sk:
       return draw_spice_sk_at(c.fclass, c.values, c.stagenumber, c.odd,
                               placementOf(c.placement, c.stagenumber, c.columns),
-                              circuit::stageDesignators(c, arch));
+                              circuit::stageDesignators(c, arch), supply);
     case Drawing::spice_mfb:
       return draw_spice_mfb_at(c.fclass, c.values, c.stagenumber, c.odd,
                                placementOf(c.placement, c.stagenumber, c.columns),
-                               circuit::stageDesignators(c, arch));
+                               circuit::stageDesignators(c, arch), supply);
     case Drawing::spice_notch:
       return draw_spice_notch(c.values, c.stagenumber,
                               placementOf(c.placement, c.stagenumber, c.columns),
-                              circuit::stageDesignators(c, arch));
+                              circuit::stageDesignators(c, arch), supply);
     case Drawing::spice_summing:
       return draw_spice_summing(c.values, c.stagenumber,
                                 placementOf(c.placement, c.stagenumber, c.columns),
-                                circuit::stageDesignators(c, arch));
+                                circuit::stageDesignators(c, arch), supply);
     case Drawing::spice_lum:
       return draw_spice_lum(c.fclass, table, order);
     case Drawing::mfb_bandpass_stage:
@@ -61,7 +62,7 @@ std::optional<std::string> renderDrawing(const detail::DrawingCall& c, const std
     case Drawing::spice_sk_bandpass:
       return draw_spice_bandpass_section(bandpassKind(c.drawing), c.values, c.stagenumber,
                                          placementOf(c.placement, c.stagenumber, c.columns),
-                                         circuit::stageDesignators(c, arch));
+                                         circuit::stageDesignators(c, arch), supply);
   }
   return std::nullopt;
 }

@@ -35,7 +35,8 @@ bool spiceCall(const DrawingCall& call) {
 // filter parts: two for an amplifier, one for a divider (stage_values.h).
 StageRecipe withGain(StageRecipe recipe, std::size_t valueCount, bool low, bool firstOrder) {
   const std::size_t extra = valueCount > recipe.parts.size() ? valueCount - recipe.parts.size() : 0;
-  if (extra >= kGainNetwork.size()) {
+  if (extra > kGainNetwork.size()) throw std::out_of_range("a stage row with more values than parts");
+  if (extra == kGainNetwork.size()) {
     recipe.gainParts = kGainNetwork;
     recipe.amps = firstOrder ? std::span<const AmpRow>(kNonInvertingAtX) : kNonInvertingAtB;
   } else if (extra == 1) {

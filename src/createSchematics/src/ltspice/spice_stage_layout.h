@@ -20,12 +20,26 @@ struct Point {
 // Rotation flags of two-pin parts (op-amps and grounds ignore theirs).
 inline constexpr int kLying = 0;     // R90
 inline constexpr int kStanding = 1;  // R0
-// The value entry of parts that carry none (op-amps, grounds).
+// The value entry of parts that carry none (op-amps, flags).
 inline constexpr int kNoValue = -1;
 
-// One component entry: the kind letter; for a two-pin part the value list
-// entry it shows, for an op-amp which of the stage's op-amps it is (from 0);
-// its anchor and rotation flag. A part takes the designator of its entry in
+// The nets a drawing's flags name besides its own: the reference every
+// stage returns to (ground "0" with a dual supply, "VREF" with a single
+// one), the net of the op-amps' negative supply pins ("V-", or ground), and
+// the net a chain's first stage takes for the design's input ("SignalIn",
+// or "BiasIn" behind a single supply's input coupling).
+struct SheetNets {
+  std::string reference = "0";
+  std::string supplyMinus = "V-";
+  std::string input = "SignalIn";
+};
+
+SheetNets sheetNets(const SupplyNetwork& supply);
+
+// One component entry: the kind letter ('R', 'C', 'U'; 'P' a ground flag,
+// 'F' a flag on the reference); for a two-pin part the value list entry it
+// shows, for an op-amp which of the stage's op-amps it is (from 0); its
+// anchor and rotation flag. A part takes the designator of its entry in
 // the stage's StageDesignators, so the drawing names what the KiCad drawing
 // and the netlist name.
 struct PartEntry {
@@ -70,11 +84,11 @@ struct StageLayout {
 std::vector<std::string> valueTexts(const TextTable::value_type& values);
 
 // The stage's record text: its components named by `names`, then its wires,
-// then its labels, stage `k` placed by `placement`. Throws std::exception when
-// `values` or `names` is too short for the layout, a name is not of its
-// entry's kind, or a record cannot be written.
+// then its labels, stage `k` placed by `placement`, its flags naming `nets`.
+// Throws std::exception when `values` or `names` is too short for the
+// layout, a name is not of its entry's kind, or a record cannot be written.
 std::string drawStage(const StageLayout& layout, const std::vector<std::string>& values, int k,
                       const circuit::StageDesignators& names,
-                      const detail::StagePlacement& placement);
+                      const detail::StagePlacement& placement, const SheetNets& nets);
 
 }  // namespace korvelin::spice

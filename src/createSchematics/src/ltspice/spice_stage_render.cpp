@@ -1,6 +1,7 @@
 // Renders an LTspice stage layout into records: components, wires, labels.
 #include <stdexcept>
 
+#include "createSchematics/circuit.h"
 #include "createSchematics/createSchematics.h"
 #include "createSchematics/detail/spice_records.h"
 #include "spice_stage_grid.h"
@@ -44,10 +45,15 @@ std::string valueText(const PartEntry& part, const std::vector<std::string>& val
 }
 
 std::string components(const StageLayout& layout, const std::vector<std::string>& values,
-                       const circuit::StageDesignators& names, Point origin) {
+                       const circuit::StageDesignators& names, Point origin,
+                       const SheetNets& nets) {
   std::string text;
   for (const auto& part : layout.parts) {
     const Point at = shifted(part.anchor, origin);
+    if (part.letter == 'F') {
+      text += required(spice_wireelement({at.x, at.y}, nets.reference, "label"));
+      continue;
+    }
     text += required(create_spice_component(instanceName(part, names),
                                             valueText(part, values), at.x, at.y, part.flag));
   }
@@ -61,29 +67,35 @@ std::string wire(const WireEntry& w, Point origin) {
 }
 
 std::vector<Label> labels(const StageLayout& layout, int k,
-                          const detail::StagePlacement& placement) {
+                          const detail::StagePlacement& placement, const SheetNets& nets) {
   std::vector<Label> list{{kStageOutput, "OutStage" + std::to_string(k)},
                           {layout.supplyPlus, "V+"},
-                          {layout.supplyMinus, "V-"}};
+                          {layout.supplyMinus, nets.supplyMinus}};
   // A chain's first stage, and one that starts a row, has no neighbour on
   // its left to touch.
-  if (!placement.input.empty()) list.push_back({kStageInput, placement.input});
+  const std::string input =
+      placement.input == circuit::kInput ? nets.input : placement.input;
+  if (!placement.input.empty()) list.push_back({kStageInput, input});
   if (layout.hasSideInput) {
     if (placement.sideInput.empty())
       throw std::invalid_argument("a summing stage without its second input");
     list.push_back({layout.sideInput, placement.sideInput});
   }
   for (const Point p : layout.morePlus) list.push_back({p, "V+"});
-  for (const Point p : layout.moreMinus) list.push_back({p, "V-"});
+  for (const Point p : layout.moreMinus) list.push_back({p, nets.supplyMinus});
   for (const Point p : layout.moreOutput) list.push_back({p, "OutStage" + std::to_string(k)});
   // A stage chained by wire is fed by the stage drawn before it.
-  const std::string input =
-      placement.input.empty() ? "OutStage" + std::to_string(k - 1) : placement.input;
-  for (const Point p : layout.inputNet) list.push_back({p, input});
+  const std::string feed = placement.input.empty() ? "OutStage" + std::to_string(k - 1) : input;
+  for (const Point p : layout.inputNet) list.push_back({p, feed});
   return list;
 }
 
 }  // namespace
+
+SheetNets sheetNets(const SupplyNetwork& supply) {
+  if (!supply.single()) return {};
+  return {circuit::kReference, "0", supply.coupled ? circuit::kBiasedInput : circuit::kInput};
+}
 
 std::vector<std::string> valueTexts(const TextTable::value_type& values) {
   std::vector<std::string> texts;
@@ -94,14 +106,14 @@ std::vector<std::string> valueTexts(const TextTable::value_type& values) {
 
 std::string drawStage(const StageLayout& layout, const std::vector<std::string>& values, int k,
                       const circuit::StageDesignators& names,
-                      const detail::StagePlacement& placement) {
+                      const detail::StagePlacement& placement, const SheetNets& nets) {
   if (k < 0 || placement.cell < 0) throw std::invalid_argument("a negative stage number");
   const Point origin = cellOrigin(placement.cell);
-  std::string text = components(layout, values, names, origin);
+  std::string text = components(layout, values, names, origin, nets);
   for (const auto& w : layout.wires)
     if (w.only == LoopKind::any || w.only == layout.loop) text += wire(w, origin);
   for (const auto& w : layout.commonWires) text += wire(w, origin);
-  for (const auto& label : labels(layout, k, placement)) {
+  for (const auto& label : labels(layout, k, placement, nets)) {
     const Point at = shifted(label.at, origin);
     text += required(spice_wireelement({at.x, at.y}, label.net, "label"));
   }

@@ -59,7 +59,7 @@ inline constexpr std::array<PartEntry, 6> kSallenKeyHighpassParts{{
     {'R', 2, {224, 144}, kStanding},
     {'R', 3, {176, 0}, kLying},
     {'U', 0, {352, 112}, 0},
-    {'P', kNoValue, {240, 256}, 0},
+    {'F', kNoValue, {240, 256}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 15> kSallenKeyHighpassWires{{
@@ -75,7 +75,7 @@ inline constexpr std::array<PartEntry, 4> kFirstOrderHighpassParts{{
     {'C', 0, {144, 112}, kLying},
     {'R', 1, {224, 144}, kStanding},
     {'U', 0, {352, 112}, 0},
-    {'P', kNoValue, {240, 256}, 0},
+    {'F', kNoValue, {240, 256}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 10> kFirstOrderHighpassWires{{
@@ -116,10 +116,10 @@ inline constexpr std::array<PartEntry, 13> kSallenKeyBandpassParts{{
     {'R', 6, {256, 48}, kLying},
     {'R', 7, {256, -64}, kStanding},
     {'U', 0, {352, 112}, 0},
-    {'P', kNoValue, {240, 256}, 0},
+    {'F', kNoValue, {240, 256}, 0},
     {'P', kNoValue, {32, 240}, 0},
     {'P', kNoValue, {-96, 224}, 0},
-    {'P', kNoValue, {160, 64}, 0},
+    {'F', kNoValue, {160, 64}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 21> kSallenKeyBandpassWires{{
@@ -150,7 +150,7 @@ inline constexpr std::array<PartEntry, 8> kFeedbackLowpassParts{{
     {'C', 2, {224, 32}, kStanding},
     {'R', 4, {176, -16}, kLying},
     {'U', 0, {352, 144}, 0},
-    {'P', kNoValue, {288, 192}, 0},
+    {'F', kNoValue, {288, 192}, 0},
     {'P', kNoValue, {-128, 0}, 0},
 }};
 
@@ -171,7 +171,7 @@ inline constexpr std::array<PartEntry, 8> kFeedbackHighpassParts{{
     {'R', 3, {224, 0}, kStanding},
     {'C', 4, {144, -16}, kLying},
     {'U', 0, {352, 144}, 0},
-    {'P', kNoValue, {288, 192}, 0},
+    {'F', kNoValue, {288, 192}, 0},
     {'P', kNoValue, {-128, 0}, 0},
 }};
 
@@ -194,7 +194,7 @@ inline constexpr std::array<PartEntry, 8> kFeedbackBandpassParts{{
     {'R', 3, {0, -16}, kLying},
     {'C', 4, {144, -16}, kLying},
     {'U', 0, {352, 144}, 0},
-    {'P', kNoValue, {288, 192}, 0},
+    {'F', kNoValue, {288, 192}, 0},
     {'P', kNoValue, {-128, 0}, 0},
 }};
 
@@ -232,7 +232,7 @@ inline constexpr std::array<PartEntry, 5> kSummingParts{{
     {'R', 1, {0, 240}, kLying},
     {'R', 2, {336, -16}, kLying},
     {'U', 0, {352, 144}, 0},
-    {'P', kNoValue, {288, 192}, 0},
+    {'F', kNoValue, {288, 192}, 0},
 }};
 
 inline constexpr std::array<WireEntry, 14> kSummingWires{{
@@ -265,9 +265,9 @@ inline constexpr std::array<PartEntry, 6> kLoopAmps{{
     {'U', 0, {-64, 144}, 0},
     {'U', 1, {224, 144}, 0},
     {'U', 2, {480, 144}, 0},
-    {'P', kNoValue, {-96, 192}, 0},
-    {'P', kNoValue, {192, 192}, 0},
-    {'P', kNoValue, {448, 192}, 0},
+    {'F', kNoValue, {-96, 192}, 0},
+    {'F', kNoValue, {192, 192}, 0},
+    {'F', kNoValue, {448, 192}, 0},
 }};
 
 inline constexpr auto kNotchParts = joined(std::array<PartEntry, 9>{{
