@@ -23,10 +23,6 @@ namespace {
 using korvelin::DesignRequest;
 using namespace korvelin::testing;
 
-// Whether the LTspice drawing is compared for designs with a pass-band gain
-// or a single supply.
-constexpr bool kLtspiceDrawsGainAndSupply = false;
-
 struct Design {
   int fclass;  // 0 lp, 1 hp, 2 bp, 3 bs
   int ftopo;   // 0 sk, 1 mfb, 2 lum
@@ -37,9 +33,6 @@ struct Design {
   bool single = false;     // a single supply of `vsupply` volts
   std::string vsupply = "5";
   bool sections = false;   // a band design as band sections
-  // The LTspice drawing is compared (every design without gain or single
-  // supply, the others once that drawing draws them).
-  bool ltspice = true;
 };
 
 std::string nameOf(const ::testing::TestParamInfo<Design>& info) {
@@ -66,7 +59,6 @@ Design withGain(Design d, const std::string& gain, bool single, const std::strin
   d.gain = gain;
   d.single = single;
   d.vsupply = volts;
-  d.ltspice = kLtspiceDrawsGainAndSupply;
   return d;
 }
 
@@ -209,8 +201,6 @@ TEST_P(DescriptionMatch, KicadDrawingIsTheDescribedCircuit) {
 }
 
 TEST_P(DescriptionMatch, LtspiceDrawingIsTheDescribedCircuit) {
-  if (!GetParam().ltspice) GTEST_SKIP() << "the LTspice drawing of gain and supply is compared "
-                                           "once kLtspiceDrawsGainAndSupply is set";
   const auto schematic = readAscFile(folder_.path() / "F.asc");
   const bool ladder = GetParam().ftopo == 2;
   // The LTspice ladder names its output "Out".

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Backend/Backend.h"
+#include "createSchematics/detail/drawing_plan.h"
 #include "kicad_drawn_sheet.h"
 #include "kicad_fixture.h"
 #include "korvelin/ladder_layout.h"
@@ -33,11 +34,10 @@ struct BoundsCase {
   bool notches;  // sections drawn as notch stages (Chebyshev II, elliptic);
                  // for a ladder: series tanks for transmission zeros
   bool bandSections = false;  // a band design realised as `order` band sections
-  // Values a row of an active design holds past its index: nine reach every
-  // stage's parts, the Sallen-Key and first-order stages' gain parts (an
-  // amplifier) included; fewer leave those stages at unity (4 and 2 values)
-  // or make them a divider (5 and 3).
-  int rowValues = 9;
+  // The gain parts a Sallen-Key or first-order stage's row holds: 2 an
+  // amplifier, 1 a divider, 0 none (unity). Every other row holds nine
+  // values, as many as a notch stage reads.
+  int gainParts = 2;
   // A single supply: 0 none, 1 its reference alone, 2 buffered with
   // coupling capacitors at input and output.
   int single = 0;
@@ -45,7 +45,7 @@ struct BoundsCase {
 
 void PrintTo(const BoundsCase& c, std::ostream* os) {
   *os << c.arch << " " << c.fclass << " order " << c.order << (c.notches ? " with zeros" : "")
-      << (c.bandSections ? " as band sections" : "") << ", " << c.rowValues << " values a row"
+      << (c.bandSections ? " as band sections" : "") << ", " << c.gainParts << " gain parts"
       << (c.single == 1 ? ", single supply" : c.single == 2 ? ", single supply, buffered, coupled" : "");
 }
 
@@ -70,7 +70,7 @@ std::string caseName(const ::testing::TestParamInfo<BoundsCase>& info) {
   const char* zeros = c.arch == "lum" ? "_tanks" : "_notch";
   return (c.arch == "lum" ? std::string("ladder") : c.arch) + "_" + c.fclass +
          (c.notches ? zeros : "") + (c.bandSections ? "_sections" : "") + "_order" +
-         std::to_string(c.order) + (c.rowValues == 9 ? "" : "_values" + std::to_string(c.rowValues)) +
+         std::to_string(c.order) + (c.gainParts == 2 ? "" : "_gainparts" + std::to_string(c.gainParts)) +
          (c.single == 0 ? "" : c.single == 1 ? "_single" : "_single_coupled");
 }
 
@@ -99,8 +99,14 @@ TextTable tableFor(const BoundsCase& c, const std::string& filler = "") {
                              : (band ? 2 * chain : chain) + (c.fclass == "bs" ? 1 : 0);
   TextTable table(stages);
   for (std::size_t row = 0; row < stages; ++row)
-    for (std::size_t e = 0; e <= static_cast<std::size_t>(c.rowValues); ++e)
-      table[row].push_back(value(row, e));
+    for (std::size_t e = 0; e <= 9; ++e) table[row].push_back(value(row, e));
+  // The Sallen-Key and first-order rows hold their filter parts' values
+  // (four, two) and the gain parts'.
+  for (const auto& call : korvelin::detail::kicadDrawings(c.arch, c.fclass, table, c.order,
+                                                          c.notches, 3, bandStagesOf(c)))
+    if (call.drawing == korvelin::detail::Drawing::active_stage && (c.arch == "sk" || call.odd))
+      table.at(static_cast<std::size_t>(call.stagenumber))
+          .resize(static_cast<std::size_t>(1 + (call.odd ? 2 : 4) + c.gainParts));
   return table;
 }
 
@@ -121,22 +127,20 @@ std::vector<BoundsCase> allCases() {
   // amplifying first-order stages; single supplies, with and without the
   // buffer and coupling block.
   for (const char* fclass : {"lp", "hp"}) {
-    cases.push_back({"sk", fclass, 1, false, false, 2});
-    cases.push_back({"sk", fclass, 1, false, false, 3});
-    cases.push_back({"mfb", fclass, 1, false, false, 3, 1});
-    for (int order : {2, 3, 4, 5, 7, 12, 13})
-      for (int values : {4, 5}) cases.push_back({"sk", fclass, order, false, false, values});
+    cases.push_back({"mfb", fclass, 1, false, false, 1, 1});
+    for (int order : {1, 2, 3, 4, 5, 7, 12, 13})
+      for (int gain : {0, 1}) cases.push_back({"sk", fclass, order, false, false, gain});
     for (int order : {1, 2, 3, 6, 13, 25})
       for (const char* arch : {"sk", "mfb"})
-        for (int single : {1, 2}) cases.push_back({arch, fclass, order, false, false, 9, single});
-    cases.push_back({"sk", fclass, 5, true, false, 9, 2});
+        for (int single : {1, 2}) cases.push_back({arch, fclass, order, false, false, 2, single});
+    cases.push_back({"sk", fclass, 5, true, false, 2, 2});
   }
   for (const char* fclass : {"bp", "bs"})
     for (int order : {2, 4, 7})
       for (int single : {1, 2}) {
-        cases.push_back({"sk", fclass, order, false, false, 9, single});
-        cases.push_back({"sk", fclass, order, true, false, 9, single});
-        cases.push_back({"mfb", fclass, order, false, true, 9, single});
+        cases.push_back({"sk", fclass, order, false, false, 2, single});
+        cases.push_back({"sk", fclass, order, true, false, 2, single});
+        cases.push_back({"mfb", fclass, order, false, true, 2, single});
       }
   return cases;
 }
