@@ -5,6 +5,8 @@
 // the KiCad 6+ file shows the legacy drawing part for part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -27,13 +29,71 @@ struct Design {
   int ftype;   // 0 but, 1 bes, 2 ch1, 3 ch2, 4 ell, 5 leg
   int order;
   bool tiny = false;  // at 1 GHz with 1 G resistors: capacitors below a femto
+  std::string gain = "0";  // dB
+  bool single = false;     // a single supply of `vsupply` volts
+  std::string vsupply = "5";
+  bool sections = false;   // a band design as band sections
 };
 
 std::string nameOf(const ::testing::TestParamInfo<Design>& info) {
   const auto& dict = korvelin::getDict();
   const Design& d = info.param;
+  std::string gain = d.gain == "0" ? "" : "_gain" + d.gain;
+  std::replace(gain.begin(), gain.end(), '-', 'm');
+  std::string volts = d.single ? "_single" + d.vsupply : "";
+  std::replace(volts.begin(), volts.end(), '.', 'p');
   return dict.fclass.at(d.fclass) + "_" + dict.topology.at(d.ftopo) + "_" +
-         dict.type.at(d.ftype) + "_order" + std::to_string(d.order) + (d.tiny ? "_tiny" : "");
+         dict.type.at(d.ftype) + "_order" + std::to_string(d.order) + (d.tiny ? "_tiny" : "") +
+         gain + volts + (d.sections ? "_sections" : "");
+}
+
+void PrintTo(const Design& d, std::ostream* os) {
+  *os << "class " << d.fclass << " topology " << d.ftopo << " type " << d.ftype << " order "
+      << d.order << " gain " << d.gain << " dB, "
+      << (d.single ? "single " + d.vsupply + " V" : std::string("dual")) << " supply"
+      << (d.sections ? ", band sections" : "");
+}
+
+// A design with a pass-band gain and a supply.
+Design withGain(Design d, const std::string& gain, bool single, const std::string& volts = "5") {
+  d.gain = gain;
+  d.single = single;
+  d.vsupply = volts;
+  return d;
+}
+
+// Gains that amplify (6, 20, 40 dB) and attenuate (-6 dB), so that every
+// stage form appears: the Sallen-Key and first-order amplifier and divider,
+// lowpass and highpass, odd and even orders; multiple-feedback designs (gain
+// in their values, first-order stages with gain parts), band designs as
+// halves and as sections, notch stages; dual and single supplies (a coupled
+// input and output in the highpass and band-pass classes, a buffered
+// reference where the engine buffers it).
+std::vector<Design> gainDesigns() {
+  return {
+      withGain({0, 0, 0, 4}, "20", true, "3.3"),
+      withGain({0, 0, 0, 5}, "-6", false),
+      withGain({0, 0, 5, 4}, "-6", true),
+      withGain({0, 0, 0, 1}, "6", false),
+      withGain({0, 0, 0, 1}, "-6", true),
+      withGain({0, 0, 2, 3}, "40", true, "12"),
+      withGain({0, 0, 4, 5}, "6", true),
+      withGain({1, 0, 0, 3}, "6", true),
+      withGain({1, 0, 0, 4}, "-6", true),
+      withGain({1, 0, 2, 1}, "20", false),
+      withGain({1, 0, 5, 5}, "-6", false),
+      withGain({0, 1, 0, 5}, "20", true),
+      withGain({0, 1, 1, 4}, "-6", false),
+      withGain({1, 1, 0, 3}, "-6", true),
+      withGain({1, 1, 2, 6}, "6", false),
+      withGain({2, 0, 0, 4}, "6", true),
+      withGain({2, 1, 0, 6}, "-6", false),
+      withGain({3, 0, 0, 4}, "20", true),
+      withGain({3, 1, 4, 4}, "-6", true),
+      withGain({2, 1, 0, 4, false, "0", false, "5", true}, "6", true),
+      withGain({2, 0, 0, 6, false, "0", false, "5", true}, "20", false),
+      withGain({3, 0, 0, 4, false, "0", false, "5", true}, "-6", true),
+  };
 }
 
 // Every class in every topology with an all-pole type and, for the active
@@ -71,6 +131,7 @@ std::vector<Design> designs() {
   all.push_back({0, 0, 0, 3, true});
   all.push_back({3, 1, 4, 4, true});
   all.push_back({3, 2, 0, 16});
+  for (const auto& d : gainDesigns()) all.push_back(d);
   return all;
 }
 
@@ -88,6 +149,10 @@ DesignRequest requestFor(const Design& d, const std::string& folder) {
   r.spice = true;
   r.tpath = folder;
   r.tname = "F";
+  r.gain = d.gain;
+  r.supply = d.single ? korvelin::SupplyKind::single : korvelin::SupplyKind::dual;
+  r.vsupply = d.vsupply;
+  if (d.sections) r.bandForm = korvelin::BandForm::sections;
   return r;
 }
 
@@ -102,7 +167,7 @@ class DescriptionMatch : public ::testing::TestWithParam<Design> {
     // A band design the engine realises as band sections is described as such.
     description_ = korvelin::circuit::describeCircuit(
         dict.topology.at(d.ftopo), dict.fclass.at(d.fclass), outcome.table, d.order,
-        dict.type.at(d.ftype), korvelin::bandStages(request));
+        dict.type.at(d.ftype), korvelin::bandStages(request), outcome.supply);
     std::ostringstream quiet;  // the engine dumps tables on standard output
     auto* console = std::cout.rdbuf(quiet.rdbuf());
     korvelin::netlists(request);
@@ -120,6 +185,19 @@ TEST_P(DescriptionMatch, KicadDrawingIsTheDescribedCircuit) {
   const auto drawn = withoutIdleSources(fromKicad(netlist, description_.output));
   const auto mismatch = circuitMismatch(fromDescription(description_), drawn, {.sameNames = true});
   EXPECT_FALSE(mismatch) << *mismatch;
+  // The sources' simulator texts are the description's ("DC 15" written "dc 15").
+  for (const auto& source : description_.sources) {
+    SCOPED_TRACE(source.name);
+    const auto found = netlist.componentsNamed(source.name);
+    ASSERT_EQ(found.size(), 1u);
+    std::string model = netlist.sheet().components[found[0]].field("Spice_Model");
+    std::transform(model.begin(), model.end(), model.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_EQ(model, source.value);
+  }
+  // Every pin is wired to another, and no two nets touch.
+  for (const auto& pin : netlist.lonePins()) ADD_FAILURE() << "alone: " << netlist.describe(pin);
+  for (const auto& p : netlist.sharedPoints()) ADD_FAILURE() << "nets meet at " << p.x << " " << p.y;
 }
 
 TEST_P(DescriptionMatch, LtspiceDrawingIsTheDescribedCircuit) {

@@ -33,10 +33,13 @@ struct Design {
   const char* lower = "1k";
   const char* upper = "2k";
   BandForm form = BandForm::automatic;
+  const char* gain = "0";  // dB
+  bool single = false;     // a single supply: its reference and coupling parts
 };
 
 // Every class, topology and stage kind: first-order stages, notch stages,
-// the band-stop summer, band sections, ladders with and without tanks.
+// the band-stop summer, band sections, ladders with and without tanks; the
+// gain parts and a single supply's parts (buffered reference, coupling).
 const Design kDesigns[] = {
     {"LowpassSallenKeyOdd", 0, 0, 0, "5"},
     {"HighpassMfb", 1, 2, 1, "4"},
@@ -54,6 +57,8 @@ const Design kDesigns[] = {
     {"LowpassEllipticLadderTanks", 0, 4, 2, "5"},
     {"HighpassChebyshev2LadderTanks", 1, 3, 2, "6"},
     {"BandpassEllipticLadderTanks", 2, 4, 2, "5"},
+    {"LowpassSallenKeyGainSingleSupply", 0, 0, 0, "5", "1k", "2k", BandForm::automatic, "20", true},
+    {"HighpassSallenKeyDividerCoupled", 1, 0, 0, "4", "1k", "2k", BandForm::automatic, "-6", true},
 };
 
 enum class Format { legacy, sexpr };
@@ -97,6 +102,8 @@ DesignRequest requestFor(const Case& c) {
   r.ucorner = c.design.upper;
   r.bandForm = c.design.form;
   r.footprints = c.footprints;
+  r.gain = c.design.gain;
+  if (c.design.single) r.supply = korvelin::SupplyKind::single;
   return r;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Backend/Backend.h"
+#include "createSchematics/detail/drawing_plan.h"
 #include "kicad_drawn_sheet.h"
 #include "kicad_fixture.h"
 #include "korvelin/ladder_layout.h"
@@ -33,11 +34,19 @@ struct BoundsCase {
   bool notches;  // sections drawn as notch stages (Chebyshev II, elliptic);
                  // for a ladder: series tanks for transmission zeros
   bool bandSections = false;  // a band design realised as `order` band sections
+  // The gain parts a Sallen-Key or first-order stage's row holds: 2 an
+  // amplifier, 1 a divider, 0 none (unity). Every other row holds nine
+  // values, as many as a notch stage reads.
+  int gainParts = 2;
+  // A single supply: 0 none, 1 its reference alone, 2 buffered with
+  // coupling capacitors at input and output.
+  int single = 0;
 };
 
 void PrintTo(const BoundsCase& c, std::ostream* os) {
   *os << c.arch << " " << c.fclass << " order " << c.order << (c.notches ? " with zeros" : "")
-      << (c.bandSections ? " as band sections" : "");
+      << (c.bandSections ? " as band sections" : "") << ", " << c.gainParts << " gain parts"
+      << (c.single == 1 ? ", single supply" : c.single == 2 ? ", single supply, buffered, coupled" : "");
 }
 
 // The band sections of such a case: every kind, each beside every other.
@@ -61,7 +70,8 @@ std::string caseName(const ::testing::TestParamInfo<BoundsCase>& info) {
   const char* zeros = c.arch == "lum" ? "_tanks" : "_notch";
   return (c.arch == "lum" ? std::string("ladder") : c.arch) + "_" + c.fclass +
          (c.notches ? zeros : "") + (c.bandSections ? "_sections" : "") + "_order" +
-         std::to_string(c.order);
+         std::to_string(c.order) + (c.gainParts == 2 ? "" : "_gainparts" + std::to_string(c.gainParts)) +
+         (c.single == 0 ? "" : c.single == 1 ? "_single" : "_single_coupled");
 }
 
 // The table each drawing reads, with a value in every place it reads: the
@@ -90,6 +100,13 @@ TextTable tableFor(const BoundsCase& c, const std::string& filler = "") {
   TextTable table(stages);
   for (std::size_t row = 0; row < stages; ++row)
     for (std::size_t e = 0; e <= 9; ++e) table[row].push_back(value(row, e));
+  // The Sallen-Key and first-order rows hold their filter parts' values
+  // (four, two) and the gain parts'.
+  for (const auto& call : korvelin::detail::kicadDrawings(c.arch, c.fclass, table, c.order,
+                                                          c.notches, 3, bandStagesOf(c)))
+    if (call.drawing == korvelin::detail::Drawing::active_stage && (c.arch == "sk" || call.odd))
+      table.at(static_cast<std::size_t>(call.stagenumber))
+          .resize(static_cast<std::size_t>(1 + (call.odd ? 2 : 4) + c.gainParts));
   return table;
 }
 
@@ -106,6 +123,25 @@ std::vector<BoundsCase> allCases() {
       if (std::string(fclass) == "bp" || std::string(fclass) == "bs")
         cases.push_back({"mfb", fclass, order, false, true});
     }
+  // The Sallen-Key and first-order stages at unity and as dividers, beside
+  // amplifying first-order stages; single supplies, with and without the
+  // buffer and coupling block.
+  for (const char* fclass : {"lp", "hp"}) {
+    cases.push_back({"mfb", fclass, 1, false, false, 1, 1});
+    for (int order : {1, 2, 3, 4, 5, 7, 12, 13})
+      for (int gain : {0, 1}) cases.push_back({"sk", fclass, order, false, false, gain});
+    for (int order : {1, 2, 3, 6, 13, 25})
+      for (const char* arch : {"sk", "mfb"})
+        for (int single : {1, 2}) cases.push_back({arch, fclass, order, false, false, 2, single});
+    cases.push_back({"sk", fclass, 5, true, false, 2, 2});
+  }
+  for (const char* fclass : {"bp", "bs"})
+    for (int order : {2, 4, 7})
+      for (int single : {1, 2}) {
+        cases.push_back({"sk", fclass, order, false, false, 2, single});
+        cases.push_back({"sk", fclass, order, true, false, 2, single});
+        cases.push_back({"mfb", fclass, order, false, true, 2, single});
+      }
   return cases;
 }
 
@@ -167,6 +203,13 @@ std::map<std::string, std::string> drawnFiles(const BoundsCase& c, const std::st
   const auto locate = [&](std::string_view relative) { return folder.path() / relative; };
   korvelin::DesignNotes notes;
   notes.bandStages = bandStagesOf(c);
+  if (c.single != 0) {
+    notes.supply.kind = korvelin::SupplyKind::single;
+    notes.supply.volts = 5;
+    notes.supply.buffered = notes.supply.coupled = c.single == 2;
+    notes.supply.inputCoupling = notes.supply.outputCoupling = 1e-6;
+    notes.supply.bias = notes.supply.load = 100e3;
+  }
   const std::string answer = korvelin::detail::drawScemeAP(
       locate, c.arch, tableFor(c, filler), c.order, c.fclass, "F", folder.str(),
       app, 1000, 1000, 2000, {}, c.notches ? "ell" : "but", {}, notes);
@@ -201,12 +244,14 @@ TEST_P(SheetBounds, EveryRecordLiesInsideTheFrameOfTheDeclaredSheet) {
   ASSERT_GT(paper.width, 0);
   ASSERT_GT(points.size(), 20u);
   // What KiCad's rules check asks of every design: no pin left alone, and a
-  // flag driving ground and every supply net the design has.
+  // flag driving ground and every supply net the design has (a single
+  // supply has no "V-": the op-amps' negative supply pins are on ground).
   const kc::Netlist netlist(kc::readSheet(text));
   EXPECT_TRUE(netlist.lonePins().empty());
   for (const char* net : {"GND", "V+", "V-"}) {
     const auto found = netlist.netNamed(net);
-    EXPECT_EQ(found.has_value(), c.arch != "lum" || std::string(net) == "GND") << net;
+    const bool supplied = c.arch != "lum" && (c.single == 0 || std::string(net) != "V-");
+    EXPECT_EQ(found.has_value(), supplied || std::string(net) == "GND") << net;
     if (found) {
       EXPECT_EQ(netlist.nets()[*found].names.count("PWR_FLAG"), 1u) << net;
     }

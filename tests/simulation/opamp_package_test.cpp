@@ -41,11 +41,21 @@ struct Design {
   int ftopo, fclass, order;
   bool sections;  // a band design realised as band sections
   int opAmps;     // how many op-amps its drawing has
+  double gainDb = 0;    // the pass-band gain asked for
+  bool single = false;  // a single 5 V supply (a lowpass: its input rests on the reference)
 };
 
 // Odd and even op-amp counts; a band-stop design with its summing stage;
-// notch stages; band sections.
+// notch stages; band sections; the gain forms of the Sallen-Key and
+// first-order stages, amplifying and dividing, and a single supply with its
+// reference, buffered where the engine buffers it (one op-amp more).
 const Design kDesigns[] = {
+    {"but_sk_lp4_gain20_single", 0, 0, 0, 4, false, 3, 20, true},
+    {"but_sk_lp3_gainm6", 0, 0, 0, 3, false, 2, -6},
+    {"but_sk_lp4_gainm6_single", 0, 0, 0, 4, false, 3, -6, true},
+    {"but_sk_hp4_gainm6", 0, 0, 1, 4, false, 2, -6},
+    {"but_sk_hp3_gain6", 0, 0, 1, 3, false, 2, 6},
+    {"but_mfb_lp5_gain20_single", 0, 1, 0, 5, false, 3, 20, true},
     {"but_sk_lp3", 0, 0, 0, 3, false, 2},
     {"ch1_mfb_hp5", 4, 1, 1, 5, false, 3},
     {"ell_mfb_lp5", 6, 1, 0, 5, false, 7},
@@ -85,6 +95,16 @@ SimCase simCase(const Design& d) {
   const auto& kind = responseKinds().at(static_cast<std::size_t>(d.kind));
   SimCase c = activeCase(kind, d.ftopo, d.fclass, d.order, frequency, resistorValues()[1],
                          Format::kicad);
+  if (d.gainDb != 0 || d.single) {
+    std::ostringstream gain;
+    gain << d.gainDb;
+    c.request.gain = gain.str();
+    c.request.supply = d.single ? korvelin::SupplyKind::single : korvelin::SupplyKind::dual;
+    c.request.vsupply = "5";
+    const auto unity = c.ideal;
+    const double linear = std::pow(10.0, d.gainDb / 20);
+    c.ideal = [unity, linear](double hz) { return linear * unity(hz); };
+  }
   if (d.sections) {
     c.request.bandForm = korvelin::BandForm::sections;
     c.outputNet = "OutStage" + std::to_string(d.order - 1);
@@ -109,6 +129,7 @@ fs::path writePackaged(const PackageCase& p, const SimCase& c, const fs::path& f
   notes.bandStages = korvelin::bandStages(r);
   notes.opAmp = korvelin::requestOpAmp(r);
   notes.opAmpPackage = p.package;
+  notes.supply = outcome.supply;
   const auto& codes = korvelin::getDict();
   const std::string answer = korvelin::drawScemeAP(
       codes.topology.at(r.ftopo), outcome.table, std::stoi(r.order), codes.fclass.at(r.fclass),
@@ -232,10 +253,12 @@ TEST_P(OpAmpPackages, SimulateAsTheirDesignAndEveryPackageIsSupplied) {
         << comp.reference;
     units[comp.reference].insert(comp.unit);
     if (comp.pin("out")) ++signalUnits;
-    // Supply pins on the supply nets, wherever the unit has them.
+    // Supply pins on the supply nets, wherever the unit has them (a single
+    // supply's negative pins on ground).
     for (const char* net : {"V+", "V-"})
       if (comp.pin(net)) {
-        const auto named = netlist.netNamed(net);
+        const bool grounded = p.design.single && std::string(net) == "V-";
+        const auto named = netlist.netNamed(grounded ? "GND" : net);
         ASSERT_TRUE(named) << net;
         bool onNet = false;
         for (const auto& pin : netlist.nets()[*named].pins) {

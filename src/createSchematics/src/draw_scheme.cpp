@@ -17,6 +17,7 @@
 #include "kicad_legacy/kicad_opamp_packages.h"
 #include "kicad_legacy/kicad_sheet.h"
 #include "kicad_legacy/kicad_sources.h"
+#include "kicad_legacy/kicad_supply.h"
 #include "kicad_legacy/kicad_symbol_cache.h"
 #include "korvelin/log.h"
 #include "korvelin/resource_path.h"
@@ -96,12 +97,29 @@ std::string reportText(const Job& job) {
   return *report + job.notes.reportTail;
 }
 
-// KiCad: the template, then the sources at `sourceX`, right of the drawing;
-// the sweep directive is fitted once both are in. The paper is chosen once
-// the whole sheet is drawn.
+// The net the last stage drives: the filter's output ahead of any output
+// coupling.
+std::string stagesOutput(const Job& job) {
+  const auto c = job.circuit();
+  for (const auto& part : c.parts)
+    if (part.name == "CC2") return part.nodes.at(0);
+  return c.output;
+}
+
+// Where a single supply's block stands: right of the source column, clear
+// of the flags and texts beside the sources.
+constexpr int kSupplyBlockOffset = 1000;
+
+// KiCad: the template, then the sources at `sourceX`, right of the drawing,
+// and a single supply's network beside them; the sweep directive is fitted
+// once they are in. The paper is chosen once the whole sheet is drawn.
 std::string kicadStart(const Job& job, int sourceX) {
   std::string text = readTemplate(job.locate(kKicadTemplate), job.target);
-  text += kicad::sourceRecords(sourceX, job.arch != "lum");
+  const bool active = job.arch != "lum";
+  text += kicad::sourceRecords(sourceX, active, job.notes.supply);
+  if (active)
+    text += kicad::supplyNetworkRecords(sourceX + kSupplyBlockOffset, job.notes.supply,
+                                        stagesOutput(job));
   return fitAcDirective(std::move(text), job.fclass, job.fc, job.lcorner, job.ucorner);
 }
 
@@ -119,11 +137,19 @@ std::string spiceStart(const Job& job) {
 std::string drawings(const Job& job, const std::string& app, int kicadColumns = kStagesPerRow) {
   const bool notches = hasNotchStages(job.arch, job.ftype);
   const auto& sections = job.notes.bandStages;
-  const auto calls =
+  auto calls =
       app == "spice"
           ? detail::spiceDrawings(job.arch, job.fclass, job.values, job.order, notches, sections)
           : detail::kicadDrawings(job.arch, job.fclass, job.values, job.order, notches,
                                   kicadColumns, sections);
+  const bool single = job.notes.supply.single() && job.arch != "lum";
+  // The KiCad stages draw their reference grounds on "VREF" with a single supply.
+  if (single && app != "spice")
+    for (auto& call : calls) {
+      auto placement = placementOf(call.placement, call.stagenumber, call.columns);
+      placement.singleSupply = true;
+      call.placement = placement;
+    }
   std::string text;
   for (const auto& call : calls) {
     const auto drawing = renderDrawing(call, job.arch, job.values, job.order, job.notes.supply);
@@ -132,6 +158,8 @@ std::string drawings(const Job& job, const std::string& app, int kicadColumns = 
                                " failed");
     text += *drawing;
   }
+  // Behind the input coupling capacitor the stages take "BiasIn".
+  if (single && job.notes.supply.coupled && app != "spice") text = kicad::withBiasedInput(text);
   return text;
 }
 
@@ -148,8 +176,10 @@ std::string kicadLegacyText(const Job& job) {
     if (job.notes.opAmp)
       text = withEeschemaOpAmpModel(text, opAmpModelName(job.notes.opAmp),
                                     opAmpModelFile(job.notes.opAmp), job.opAmps());
-    return kicad::withOpAmpPackages(text, job.notes.opAmpPackage,
+    text = kicad::withOpAmpPackages(text, job.notes.opAmpPackage,
                                     dualOpAmpModelName(job.notes.opAmp));
+    // With a single supply the op-amps' negative supply pins go to ground.
+    return job.notes.supply.single() ? kicad::withGroundedNegativeSupply(text) : text;
   };
   return kicad::smallestSheet(
              assemble,

@@ -47,10 +47,13 @@ constexpr ChoiceRow kTable[] = {
 
 }  // namespace
 
+// A part's designator: its kind letter, at most one letter more (the gain
+// parts' "RG3", the single supply's "RR1", "CC2", "UR1"), then its number.
 BoardRole boardRoleOf(std::string_view reference) {
-  if (reference.size() < 2 ||
-      !std::all_of(reference.begin() + 1, reference.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const std::size_t from =
+      reference.size() > 2 && std::isupper(static_cast<unsigned char>(reference[1])) ? 2 : 1;
+  if (reference.size() <= from || !std::all_of(reference.begin() + from, reference.end(), digit))
     return BoardRole::none;
   switch (reference.front()) {
     case 'R': return BoardRole::resistor;

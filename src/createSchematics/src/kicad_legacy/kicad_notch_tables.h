@@ -26,12 +26,13 @@
 namespace korvelin::kicad {
 
 // The loop's op-amps and their grounds, which the notch stage and the loop
-// band-pass share, after their R and C parts.
+// band-pass share, after their R and C parts; with a single supply the
+// grounds' "VREF" labels run down from their points, clear of the op-amps.
 inline constexpr std::array<PartSpot, 6> kLoopAmps = {{
     {'U', 2000, 2000, 0},  // the lossy integrator
     {'U', 3300, 2000, 0},  // the inverter
     {'U', 4600, 2000, 0},  // the integrator
-    {'P', 1700, 2200, 0},  {'P', 3000, 2200, 0}, {'P', 4300, 2200, 0},
+    {'Q', 1700, 2200, 3},  {'Q', 3000, 2200, 3}, {'Q', 4300, 2200, 3},
 }};
 
 // The R and C parts take the stage's values in list order:

@@ -83,13 +83,17 @@ std::string after(const std::string& line, std::size_t count) {
   return line.size() > count ? line.substr(count) : std::string();
 }
 
+constexpr int kBufferNumbers = 1'000'000;
+
 OpAmp opAmpAt(const std::vector<std::string>& lines, std::size_t begin) {
   OpAmp a;
   a.begin = begin;
   a.reference = after(lines.at(begin + 1), std::string_view(kOpAmpRecord).size());
   if (a.reference.size() < 2 || a.reference[0] != 'U')
     throw std::logic_error("an op-amp named '" + a.reference + "'");
-  a.number = std::stoi(a.reference.substr(1));
+  // The single supply's reference buffer (UR1) comes after every stage's op-amp.
+  const bool buffer = a.reference[1] == 'R';
+  a.number = std::stoi(a.reference.substr(buffer ? 2 : 1)) + (buffer ? kBufferNumbers : 0);
   std::size_t at = begin + 1;
   for (; at < lines.size() && lines[at] != "$EndComp"; ++at)
     if (lines[at].starts_with("P ")) {

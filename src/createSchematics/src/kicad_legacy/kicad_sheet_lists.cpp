@@ -79,12 +79,30 @@ StagePlace placeAt(int stage, int odd, int rowPitch, const detail::StagePlacemen
           placement.chainStart,
           placement.sideInput,
           columns,
-          placement.onFeedbackColumn};
+          placement.onFeedbackColumn,
+          true,
+          placement.singleSupply};
+}
+
+PartEntry placedPart(char kind, int number, std::string value, int x, int y, int r,
+                     const StagePlace& place) {
+  const bool reference = kind == 'Q';
+  // A reference ground's flag turns its label; drawn as a ground it stands upright.
+  return {std::string(1, reference ? 'P' : kind) + std::to_string(number), std::move(value), x, y,
+          reference ? (place.singleSupply ? r : 0) : r,
+          reference && place.singleSupply ? kReferenceNet : ""};
 }
 
 std::string componentText(const std::vector<PartEntry>& parts) {
   std::string text;
   for (const auto& part : parts) {
+    if (!part.label.empty()) {
+      // KiCad's label spin: 0 the text right of its point, 2 left, 3 down.
+      const int spin = part.r == 2 || part.r == 3 ? part.r : 0;
+      text += "Text Label " + std::to_string(part.x) + " " + std::to_string(part.y) + " " +
+              std::to_string(spin) + "    50   ~ 0\n" + part.label + "\n";
+      continue;
+    }
     const auto record = create_eeschema_component(part.name, part.value, part.x, part.y, part.r);
     if (!record) throw std::runtime_error("the record of " + part.name + " failed");
     text += *record;

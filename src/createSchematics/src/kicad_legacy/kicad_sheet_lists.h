@@ -4,6 +4,7 @@
 // through the record writers.
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "createSchematics/detail/drawing_plan.h"
@@ -67,6 +68,7 @@ struct StagePlace {
   int columns = 3;
   bool onFeedbackColumn = false;
   bool inputTap = true;  // the stage draws its Presence::inputTap rows
+  bool singleSupply = false;  // reference grounds ('Q' parts) drawn as "VREF" labels
 };
 // Stage `stage` of the one chain from "SignalIn", in cell `stage`.
 StagePlace placeOf(int stage, int odd, int rowPitch);
@@ -75,12 +77,28 @@ StagePlace placeAt(int stage, int odd, int rowPitch, const detail::StagePlacemen
 
 // One component entry, in sheet coordinates.
 struct PartEntry {
+  PartEntry() = default;
+  PartEntry(std::string name_, std::string value_, int x_, int y_, int r_, std::string label_ = {})
+      : name(std::move(name_)), value(std::move(value_)), x(x_), y(y_), r(r_),
+        label(std::move(label_)) {}
   std::string name;
   std::string value;
   int x = 0, y = 0, r = 0;
+  std::string label;  // not empty: a net label of this name stands at (x, y) instead
 };
 
-// The component records of `parts`, in order; throws when a record fails.
+// The net a stage's reference ground ('Q' part) stands on with a single supply.
+inline constexpr const char* kReferenceNet = "VREF";
+
+// The entry of a part of kind `kind` numbered `number`: a reference ground
+// ('Q') is a ground ('P') with a dual supply and a "VREF" label with a
+// single one, its text right of the point, left of it (`r` 2) or running
+// down from it (`r` 3).
+PartEntry placedPart(char kind, int number, std::string value, int x, int y, int r,
+                     const StagePlace& place);
+
+// The component records of `parts` (label records for labelled entries), in
+// order; throws when a record fails.
 std::string componentText(const std::vector<PartEntry>& parts);
 // The wire, junction and label records of `table` at `place`, in that order;
 // throws when a record fails.

@@ -1,6 +1,10 @@
 #include "kicad_sources.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ac_directive.h"
+#include "createSchematics/circuit.h"
 
 namespace korvelin::kicad {
 namespace {
@@ -77,13 +81,26 @@ std::string sourceWithNet(const std::string& symbol, int number, const std::stri
   return text;
 }
 
+// The simulator model of source `index` of the description ("DC 15" is
+// written "dc 15").
+std::string modelOf(const std::vector<circuit::Part>& sources, std::size_t index) {
+  std::string text = sources.at(index).value;
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 }  // namespace
 
-std::string sourceRecords(int x, bool supplies) {
-  std::string text = sourceWithNet("VSIN", 1, "dc 0 ac 1", "SignalIn", x, 1700, false, !supplies);
-  if (supplies)
-    text += sourceWithNet("VDC", 2, "dc 15", "V+", x, 2700, true, false) +
-            sourceWithNet("VDC", 3, "dc -15", "V-", x, 3700, true, true);
+std::string sourceRecords(int x, bool supplies, const SupplyNetwork& supply) {
+  const auto models = circuit::sourcesOf(supplies ? supply : SupplyNetwork{});
+  std::string text =
+      sourceWithNet("VSIN", 1, modelOf(models, 0), "SignalIn", x, 1700, false, !supplies);
+  if (supplies && supply.single())
+    text += sourceWithNet("VDC", 2, modelOf(models, 1), "V+", x, 2700, true, true);
+  else if (supplies)
+    text += sourceWithNet("VDC", 2, modelOf(models, 1), "V+", x, 2700, true, false) +
+            sourceWithNet("VDC", 3, modelOf(models, 2), "V-", x, 3700, true, true);
   // The directive's note a little below the last source. A long sweep text
   // runs some 1800 mils, so beside the narrow sheet of an active design it
   // starts well left of the sources (below the last stage of the first row,

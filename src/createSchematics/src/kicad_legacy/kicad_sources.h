@@ -5,12 +5,16 @@
 // that KiCad's electrical rules check sees them driven.
 #include <string>
 
+#include "korvelin/model.h"
+
 namespace korvelin::kicad {
 
 // The records of the source column at x = `x` (from y = 1200 down to the
 // sweep directive's note at y = 4700, or 2700 for a ladder), the directive as
 // the template placeholder. A ladder (`supplies` false) gets the signal
-// source alone.
-std::string sourceRecords(int x, bool supplies);
+// source alone. A single `supply` takes one source, "DC <volts>" on "V+",
+// and the input source rests on the reference unless the input is coupled
+// (the texts of circuit::sourcesOf).
+std::string sourceRecords(int x, bool supplies, const SupplyNetwork& supply = {});
 
 }  // namespace korvelin::kicad

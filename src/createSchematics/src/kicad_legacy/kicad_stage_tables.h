@@ -7,11 +7,14 @@
 #include <array>
 
 #include "kicad_sheet_lists.h"
+#include "table_join.h"
 
 namespace korvelin::kicad {
 
 // A part of a stage's list: its kind letter, anchor and rotation flag. The
-// R and C parts take the stage's values in list order.
+// R and C parts take the stage's values in list order. Kind 'P' is a ground,
+// 'Q' a ground that returns a node to the reference: the same ground with a
+// dual supply (numbered with the grounds), a "VREF" label with a single one.
 struct PartSpot {
   char kind;
   int x, y, r;
@@ -23,7 +26,7 @@ inline constexpr int kActiveRowPitch = 2100;
 inline constexpr std::array<PartSpot, 4> kRcLowpassParts = {{
     {'R', 3400, 1900, 0}, {'C', 3800, 2350, 1}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
 inline constexpr std::array<PartSpot, 4> kRcHighpassParts = {{
-    {'C', 3400, 1900, 0}, {'R', 3800, 2350, 1}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
+    {'C', 3400, 1900, 0}, {'R', 3800, 2350, 1}, {'U', 4350, 1800, 0}, {'Q', 3800, 2600, 0}}};
 
 // Sallen-Key: I-A, A-B, B-ground, A-O, the follower, its ground.
 inline constexpr std::array<PartSpot, 6> kSkLowpassParts = {{
@@ -31,16 +34,16 @@ inline constexpr std::array<PartSpot, 6> kSkLowpassParts = {{
     {'C', 3400, 1100, 0}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
 inline constexpr std::array<PartSpot, 6> kSkHighpassParts = {{
     {'C', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 3800, 2350, 1},
-    {'R', 3400, 1100, 0}, {'U', 4350, 1800, 0}, {'P', 3800, 2600, 0}}};
+    {'R', 3400, 1100, 0}, {'U', 4350, 1800, 0}, {'Q', 3800, 2600, 0}}};
 
 // Multiple feedback: I-A, A-N, then N-O and A-ground (swapped between the
 // classes), A-O, the inverting op-amp, two grounds.
 inline constexpr std::array<PartSpot, 8> kMfbLowpassParts = {{
     {'R', 2350, 1900, 0}, {'R', 3400, 1900, 0}, {'C', 3800, 1500, 1}, {'C', 2850, 2300, 1},
-    {'R', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
+    {'R', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'Q', 3800, 2600, 0}}};
 inline constexpr std::array<PartSpot, 8> kMfbHighpassParts = {{
     {'C', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 2850, 2300, 1}, {'R', 3800, 1500, 1},
-    {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
+    {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'Q', 3800, 2600, 0}}};
 
 // The multiple-feedback band-pass of a band design (values R1 C1 R2 R3 C2):
 // the same places I-A, A-N, N-O, A-ground, A-O, wired as the other
@@ -48,7 +51,7 @@ inline constexpr std::array<PartSpot, 8> kMfbHighpassParts = {{
 // strides.
 inline constexpr std::array<PartSpot, 8> kMfbBandpassParts = {{
     {'R', 2350, 1900, 0}, {'C', 3400, 1900, 0}, {'R', 3800, 1500, 1}, {'R', 2850, 2300, 1},
-    {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'P', 3800, 2600, 0}}};
+    {'C', 3400, 1100, 0}, {'U', 4350, 2000, 0}, {'P', 2850, 2600, 0}, {'Q', 3800, 2600, 0}}};
 
 // Sallen-Key wiring; the first-order stage replaces the rows of node A by one
 // input wire to its series part.
@@ -130,26 +133,17 @@ inline constexpr std::array<PartSpot, 12> kSkBandpassParts = {{
     {'R', 3400, 1550, 0},  // Ra: N-ground
     {'R', 3800, 1250, 1},  // Rb: N-O
     {'U', 4350, 1800, 0},
-    {'P', 3800, 2600, 0},
+    {'Q', 3800, 2600, 0},
     {'P', 2600, 2600, 0},  // R4 and C2 share it
-    {'P', 3100, 1650, 0},
+    {'Q', 3100, 1650, 0},
 }};
 
-// Its wiring: the A row (y = 1900) with the shunt parts' tees, the A column
-// up to the rail, the output column x = 5250 from the rail down to the output
-// point. The last junction marks the tee where the input point lies on a
-// multiple-feedback stage's output column.
-inline constexpr std::array<WireRow, 25> kSkBandpassWires = {{
-    {900, 1900, 1700, 1900},
-    {2000, 1900, 2350, 1900},
-    {2350, 1900, 2850, 1900},
-    {2850, 1900, 3250, 1900},
-    {2350, 1900, 2350, 2150},
-    {2350, 2450, 2350, 2600},
-    {2350, 2600, 2600, 2600},
-    {2600, 2600, 2850, 2600},
-    {2850, 1900, 2850, 2150},
-    {2850, 2450, 2850, 2600},
+// The wiring of a Sallen-Key stage with a gain network (the band-pass, the
+// amplifying lowpass and highpass): the A column up to the rail at y = 800,
+// the rail to the output column x = 5250, Rb's N column down to the
+// inverting input with Ra's tee and reference stub, node B with its part to
+// the reference below, the output.
+inline constexpr std::array<WireRow, 15> kSkGainNetworkWires = {{
     {2850, 800, 2850, 1900},
     {2850, 800, 3250, 800},
     {3550, 800, 5250, 800},
@@ -166,6 +160,22 @@ inline constexpr std::array<WireRow, 25> kSkBandpassWires = {{
     {4650, 1800, 5250, 1800},
     {5250, 800, 5250, 1900},
 }};
+
+// The band-pass's wiring: the A row (y = 1900) with the shunt parts' tees,
+// then the gain network's. The last junction marks the tee where the input
+// point lies on a multiple-feedback stage's output column.
+inline constexpr auto kSkBandpassWires = joined(std::array<WireRow, 10>{{
+    {900, 1900, 1700, 1900},
+    {2000, 1900, 2350, 1900},
+    {2350, 1900, 2850, 1900},
+    {2850, 1900, 3250, 1900},
+    {2350, 1900, 2350, 2150},
+    {2350, 2450, 2350, 2600},
+    {2350, 2600, 2600, 2600},
+    {2600, 2600, 2850, 2600},
+    {2850, 1900, 2850, 2150},
+    {2850, 2450, 2850, 2600},
+}}, kSkGainNetworkWires);
 inline constexpr std::array<DotRow, 8> kSkBandpassJunctions = {{
     {2350, 1900}, {2850, 1900}, {2600, 2600}, {3800, 800}, {3800, 1550}, {3800, 1900}, {5250, 1800},
     {900, 1900, Presence::besideFeedback}}};

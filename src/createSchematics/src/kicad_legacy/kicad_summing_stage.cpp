@@ -24,8 +24,8 @@ std::vector<kicad::PartEntry> summingParts(std::span<const kicad::NumberedPart> 
       value = schematicValueText(values[static_cast<std::size_t>(part.element)]);
     }
     const int number = part.stride * place.stage + part.first;
-    entries.push_back(
-        {part.kind + std::to_string(number), value, part.x + place.dx, part.y + place.dy, part.r});
+    entries.push_back(kicad::placedPart(part.kind, number, value, part.x + place.dx,
+                                        part.y + place.dy, part.r, place));
   }
   return entries;
 }

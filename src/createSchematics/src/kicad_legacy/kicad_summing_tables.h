@@ -27,7 +27,7 @@ inline constexpr std::array<NumberedPart, 5> kSummingParts = {{
     {'R', 3, 2, 2, 3400, 1500, 0},  // S-N, the input resistor of the other chain
     {'R', 3, 3, 3, 4400, 1100, 0},  // N-O, the feedback resistor
     {'U', 1, 1, 0, 4350, 2000, 0},  // inverting, the non-inverting input grounded
-    {'P', 2, 1, 0, 3800, 2600, 0},  // ground of the non-inverting input
+    {'Q', 2, 1, 0, 3800, 2600, 0},  // ground of the non-inverting input
 }};
 
 // The same after notch stages, whose strides (6 resistors and 3 op-amps and
@@ -37,7 +37,7 @@ inline constexpr std::array<NumberedPart, 5> kSummingAfterNotchesParts = {{
     {'R', 7, 2, 2, 3400, 1500, 0},
     {'R', 7, 3, 3, 4400, 1100, 0},
     {'U', 3, 1, 0, 4350, 2000, 0},
-    {'P', 3, 1, 0, 3800, 2600, 0},
+    {'Q', 3, 1, 0, 3800, 2600, 0},
 }};
 
 inline constexpr std::array<WireRow, 13> kSummingWires = {{

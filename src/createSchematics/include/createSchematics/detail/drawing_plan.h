@@ -44,6 +44,9 @@ struct StagePlacement {
   // drawn beside it, which runs on through that point: a stage that does not
   // mark the tee itself then marks it with a junction.
   bool onFeedbackColumn = false;
+  // The design runs from one supply: the nodes a stage returns to the
+  // reference are drawn on "VREF", not on ground.
+  bool singleSupply = false;
   friend bool operator==(const StagePlacement&, const StagePlacement&) = default;
 };
 
