@@ -7,23 +7,6 @@
 namespace korvelin::response {
 namespace {
 
-opamp::StageCircuit circuitOf(StageKind kind) {
-  switch (kind) {
-    case StageKind::rcLowpass: return opamp::StageCircuit::rcLowpass;
-    case StageKind::rcHighpass: return opamp::StageCircuit::rcHighpass;
-    case StageKind::skLowpass: return opamp::StageCircuit::skLowpass;
-    case StageKind::skHighpass: return opamp::StageCircuit::skHighpass;
-    case StageKind::mfbLowpass: return opamp::StageCircuit::mfbLowpass;
-    case StageKind::mfbHighpass: return opamp::StageCircuit::mfbHighpass;
-    case StageKind::notch: return opamp::StageCircuit::notch;
-    case StageKind::summing: return opamp::StageCircuit::summing;
-    case StageKind::mfbBandpass: return opamp::StageCircuit::mfbBandpass;
-    case StageKind::loopBandpass: return opamp::StageCircuit::loopBandpass;
-    case StageKind::skBandpass: return opamp::StageCircuit::skBandpass;
-  }
-  throw std::invalid_argument("not a stage kind");
-}
-
 // One stage as built: the closed form with ideal op-amps, the stage's
 // nodal circuit with the design's one-pole op-amps.
 Complex stageValue(const Design& d, StageKind kind, const StageValues& v, Complex s) {

@@ -65,22 +65,12 @@ std::vector<std::string> unityNames(StageKind kind) {
   return {};
 }
 
-std::optional<opamp::StageCircuit> withGainForm(StageKind kind) {
-  switch (kind) {
-    case StageKind::rcLowpass: return opamp::StageCircuit::rcLowpass;
-    case StageKind::rcHighpass: return opamp::StageCircuit::rcHighpass;
-    case StageKind::skLowpass: return opamp::StageCircuit::skLowpass;
-    case StageKind::skHighpass: return opamp::StageCircuit::skHighpass;
-    default: return std::nullopt;
-  }
-}
-
 // The names of a row of `entries` values (the stage index included): a
 // Sallen-Key or first-order row's gain parts follow its own, Ra and Rb of
 // its amplifier or the shunt part of its input divider.
 std::vector<std::string> drawingNames(StageKind kind, std::size_t entries) {
   auto names = unityNames(kind);
-  if (!withGainForm(kind) || entries <= names.size() + 1) return names;
+  if (!takesGainParts(kind) || entries <= names.size() + 1) return names;
   const bool low = kind == StageKind::rcLowpass || kind == StageKind::skLowpass;
   if (entries >= names.size() + 3) names.insert(names.end(), {"Ra", "Rb"});
   else names.push_back(low ? "Rsh" : "Csh");
@@ -99,8 +89,8 @@ Figures quadratic(double a2, double a1, double a0) {
 
 Figures figures(StageKind kind, const StageValues& row) {
   // A row with gain parts as its unity form and its amplifier's gain K.
-  const auto circuit = withGainForm(kind);
-  const opamp::UnityForm form = circuit ? opamp::unityForm(*circuit, row) : opamp::UnityForm{row};
+  const opamp::UnityForm form =
+      takesGainParts(kind) ? opamp::unityForm(circuitOf(kind), row) : opamp::UnityForm{row};
   const StageValues& v = form.values;
   const double K = form.K;
   switch (kind) {

@@ -92,29 +92,40 @@ StageKind stageKind(BandStage stage) {
   throw std::invalid_argument("not a band section");
 }
 
+opamp::StageCircuit circuitOf(StageKind kind) {
+  switch (kind) {
+    case StageKind::rcLowpass: return opamp::StageCircuit::rcLowpass;
+    case StageKind::rcHighpass: return opamp::StageCircuit::rcHighpass;
+    case StageKind::skLowpass: return opamp::StageCircuit::skLowpass;
+    case StageKind::skHighpass: return opamp::StageCircuit::skHighpass;
+    case StageKind::mfbLowpass: return opamp::StageCircuit::mfbLowpass;
+    case StageKind::mfbHighpass: return opamp::StageCircuit::mfbHighpass;
+    case StageKind::notch: return opamp::StageCircuit::notch;
+    case StageKind::summing: return opamp::StageCircuit::summing;
+    case StageKind::mfbBandpass: return opamp::StageCircuit::mfbBandpass;
+    case StageKind::loopBandpass: return opamp::StageCircuit::loopBandpass;
+    case StageKind::skBandpass: return opamp::StageCircuit::skBandpass;
+  }
+  throw std::invalid_argument("not a stage kind");
+}
+
+bool takesGainParts(StageKind kind) {
+  return kind == StageKind::rcLowpass || kind == StageKind::rcHighpass ||
+         kind == StageKind::skLowpass || kind == StageKind::skHighpass;
+}
+
 namespace {
 
 // The Sallen-Key and first-order rows with gain parts are read through their
 // nodal circuits (with ideal op-amps), which know every form.
-std::optional<opamp::StageCircuit> gainFormCircuit(StageKind kind, const StageValues& v) {
-  using opamp::StageCircuit;
-  std::optional<StageCircuit> circuit;
-  switch (kind) {
-    case StageKind::rcLowpass: circuit = StageCircuit::rcLowpass; break;
-    case StageKind::rcHighpass: circuit = StageCircuit::rcHighpass; break;
-    case StageKind::skLowpass: circuit = StageCircuit::skLowpass; break;
-    case StageKind::skHighpass: circuit = StageCircuit::skHighpass; break;
-    default: return std::nullopt;
-  }
-  if (!opamp::unityForm(*circuit, v).withGainParts) return std::nullopt;
-  return circuit;
+bool withGainParts(StageKind kind, const StageValues& v) {
+  return takesGainParts(kind) && opamp::unityForm(circuitOf(kind), v).withGainParts;
 }
 
 }  // namespace
 
 Complex stageTransfer(StageKind kind, const StageValues& v, Complex s) {
-  if (const auto circuit = gainFormCircuit(kind, v))
-    return opamp::stageTransfer(*circuit, v, s, std::nullopt);
+  if (withGainParts(kind, v)) return opamp::stageTransfer(circuitOf(kind), v, s, std::nullopt);
   switch (kind) {
     case StageKind::rcLowpass: return 1.0 / (1.0 + s * v.at(1) * v.at(2));
     case StageKind::rcHighpass: {

@@ -6,6 +6,7 @@
 // stages (the band-pass too) do not.
 #include "scaled.h"
 #include "korvelin/model.h"
+#include "opamp/opamp.h"
 
 namespace korvelin::response {
 
@@ -16,6 +17,13 @@ enum class StageKind {
 
 // The row kind of a band section.
 StageKind stageKind(BandStage stage);
+
+// The nodal circuit of a kind (opamp/opamp.h).
+opamp::StageCircuit circuitOf(StageKind kind);
+
+// The Sallen-Key and first-order kinds, whose rows may hold gain parts
+// after their own (an amplifier's Ra and Rb, or a divider's shunt part).
+bool takesGainParts(StageKind kind);
 
 // One active stage row (element 0 the stage index) at the complex frequency s.
 // The summing stage is handled by the chain (it adds two chains).
