@@ -437,7 +437,7 @@ DesignOutcome runDesign(const ConvertedRequest& request, bool write, const Table
                         stages.fileQs, stages.rows.zeroHz, {}, {}, {}};
   const bool halves = activeBand(r) && r.bandForm == BandForm::halves;
   if (written) {
-    outcome.supply = supplyNetwork(r, *written, outcome.table, order, stages.bandStages);
+    outcome.supply = supplyNetwork(r, *written, kinds, outcome.table, order, stages.bandStages);
     for (std::size_t k = 0; k < written->size() && k < kinds.size(); ++k)
       outcome.stageGains.push_back(stageFigures(kinds[k], (*written)[k]).gain);
   }

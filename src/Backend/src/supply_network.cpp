@@ -111,7 +111,7 @@ std::string swingLine(const ConvertedRequest& r, const ValueTable& rows,
 }  // namespace
 
 SupplyNetwork supplyNetwork(const ConvertedRequest& r, const ValueTable& written,
-                            const TextTable& table, int order,
+                            const std::vector<RowKind>& kinds, const TextTable& table, int order,
                             const std::vector<BandStage>& bandStages) {
   SupplyNetwork n;
   if (r.supply != SupplyKind::single || r.ftopo == "lum" || !r.vsupply) return n;
@@ -122,12 +122,14 @@ SupplyNetwork supplyNetwork(const ConvertedRequest& r, const ValueTable& written
   n.coupled = r.fclass == "hp" || r.fclass == "bp" || r.coupling == Coupling::ac;
   if (n.coupled) {
     const double corner = lowestPassHz(r) / kCouplingBelow;
-    // The first row holds capacitors too; a capacitor's value is far below
-    // any resistor's, so it is left out by size.
+    // The first stage's resistors load the input coupling with the bias one.
     double least = kBiasOhms;
-    if (!written.empty())
-      for (std::size_t i = 1; i < written.front().size(); ++i)
-        if (written.front()[i] > 1e-3) least = std::min(least, written.front()[i]);
+    if (!written.empty() && !kinds.empty()) {
+      const auto& first = written.front();
+      const auto caps = capacitorPositions(kinds.front(), first);
+      for (std::size_t i = 1; i < first.size(); ++i)
+        if (std::find(caps.begin(), caps.end(), i) == caps.end()) least = std::min(least, first[i]);
+    }
     n.bias = kBiasOhms;
     n.load = kLoadOhms;
     n.inputCoupling = atOrAboveE6(1 / (kTwoPi * corner * least));

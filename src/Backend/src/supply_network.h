@@ -19,13 +19,13 @@ inline constexpr double kDecouplingFarads = 10e-6;
 inline constexpr double kCouplingBelow = 3000;
 
 // The network of the request's supply for the written table (`table` its
-// texts). Dual: none. Single: the divider; the buffer where any resistor
+// texts, `kinds` its rows' kinds). Dual: none. Single: the divider; the buffer where any resistor
 // returns to the reference; input and output coupling for a highpass, a
 // band-pass and a design that asks for AC coupling, each capacitor the E6 value at or above what puts its corner
 // kCouplingBelow under the lowest pass-band frequency (the input's with the
 // smaller of the bias resistor and the first stage's least resistor).
 SupplyNetwork supplyNetwork(const ConvertedRequest& r, const ValueTable& written,
-                            const TextTable& table, int order,
+                            const std::vector<RowKind>& kinds, const TextTable& table, int order,
                             const std::vector<BandStage>& bandStages);
 
 // The report's lines: the gain and how it is spread (each stage's gain, and
